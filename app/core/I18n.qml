@@ -1,0 +1,14 @@
+pragma Singleton
+import QtQuick
+import Quillory
+
+// tr() reads `lang`, so every binding that calls it re-evaluates when the
+// interface language changes, without rebuilding the screens.
+QtObject {
+    readonly property string lang: I18nBackend.lang
+
+    function tr(key, params) {
+        void lang
+        return I18nBackend.tr(key, params === undefined ? {} : params)
+    }
+}

@@ -1,0 +1,78 @@
+#include "prefs.h"
+
+namespace quillory::app {
+namespace {
+std::unique_ptr<Prefs> &instanceSlot()
+{
+    static std::unique_ptr<Prefs> slot;
+    return slot;
+}
+} // namespace
+
+Prefs::Prefs() : m_settings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                                         QStringLiteral("Quillory"), QStringLiteral("Quillory")))
+{
+}
+
+Prefs::Prefs(const QString &path) : m_settings(std::make_unique<QSettings>(path, QSettings::IniFormat)) {}
+
+Prefs &Prefs::i()
+{
+    auto &slot = instanceSlot();
+    if (!slot)
+        slot.reset(new Prefs());
+    return *slot;
+}
+
+void Prefs::useFile(const QString &path)
+{
+    instanceSlot().reset(new Prefs(path));
+}
+
+bool Prefs::has(const QString &key) const
+{
+    return m_settings->contains(key);
+}
+
+QString Prefs::string(const QString &key, const QString &fallback) const
+{
+    return m_settings->value(key, fallback).toString();
+}
+
+bool Prefs::boolean(const QString &key, bool fallback) const
+{
+    const QVariant v = m_settings->value(key);
+    if (!v.isValid())
+        return fallback;
+    // INI files hand booleans back as the texts "true" / "false".
+    const QString s = v.toString();
+    if (s == QLatin1String("true"))
+        return true;
+    if (s == QLatin1String("false"))
+        return false;
+    return fallback;
+}
+
+qint64 Prefs::integer(const QString &key, qint64 fallback) const
+{
+    bool ok = false;
+    const qint64 n = m_settings->value(key).toLongLong(&ok);
+    return ok ? n : fallback;
+}
+
+void Prefs::set(const QString &key, const QVariant &value)
+{
+    m_settings->setValue(key, value);
+}
+
+void Prefs::remove(const QString &key)
+{
+    m_settings->remove(key);
+}
+
+void Prefs::sync()
+{
+    m_settings->sync();
+}
+
+} // namespace quillory::app

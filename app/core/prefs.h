@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QSettings>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+namespace quillory::app {
+
+// The key-value preference store (INI under the XDG config dir). One
+// process-wide instance; tests point it at a temporary file with useFile().
+class Prefs {
+public:
+    static Prefs &i();
+
+    // Replaces the backing store (tests): a fresh INI file at `path`.
+    static void useFile(const QString &path);
+
+    bool has(const QString &key) const;
+    QString string(const QString &key, const QString &fallback = {}) const;
+    bool boolean(const QString &key, bool fallback = false) const;
+    qint64 integer(const QString &key, qint64 fallback = 0) const;
+    void set(const QString &key, const QVariant &value);
+    void remove(const QString &key);
+    void sync();
+
+private:
+    Prefs();
+    explicit Prefs(const QString &path);
+    std::unique_ptr<QSettings> m_settings;
+};
+
+} // namespace quillory::app

@@ -1,0 +1,19 @@
+# quillory_add_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>] [TIMEOUT <s>])
+# Registers a QtTest executable tst_<name> with ctest, run offscreen.
+function(quillory_add_test name)
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  set(target tst_${name})
+  qt_add_executable(${target} ${T_SOURCES})
+  target_link_libraries(${target} PRIVATE Qt6::Test ${T_LIBS})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  add_test(NAME ${target} COMMAND ${target})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  set_tests_properties(${target} PROPERTIES
+    TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_CONTROLS_STYLE=Material;QTWEBENGINE_DISABLE_SANDBOX=1")
+  if(T_LABELS)
+    set_tests_properties(${target} PROPERTIES LABELS "${T_LABELS}")
+  endif()
+endfunction()

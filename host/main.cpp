@@ -1,0 +1,16 @@
+#include "main_window.h"
+
+#include <QGuiApplication>
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Quillory"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Quillory"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("quillory"));
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+
+    quillory::host::MainWindow window;
+    window.show();
+    return app.exec();
+}
