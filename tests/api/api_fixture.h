@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,7 @@ struct ApiFixture {
     std::vector<milliseconds> timeouts; // nominal time-out of every request, in order
     std::vector<milliseconds> waits;    // nominal upload retry waits
     milliseconds shortTimeout{0};       // 0: keep the nominal time-outs
+    std::map<milliseconds, milliseconds> shortened; // per nominal time-out, before shortTimeout
 
     ApiFixture()
     {
@@ -66,6 +68,8 @@ struct ApiFixture {
         Api::setInstance(std::make_unique<Api>(svc->origin(), std::make_unique<app::FakeSecretStore>(secrets)));
         api().setTimeouts([this](milliseconds nominal) {
             timeouts.push_back(nominal);
+            if (const auto it = shortened.find(nominal); it != shortened.end())
+                return it->second;
             return shortTimeout.count() > 0 ? shortTimeout : nominal;
         });
         api().setWaits([this](milliseconds nominal) {
