@@ -124,4 +124,27 @@ inline std::optional<app::ApiError> apiErrorOf(std::exception_ptr error)
     return std::nullopt;
 }
 
+// A JSON value or object from text (tests write bodies as JSON text).
+inline QJsonValue parse(const char *json)
+{
+    return app::decodeJson(QByteArray(json));
+}
+inline QJsonObject obj(const char *json)
+{
+    return parse(json).toObject();
+}
+
+// Multipart parts as "name=value" (fields) or "name|file|type|bytes".
+inline QStringList describe(const QList<fake::MultipartPart> &parts)
+{
+    QStringList out;
+    for (const auto &p : parts) {
+        if (p.fileName.isEmpty())
+            out << p.name + u'=' + QString::fromUtf8(p.bytes);
+        else
+            out << QStringList{p.name, p.fileName, QString::fromUtf8(p.contentType), QString::fromUtf8(p.bytes)}.join(u'|');
+    }
+    return out;
+}
+
 } // namespace quillory::test

@@ -13,38 +13,16 @@ using fake::Step;
 using EndpointCall = std::function<QCoro::Task<QJsonValue>(Api &, QString file)>;
 Q_DECLARE_METATYPE(EndpointCall)
 
-using app::decodeJson;
-
 namespace {
 enum Family { Std, SignIn, Bare };
 const QJsonValue kNoBody(QJsonValue::Undefined);
 
-QJsonValue parse(const char *json)
-{
-    return decodeJson(QByteArray(json));
-}
-QJsonObject obj(const char *json)
-{
-    return parse(json).toObject();
-}
 QJsonValue registerResult(const Api::RegisterResult &r)
 {
     QJsonObject o{{"ok", r.ok}, {"orgPending", r.orgPending}};
     if (r.org)
         o.insert(QStringLiteral("org"), *r.org);
     return o;
-}
-// Multipart parts as "name=value" (fields) or "name|file|type|bytes".
-QStringList describe(const QList<fake::MultipartPart> &parts)
-{
-    QStringList out;
-    for (const auto &p : parts) {
-        if (p.fileName.isEmpty())
-            out << p.name + u'=' + QString::fromUtf8(p.bytes);
-        else
-            out << QStringList{p.name, p.fileName, QString::fromUtf8(p.contentType), QString::fromUtf8(p.bytes)}.join(u'|');
-    }
-    return out;
 }
 } // namespace
 
@@ -65,18 +43,6 @@ private slots:
     void cleanup() { f.reset(); }
     void endpoint_data();
     void endpoint();
-    void registerVerifyPendingStoresNothing();
-    void forgotVerifyPending();
-    void signInRepliesNeedATextToken_data();
-    void signInRepliesNeedATextToken();
-    void socialLoginWithoutTokenAdoptsNothing();
-    void readNotifsAllSendsOnlyAll();
-    void docsWithoutEventAsksForStandalone();
-    void searchSendsTheExactText();
-    void uploadDocWithoutAudience();
-    void chunkAgainstTheServiceRoute();
-    void chunkOfMissingFileFailsWithoutRequest();
-    void dotSegmentIdsAreRefused();
 };
 
 // moc cannot read raw string literals; it only needs the declarations.
@@ -353,129 +319,6 @@ void TstApiEndpoints::endpoint()
     }
     f->svc->script("*", QStringLiteral("/api/**"), Step::reply(200, QByteArray("{\"") + member.toUtf8() + "\":true}"));
     QVERIFY(failureOf(call(f->api(), m_file)));
-}
-
-void TstApiEndpoints::registerVerifyPendingStoresNothing()
-{
-    f->svc->script("POST", QStringLiteral("/api/auth/register/verify"),
-                   Step::reply(200, R"({"pending":true,"org":"Acme","orgPending":true,"token":"T9"})"));
-    const auto result = awaitTask(f->api().registerVerify(QStringLiteral("a@x.io"), QStringLiteral("123456")));
-    QVERIFY(!result.ok);
-    QCOMPARE(result.org, std::optional<QString>(QStringLiteral("Acme")));
-    QVERIFY(result.orgPending);
-    QVERIFY(!f->api().signedIn());
-    QVERIFY(f->secrets->values.isEmpty());
-    QVERIFY(!app::Prefs::i().has(QStringLiteral("user")));
-}
-
-void TstApiEndpoints::forgotVerifyPending()
-{
-    f->svc->script("POST", QStringLiteral("/api/auth/forgot/verify"), Step::reply(200, R"({"pending":true})"));
-    QVERIFY(!awaitTask(f->api().forgotVerify(QStringLiteral("a@x.io"), QStringLiteral("1"), QStringLiteral("p"))));
-    QVERIFY(!f->api().signedIn());
-}
-
-void TstApiEndpoints::signInRepliesNeedATextToken_data()
-{
-    QTest::addColumn<QByteArray>("reply");
-    QTest::newRow("no token") << QByteArray(R"({"user":{"id":"u"}})");
-    QTest::newRow("null token") << QByteArray(R"({"token":null})");
-    QTest::newRow("number token") << QByteArray(R"({"token":5})");
-    QTest::newRow("empty token") << QByteArray(R"({"token":""})");
-    QTest::newRow("not an object") << QByteArray("[]");
-}
-
-void TstApiEndpoints::signInRepliesNeedATextToken()
-{
-    QFETCH(QByteArray, reply);
-    f->svc->script("POST", QStringLiteral("/api/auth/login"), Step::reply(200, reply));
-    const auto failure = failureOf(f->api().login(QStringLiteral("a@x.io"), QStringLiteral("p")));
-    QVERIFY(failure);
-    QVERIFY(!apiErrorOf(failure));
-    QVERIFY(!f->api().signedIn());
-    QVERIFY(f->secrets->values.isEmpty());
-}
-
-void TstApiEndpoints::socialLoginWithoutTokenAdoptsNothing()
-{
-    f->svc->script("POST", QStringLiteral("/api/auth/firebase"), Step::reply(200, R"({"token":null,"pending":true,"org":"Acme"})"));
-    const QJsonObject reply = awaitTask(f->api().socialLogin(QStringLiteral("id")));
-    QCOMPARE(reply.value(QStringLiteral("org")).toString(), QStringLiteral("Acme"));
-    QVERIFY(!f->api().signedIn());
-}
-
-void TstApiEndpoints::readNotifsAllSendsOnlyAll()
-{
-    f->signIn();
-    f->svc->script("POST", QStringLiteral("/api/notifications/read"), Step::reply(200, "{}"));
-    awaitTask(f->api().readNotifs(true, {QStringLiteral("n1")}));
-    QCOMPARE(f->lastRequest().jsonValue(), parse(R"({"all":true})"));
-}
-
-void TstApiEndpoints::docsWithoutEventAsksForStandalone()
-{
-    f->signIn();
-    f->svc->script("GET", QStringLiteral("/api/docs"), Step::reply(200, R"({"items":[]})"));
-    awaitTask(f->api().docs());
-    QCOMPARE(f->lastRequest().query, QByteArray("standalone=1"));
-}
-
-void TstApiEndpoints::searchSendsTheExactText()
-{
-    f->signIn();
-    f->svc->script("GET", QStringLiteral("/api/search"), Step::reply(200, R"({"items":[]})"));
-    awaitTask(f->api().search(QStringLiteral("a b&c+d")));
-    const auto req = f->lastRequest();
-    QCOMPARE(req.query, QByteArray("q=a%20b%26c%2Bd"));
-    QCOMPARE(req.queryValue(QStringLiteral("q")), QStringLiteral("a b&c+d"));
-    QCOMPARE(req.queryItems().size(), 1);
-}
-
-void TstApiEndpoints::uploadDocWithoutAudience()
-{
-    f->signIn();
-    f->svc->script("POST", QStringLiteral("/api/docs/upload"), Step::reply(200, R"({"delivered":0})"));
-    awaitTask(f->api().uploadDoc(QString(), m_file, QStringLiteral("minutes \"v2\".docx")));
-    const auto req = f->lastRequest();
-    QCOMPARE(describe(req.parts),
-             (QStringList{"everyone=", "emails=",
-                          "file|minutes %22v2%22.docx|application/vnd.openxmlformats-officedocument."
-                          "wordprocessingml.document|AUDIO"}));
-}
-
-void TstApiEndpoints::chunkAgainstTheServiceRoute()
-{
-    f->signIn();
-    const QJsonObject event = f->svc->addEvent(obj(R"({"name":"Weekly","kind":"MEETING"})"));
-    const QJsonObject session = f->svc->addSession(event.value("id").toString(), obj(R"({"status":"RECORDING"})"));
-    const QString id = session.value("id").toString();
-    awaitTask(f->api().chunk(id, 0, 0, m_file));
-    awaitTask(f->api().chunk(id, 1, 30, m_file));
-    const auto chunks = f->svc->chunks(id);
-    QCOMPARE(chunks.size(), 2);
-    QCOMPARE(chunks[1].idx, 1);
-    QCOMPARE(chunks[1].start, QStringLiteral("30"));
-    QCOMPARE(chunks[1].fileName, QStringLiteral("c1.m4a"));
-    QCOMPARE(chunks[1].bytes, QByteArray("AUDIO"));
-
-    const QJsonObject done = f->svc->addSession(event.value("id").toString(), obj(R"({"status":"DONE"})"));
-    const auto error = apiErrorOf(failureOf(f->api().chunk(done.value("id").toString(), 2, 60, m_file)));
-    QVERIFY(error);
-    QCOMPARE(error->code(), QStringLiteral("not_recording"));
-}
-
-void TstApiEndpoints::chunkOfMissingFileFailsWithoutRequest()
-{
-    f->signIn();
-    QVERIFY(failureOf(f->api().chunk(QStringLiteral("s1"), 0, 0, f->dir.filePath(QStringLiteral("gone.m4a")))));
-    QCOMPARE(f->svc->requestCount(), 0);
-}
-
-void TstApiEndpoints::dotSegmentIdsAreRefused()
-{
-    f->signIn();
-    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, awaitTask(f->api().deleteEvent(QStringLiteral(".."))));
-    QCOMPARE(f->svc->requestCount(), 0);
 }
 
 #endif
