@@ -90,6 +90,16 @@ struct ApiFixture {
         return api().token();
     }
 
+    // A file in the private temporary folder; its path.
+    QString writeFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(name);
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+
     fake::RecordedRequest lastRequest() const
     {
         const auto all = svc->requests();

@@ -36,10 +36,7 @@ private slots:
 void TstApiEndpointCases::init()
 {
     f = std::make_unique<ApiFixture>();
-    m_file = f->dir.filePath(QStringLiteral("payload.bin"));
-    QFile out(m_file);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write("AUDIO");
+    m_file = f->writeFile(QStringLiteral("payload.bin"), "AUDIO");
 }
 
 void TstApiEndpointCases::registerVerifyPendingStoresNothing()

@@ -59,10 +59,7 @@ void TstApiEndpoints::row(const char *name, EndpointCall call, QByteArray method
 void TstApiEndpoints::init()
 {
     f = std::make_unique<ApiFixture>();
-    m_file = f->dir.filePath(QStringLiteral("payload.bin"));
-    QFile out(m_file);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write("AUDIO");
+    m_file = f->writeFile(QStringLiteral("payload.bin"), "AUDIO");
 }
 
 

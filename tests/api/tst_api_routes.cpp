@@ -9,16 +9,6 @@ class TstApiRoutes : public QObject {
     Q_OBJECT
 
     std::unique_ptr<ApiFixture> f;
-
-    QString makeFile(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = f->dir.filePath(name);
-        QFile out(path);
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
-    }
-
 private slots:
     void init()
     {
@@ -48,7 +38,7 @@ private slots:
         const QString sessionId = draft.value(QStringLiteral("id")).toString();
         QVERIFY(!sessionId.isEmpty());
         awaitTask(api.startSession(sessionId));
-        awaitTask(api.chunk(sessionId, 0, 0, makeFile(QStringLiteral("c0.m4a"), QByteArray(2000, 'a'))));
+        awaitTask(api.chunk(sessionId, 0, 0, f->writeFile(QStringLiteral("c0.m4a"), QByteArray(2000, 'a'))));
         QCOMPARE(f->svc->chunks(sessionId).size(), 1);
         awaitTask(api.finish(sessionId, 31));
         QVERIFY(awaitTask(api.session(sessionId)).toObject().value(QStringLiteral("session")).isObject());
@@ -115,7 +105,7 @@ private slots:
     {
         Api &api = f->api();
         const QString eventId = f->svc->addEvent(QJsonObject{{"name", "E"}, {"kind", "EVENT"}}).value("id").toString();
-        awaitTask(api.uploadDoc(eventId, makeFile(QStringLiteral("a.pdf"), "%PDF-1.4"), QStringLiteral("Agenda.pdf")));
+        awaitTask(api.uploadDoc(eventId, f->writeFile(QStringLiteral("a.pdf"), "%PDF-1.4"), QStringLiteral("Agenda.pdf")));
         const QJsonArray docs = awaitTask(api.docs(eventId));
         QCOMPARE(docs.size(), 1);
         const QString docId = docs.at(0).toObject().value(QStringLiteral("id")).toString();
