@@ -55,5 +55,7 @@ Item {
             LockScreen {}
         }
         onLoaded: item.forceActiveFocus()
+        // Keys go back to the screens once the lock opens.
+        onActiveChanged: if (!active) stack.forceActiveFocus()
     }
 }
