@@ -5,6 +5,7 @@
 #include "decoded_audio.h"
 #include "fake_backend.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -308,6 +309,33 @@ private slots:
         const DecodedAudio audio = decodeFile(path);
         QVERIFY2(audio.ok, qPrintable(audio.error));
         QVERIFY(std::abs(audio.duration - 0.1) <= 0.001);
+    }
+
+    void noSoundServerMeansNoInputsAndNoMicrophone()
+    {
+        // The real back end against a server that is not there: no daemon
+        // may be spawned in its place.
+        QTemporaryDir dir;
+        const QString socket = dir.filePath(QStringLiteral("native"));
+        const QByteArray saved = qgetenv("PULSE_SERVER");
+        qputenv("PULSE_SERVER", "unix:" + QFile::encodeName(socket));
+        {
+            engine::BinaryMessenger messenger;
+            engine::MethodChannel channel(&messenger, QStringLiteral("quillory/desktop_audio"));
+            DesktopAudio::registerWith(&messenger, std::make_shared<DesktopAudio>(makePulseBackend()));
+            const ChannelReply inputs = callChannel(channel, QStringLiteral("inputs"));
+            QCOMPARE(inputs.kind, ChannelReply::Success);
+            QCOMPARE(inputs.value.typeId(), QMetaType::QVariantList);
+            QVERIFY(inputs.value.toList().isEmpty());
+            const ChannelReply start = callChannel(channel, QStringLiteral("start"));
+            QCOMPARE(start.kind, ChannelReply::Error);
+            QCOMPARE(start.code, QStringLiteral("mic"));
+        }
+        if (saved.isNull())
+            qunsetenv("PULSE_SERVER");
+        else
+            qputenv("PULSE_SERVER", saved);
+        QVERIFY(!QFileInfo::exists(socket));
     }
 
     void registersTheSharedInstance()
