@@ -265,6 +265,16 @@ private slots:
         QTRY_COMPARE(probe->property("clicks").toInt(), 1);
     }
 
+    void withoutNavigatorOnlyStateIsCleared()
+    {
+        QVERIFY(!navKey().exists());
+        QCoro::waitFor(AppLock::i().setPin(QStringLiteral("123456")));
+        signOutToLogin();
+        QTRY_VERIFY(!AppLock::i().hasPin());
+        QVERIFY(!navKey().exists());
+        QVERIFY(!QCoro::waitFor(navKey().push(screenUrl(Screen::Login))).isValid());
+    }
+
     void desktopColumn_data()
     {
         QTest::addColumn<int>("windowWidth");
