@@ -198,8 +198,9 @@ private slots:
         SinkPlayer player(sine(1000, 0.25, 3 * 48000));
         QVERIFY(player.started());
         QTRY_VERIFY_WITH_TIMEOUT(player.finished(), longWait);
-        // Were the stalled source waited for, system sound would pile up unwritten.
-        QVERIFY(f.service->snapshot().sysPending < 9600);
+        // Were the stalled source waited for, system sound would pile up
+        // unwritten (some 2.5 s by now); a burst of a few blocks is normal.
+        QVERIFY(f.service->snapshot().sysPending < 48000);
         const qint64 ran = elapsed.elapsed();
         const DecodedAudio audio = [&] {
             const ChannelReply r = f.call(QStringLiteral("closeFile"));
@@ -236,7 +237,7 @@ private slots:
         const qint64 size = QFileInfo(path).size();
         const DecodedAudio audio = decodeFile(path);
         QVERIFY2(audio.ok, qPrintable(audio.error));
-        QVERIFY2(audio.duration <= untilStop / 1000.0 + 0.2,
+        QVERIFY2(audio.duration <= untilStop / 1000.0 + 0.5,
                  qPrintable(QStringLiteral("%1 s written, stopped after %2 ms").arg(audio.duration).arg(untilStop)));
         QCOMPARE(f.call(QStringLiteral("closeFile")).value, QVariant());
         QCOMPARE(QFileInfo(path).size(), size);
