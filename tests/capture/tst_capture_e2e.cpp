@@ -184,6 +184,25 @@ private slots:
         QVERIFY(holdsTones(audio.samples, 440, 1000, false));
     }
 
+    void sinkGoneWhileRecordingLeavesTheMicrophone()
+    {
+        Fixture f;
+        PrivateMic mic(48000);
+        QVERIFY(mic.ok());
+        QCOMPARE(f.call(QStringLiteral("start"), QVariantMap{{"mic", qlonglong(mic.index())}}).kind, ChannelReply::Success);
+        QVERIFY(f.service->snapshot().system);
+        {
+            SinkRemoved noSink; // the monitor stream fails: it may not move elsewhere
+            QVERIFY(noSink.ok());
+            QTRY_VERIFY_WITH_TIMEOUT(!f.service->snapshot().system, longWait);
+        }
+        const auto s = f.service->snapshot();
+        QVERIFY(s.mic);
+        QCOMPARE(s.timers, 1);
+        mic.writer().play(sine(440, 0.5, 48000));
+        QTRY_VERIFY_WITH_TIMEOUT(f.level() > 0.8, longWait);
+    }
+
     void stalledMicrophoneLeavesSystemSoundAlone()
     {
         Fixture f;
