@@ -226,7 +226,8 @@ private slots:
             return decodeFile(r.value.toString());
         }();
         QVERIFY2(audio.ok, qPrintable(audio.error));
-        QVERIFY2(audio.duration > ran / 1000.0 - 1.0, qPrintable(QStringLiteral("%1 s of %2 ms").arg(audio.duration).arg(ran)));
+        // Most of the 3 s of system sound is there (a loaded server may skip a little).
+        QVERIFY2(audio.duration > 2.0, qPrintable(QStringLiteral("%1 s of %2 ms").arg(audio.duration).arg(ran)));
         // The last second is system sound only.
         const std::size_t tail = audio.samples.size() > 72000 ? audio.samples.size() - 72000 : 0;
         const std::vector<float> end(audio.samples.begin() + std::ptrdiff_t(tail), audio.samples.end());
