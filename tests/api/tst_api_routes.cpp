@@ -9,6 +9,7 @@ class TstApiRoutes : public QObject {
     Q_OBJECT
 
     std::unique_ptr<ApiFixture> f;
+
 private slots:
     void init()
     {
