@@ -1,5 +1,6 @@
 #include "core/prefs.h"
 #include "fake_capture_host.h"
+#include "support/await_task.h"
 #include "recording/desktop_audio.h"
 
 #include <QTemporaryDir>
@@ -30,7 +31,7 @@ struct Rig {
     T run(QCoro::Task<T> task)
     {
         clock.advance(0);
-        return takeResult(std::move(task));
+        return awaitTask(std::move(task));
     }
 };
 

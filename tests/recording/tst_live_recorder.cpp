@@ -1,5 +1,6 @@
 #include "core/prefs.h"
 #include "fake_capture_host.h"
+#include "support/await_task.h"
 #include "fake_uploader.h"
 #include "recording/desktop_audio.h"
 #include "recording/live_recorder.h"
@@ -82,14 +83,14 @@ struct Rig {
         auto t = rec->start();
         clock.advance(0);
         QVERIFY(t.isReady());
-        takeResult(std::move(t));
+        awaitTask(std::move(t));
     }
 };
 
 template<typename T>
 T resultOf(QCoro::Task<T> &t)
 {
-    return takeResult(std::move(t));
+    return awaitTask(std::move(t));
 }
 
 FakeUploader::Step refused(int status, const QString &code, bool hold = false)
@@ -394,7 +395,7 @@ private slots:
         auto resume = r.rec->resume();
         r.clock.advance(0);
         QVERIFY(resume.isReady());
-        takeResult(std::move(resume)); // does not throw
+        awaitTask(std::move(resume)); // does not throw
         QCOMPARE(r.rec->error(), QStringLiteral("mic"));
     }
 
@@ -415,7 +416,7 @@ private slots:
         r.clock.advance(0);
         QVERIFY(start.isReady());
         try {
-            takeResult(std::move(start));
+            awaitTask(std::move(start));
             QFAIL("start did not fail");
         } catch (const RecorderError &e) {
             QCOMPARE(e.code, code);
@@ -449,7 +450,7 @@ private slots:
         auto start = r.rec->start();
         r.clock.advance(0);
         QVERIFY(start.isReady());
-        QVERIFY_THROWS_EXCEPTION(engine::PlatformError, takeResult(std::move(start)));
+        QVERIFY_THROWS_EXCEPTION(engine::PlatformError, awaitTask(std::move(start)));
         r.clock.advance(1000);
         QCOMPARE(r.host.count(QStringLiteral("stop")), 0);
         QCOMPARE(r.wake.on, 1);

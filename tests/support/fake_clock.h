@@ -5,11 +5,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include <QtGlobal>
-
-#include <exception>
 #include <functional>
-#include <optional>
 #include <vector>
 
 namespace quillory::test {
@@ -52,39 +48,5 @@ private:
     quint64 m_seq = 0;
     std::vector<Timer> m_timers;
 };
-
-// The value (or the exception) of a task that has already finished, e.g.
-// after FakeClock::advance(). QCoro::waitFor would run an event loop and
-// hang on a task that threw.
-template<typename T>
-T takeResult(QCoro::Task<T> task)
-{
-    if (!task.isReady())
-        qFatal("takeResult: the task has not finished");
-    std::exception_ptr error;
-    if constexpr (std::is_void_v<T>) {
-        [&]() -> QCoro::Task<void> {
-            try {
-                co_await task;
-            } catch (...) {
-                error = std::current_exception();
-            }
-        }();
-        if (error)
-            std::rethrow_exception(error);
-    } else {
-        std::optional<T> value;
-        [&]() -> QCoro::Task<void> {
-            try {
-                value = co_await task;
-            } catch (...) {
-                error = std::current_exception();
-            }
-        }();
-        if (error)
-            std::rethrow_exception(error);
-        return std::move(*value);
-    }
-}
 
 } // namespace quillory::test
