@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QQmlEngine>
 #include <QString>
 #include <QVariantList>
 
@@ -37,6 +38,8 @@ public:
 // deletes itself once its loop and clean-up have ended; do not delete it.
 class LiveRecorder : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("A recorder comes from the recording screen's state.")
     Q_PROPERTY(QString sessionId READ sessionId CONSTANT)
     // Seconds recorded, across pauses; advances with the 500 ms tick.
     Q_PROPERTY(double elapsed READ elapsed NOTIFY changed)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMetaType>
+#include <QQmlEngine>
 #include <QString>
 
 namespace quillory::app {
@@ -8,6 +9,7 @@ namespace quillory::app {
 // One audio input as the host reports it (the `inputs` channel reply).
 struct MicDevice {
     Q_GADGET
+    QML_VALUE_TYPE(micDevice)
     Q_PROPERTY(qint64 id MEMBER id)
     Q_PROPERTY(QString name MEMBER name)
     Q_PROPERTY(bool isDefault MEMBER isDefault)

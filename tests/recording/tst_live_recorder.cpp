@@ -7,6 +7,9 @@
 
 #include <QCoroTask>
 #include <QDir>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -633,6 +636,24 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!rec);
         QCOMPARE(r.uploads(), (QList<QPair<int, int>>{{0, 0}, {1, 30}}));
+    }
+
+    // What the recording screen binds to.
+    void readableFromQml()
+    {
+        Rig r;
+        r.make(0, 12.0);
+        r.startOk();
+        r.clock.advance(300);
+        QQmlEngine engine;
+        engine.rootContext()->setContextProperty(QStringLiteral("rec"), r.rec.get());
+        QQmlComponent component(&engine);
+        component.setData("import QtQml\nQtObject { property string text: rec.elapsed.toFixed(1) + ' ' + rec.levels.length"
+                          " + ' ' + rec.paused + ' ' + rec.pendingCount + ' ' + rec.inputName + ' ' + rec.error }",
+                          QUrl());
+        std::unique_ptr<QObject> obj(component.create());
+        QVERIFY2(obj, qPrintable(component.errorString()));
+        QCOMPARE(obj->property("text").toString(), QStringLiteral("12.3 2 false 0  "));
     }
 
     // A resume during stop must not open a chunk nothing will close.

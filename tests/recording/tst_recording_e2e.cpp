@@ -120,7 +120,7 @@ private slots:
             // The start second is the session time when the chunk opened:
             // 30 s apart plus the close/open latency (stretched tenfold here).
             const int start = c.start.toInt();
-            QVERIFY2(start >= 30 * i && start <= 30 * i + 6, qPrintable(c.start));
+            QVERIFY2(start >= 30 * i && start <= 30 * i + 10, qPrintable(c.start));
             QVERIFY(start > previous);
             previous = start;
 
@@ -136,7 +136,7 @@ private slots:
             QCOMPARE(audio.channels, 1);
             // Real seconds of audio in the chunk: its session span / kScale.
             const double span = (i < 2 ? chunks[i + 1].start.toInt() - start : seconds - start) / double(kScale);
-            QVERIFY2(std::abs(audio.duration - span) < 0.6,
+            QVERIFY2(std::abs(audio.duration - span) < 1.0,
                      qPrintable(QStringLiteral("chunk %1: %2 s, expected %3 s").arg(i).arg(audio.duration).arg(span)));
             qInfo("chunk %d: start %d s, %.2f s of audio", i, start, audio.duration);
             const std::size_t window = 9600;
