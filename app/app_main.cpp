@@ -2,6 +2,7 @@
 
 #include "api.h"
 #include "applock.h"
+#include "desktop_audio.h"
 #include "desktop_window.h"
 #include "i18n.h"
 #include "navigation.h"
@@ -86,8 +87,9 @@ QCoro::Task<void> startUp(QQuickView *view, QQmlEngine *engine)
 
 void appMain(QQuickView *view, QQmlEngine *engine, engine::BinaryMessenger *messenger)
 {
-    Q_UNUSED(messenger);
     initAppLibrary(engine);
+    // The capture channel's host end lives behind this messenger.
+    DesktopAudio::useMessenger(messenger);
     [](QQuickView *v, QQmlEngine *e) -> QCoro::Task<void> {
         try {
             co_await startUp(v, e);
