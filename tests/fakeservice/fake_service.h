@@ -177,8 +177,14 @@ public:
     QJsonArray docs() const;
     QJsonArray notifications() const;
 
-    // Upload state of a session: the committed bytes, byte for byte.
+    // Upload state of a session: the committed bytes, byte for byte (empty when
+    // keepUploadBytes is off), their count, and their SHA-256 (empty when a
+    // resent range overwrote bytes while keepUploadBytes is off).
     QByteArray committedBytes(const QString &sessionId) const;
+    qint64 committedSize(const QString &sessionId) const;
+    QByteArray committedSha256(const QString &sessionId) const;
+    // Off: parts are hashed and counted but not kept (large uploads, the stand-in).
+    void setKeepUploadBytes(bool keep);
     bool uploadCompleted(const QString &sessionId) const;
     // Live chunks of a session in arrival order.
     QList<UploadedChunk> chunks(const QString &sessionId) const;
