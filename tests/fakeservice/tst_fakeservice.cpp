@@ -218,8 +218,9 @@ private slots:
 
     void stalledRouteHitsClientTimeout()
     {
+        QCOMPARE(send("GET", "/auth/config").status, 200);  // connection open: the time-out covers only the stall
         svc->script("GET", "/api/auth/me", Step::stall());
-        const Result r = send("GET", "/auth/me", QByteArray(), QStringLiteral("<own>"), {}, 300);
+        const Result r = send("GET", "/auth/me", QByteArray(), QStringLiteral("<own>"), {}, 1500);
         QCOMPARE(r.status, 0);
         QVERIFY2(r.error == QNetworkReply::OperationCanceledError || r.error == QNetworkReply::TimeoutError,
                  qPrintable(QString::number(r.error)));
