@@ -2,6 +2,7 @@
 
 #include "theme.h"
 
+#include <QHash>
 #include <QQuickItem>
 
 namespace quillory::app {
@@ -20,6 +21,13 @@ signals:
     void overridesChanged();
 };
 
+// Owners whose subtree carries an override, and the override's brightness.
+QHash<const QObject *, bool> &overrides()
+{
+    static QHash<const QObject *, bool> map;
+    return map;
+}
+
 const QObject *nextAncestor(const QObject *object)
 {
     if (const auto *item = qobject_cast<const QQuickItem *>(object)) {
@@ -33,9 +41,9 @@ const QObject *nextAncestor(const QObject *object)
 bool C::dark(const QObject *context)
 {
     for (const QObject *o = context; o; o = nextAncestor(o)) {
-        auto *attached = qobject_cast<CAttached *>(qmlAttachedPropertiesObject<C>(const_cast<QObject *>(o), false));
-        if (attached && attached->hasOverride())
-            return attached->overrideDark();
+        const auto it = overrides().constFind(o);
+        if (it != overrides().cend())
+            return it.value();
     }
     return Theme::instance().dark();
 }
@@ -50,7 +58,7 @@ CAttached *C::qmlAttachedProperties(QObject *object)
     return new CAttached(object);
 }
 
-CAttached::CAttached(QObject *owner) : QObject(owner), m_owner(owner)
+CAttached::CAttached(QObject *owner) : QObject(owner), m_owner(owner), m_ownerKey(owner)
 {
     connect(&Theme::instance(), &Theme::darkChanged, this, &CAttached::resolve);
     connect(&OverrideNotifier::instance(), &OverrideNotifier::overridesChanged, this, &CAttached::resolve);
@@ -59,12 +67,26 @@ CAttached::CAttached(QObject *owner) : QObject(owner), m_owner(owner)
     m_dark = C::dark(owner);
 }
 
+CAttached::~CAttached()
+{
+    if (!m_theme.isEmpty()) {
+        overrides().remove(m_ownerKey);
+        emit OverrideNotifier::instance().overridesChanged();
+    }
+}
+
 void CAttached::setTheme(const QString &theme)
 {
     const QString next = (theme == QLatin1String("light") || theme == QLatin1String("dark")) ? theme : QString();
     if (next == m_theme)
         return;
     m_theme = next;
+    if (m_owner) {
+        if (next.isEmpty())
+            overrides().remove(m_owner);
+        else
+            overrides().insert(m_owner, next == QLatin1String("dark"));
+    }
     emit themeChanged();
     emit OverrideNotifier::instance().overridesChanged();
 }

@@ -66,6 +66,7 @@ class CAttached : public QObject {
 
 public:
     explicit CAttached(QObject *owner);
+    ~CAttached() override;
 
     QString theme() const { return m_theme; }
     void setTheme(const QString &theme);
@@ -96,6 +97,7 @@ signals:
 private:
     void resolve();
     QPointer<QObject> m_owner;
+    const QObject *m_ownerKey; // identity only, never dereferenced
     QString m_theme;
     bool m_dark = false;
 };
