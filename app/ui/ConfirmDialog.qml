@@ -9,6 +9,7 @@ import Quillory
 // Emits closedWith(result) once, then destroys itself.
 Popup {
     id: root
+    objectName: "confirmDialog"
     property string confirmLabel
     property string title
     property string text

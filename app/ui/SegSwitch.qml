@@ -11,11 +11,11 @@ SegTrack {
     property var options: []
     signal changed(var value)
 
-    readonly property var values: (options || []).map(o => Array.isArray(o) ? o[0] : o.value)
+    readonly property var values: (options || []).map(o => o.label !== undefined ? o.value : o[0])
     readonly property int selectedIndex: Math.max(0, Math.min(values.length - 1, values.indexOf(value)))
 
-    choices: (options || []).map(o => Array.isArray(o) ? {label: o[1], icon: o[2] || ""}
-                                                      : {label: o.label, icon: o.icon || ""})
+    choices: (options || []).map(o => o.label !== undefined ? {label: o.label, icon: o.icon || ""}
+                                                           : {label: o[1], icon: o[2] || ""})
     position: selectedIndex
     Behavior on position {
         id: slide

@@ -13,8 +13,8 @@ Rectangle {
 
     property int lastIndex: -1
     readonly property real available: Math.max(0, width - 6)
-    readonly property var labels: (choices || []).map(c => Array.isArray(c) ? String(c[0]) : String(c.label))
-    readonly property var icons: (choices || []).map(c => (Array.isArray(c) ? c[1] : c.icon) || "")
+    readonly property var labels: (choices || []).map(c => String(c.label !== undefined ? c.label : c[0]))
+    readonly property var icons: (choices || []).map(c => (c.label !== undefined ? c.icon : c[1]) || "")
     readonly property var layout: UiRules.segLayout(labels.map(l => metrics.advanceWidth(l)),
                                                     icons.map(i => i !== ""), available)
     readonly property var thumb: UiRules.segThumb(layout, position)

@@ -15,8 +15,8 @@ Control {
     property string iconName
     signal changed(var value)
 
-    readonly property var values: (options || []).map(o => Array.isArray(o) ? o[0] : o.value)
-    readonly property var labels: (options || []).map(o => String(Array.isArray(o) ? o[1] : o.label))
+    readonly property var values: (options || []).map(o => o.label !== undefined ? o.value : o[0])
+    readonly property var labels: (options || []).map(o => String(o.label !== undefined ? o.label : o[1]))
     readonly property string shownLabel: {
         const i = values.indexOf(value)
         return labels.length === 0 ? "" : labels[i < 0 ? 0 : i]

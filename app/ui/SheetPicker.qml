@@ -10,6 +10,7 @@ import Quillory
 // without a row (close button, outside tap, Escape, swipe down) is not chosen.
 Popup {
     id: root
+    objectName: "sheetPicker"
     property string title
     property var options: []
     property var current
@@ -17,8 +18,8 @@ Popup {
     property bool dark: false
     property var picked: ({chosen: false, value: undefined})
     readonly property string themeName: dark ? "dark" : "light"
-    readonly property var values: (options || []).map(o => Array.isArray(o) ? o[0] : o.value)
-    readonly property var labels: (options || []).map(o => String(Array.isArray(o) ? o[1] : o.label))
+    readonly property var values: (options || []).map(o => o.label !== undefined ? o.value : o[0])
+    readonly property var labels: (options || []).map(o => String(o.label !== undefined ? o.label : o[1]))
     signal closedWith(var value)
 
     function choose(index) {
@@ -116,7 +117,7 @@ Popup {
             delegate: ItemDelegate {
                 id: row
                 required property int index
-                readonly property bool checked: root.isChecked(index)
+                readonly property bool isCurrent: root.isChecked(index)
                 width: ListView.view.width
                 height: 52
                 leftPadding: 24
@@ -129,13 +130,13 @@ Popup {
                         textFormat: Text.PlainText
                         font.family: Theme.fontFamily
                         font.pixelSize: 15
-                        font.weight: row.checked ? Font.DemiBold : Font.Normal
+                        font.weight: row.isCurrent ? Font.DemiBold : Font.Normal
                         color: C.onSurface
                         elide: Text.ElideRight
                     }
                     Icon {
                         objectName: "check"
-                        visible: row.checked
+                        visible: row.isCurrent
                         name: "check"
                         size: 22
                         color: C.accent

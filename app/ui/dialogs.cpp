@@ -60,6 +60,12 @@ QCoro::Task<QVariant> runPopup(QQuickItem *context, QString file, QVariantMap pr
         co_return QVariant();
     }
     QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Quillory/ui/") + file));
+    if (component.isLoading())
+        co_await qCoro(&component, &QQmlComponent::statusChanged);
+    if (!component.isReady()) {
+        qCWarning(lcUi) << "dialog failed to load:" << component.errorString();
+        co_return QVariant();
+    }
     props.insert(QStringLiteral("parent"), QVariant::fromValue<QObject *>(parent));
     props.insert(QStringLiteral("dark"), C::dark(context));
     QObject *popup = component.createWithInitialProperties(props, qmlContext(parent) ? qmlContext(parent) : engine->rootContext());
