@@ -118,8 +118,10 @@ QCoro::Task<std::optional<QVariant>> showSheetPicker(QQuickItem *context, QVaria
 QCoro::Task<void> pickUiLang(QQuickItem *context)
 {
     QVariantList options;
-    for (const QString &code : I18n::supported())
-        options << QVariant(QVariantList{code, tr(QStringLiteral("ui_") + code)});
+    for (const QString &code : I18n::supported()) {
+        const QString key = QStringLiteral("ui_") + code;
+        options << QVariant(QVariantList{code, tr(key)});
+    }
     const auto picked = co_await showSheetPicker(context, options, tr(QStringLiteral("app_language")),
                                                  QVariant(I18n::instance().lang()));
     // setLang ignores the language already in use and unsupported codes.

@@ -17,7 +17,8 @@ QString JobProgress::label(const QString &status, double progress)
 {
     if (preparing(status, progress))
         return tr(QStringLiteral("wait_PREPARING"));
-    QString text = tr(QStringLiteral("wait_") + status);
+    const QString key = QStringLiteral("wait_") + status;
+    QString text = tr(key);
     if (status != QLatin1String("QUEUED")) {
         const double rounded = std::isfinite(progress) ? std::round(progress) : 0.0;
         text += QStringLiteral(" \u00B7 ") + QString::number(qint64(rounded)) + QLatin1Char('%');
