@@ -31,7 +31,9 @@ Button {
     font.weight: Font.DemiBold
 
     contentItem: Item {
-        implicitWidth: row.implicitWidth
+        readonly property real lead: root.busy || root.iconName !== "" ? 28 : 0
+        // From implicit widths only: the row's own width depends on ours.
+        implicitWidth: lead + (label.text !== "" ? label.implicitWidth : (lead > 0 ? -8 : 0))
         implicitHeight: row.implicitHeight
         Row {
             id: row
@@ -53,8 +55,9 @@ Button {
                 color: root.foreground
             }
             Label {
+                id: label
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, row.parent.width - (root.busy || root.iconName !== "" ? 28 : 0))
+                width: Math.min(implicitWidth, Math.max(0, row.parent.width - row.parent.lead))
                 text: root.text
                 font: root.font
                 color: root.foreground

@@ -83,6 +83,22 @@ private slots:
         delete seg;
     }
 
+    void segTabsDrivesItsController()
+    {
+        QQuickItem *tabs = load(R"(SegTabs { width: 400
+            controller: QtObject { property int currentIndex: 2 }
+            labels: ["One", "Two", "Three"] })");
+        QVERIFY(tabs);
+        QCOMPARE(tabs->implicitHeight(), 52.0);
+        QCOMPARE(tabs->property("position").toReal(), 2.0);
+        auto *track = tabs->childItems().value(0);
+        QVERIFY(track);
+        QMetaObject::invokeMethod(track, "tapped", Q_ARG(int, 0));
+        QCOMPARE(tabs->property("controller").value<QObject *>()->property("currentIndex").toInt(), 0);
+        QCOMPARE(tabs->property("position").toReal(), 0.0);
+        delete tabs;
+    }
+
     void asyncButtonIgnoresASecondPressAndRecovers()
     {
         QQuickItem *button = load(R"(AsyncButton {
