@@ -11,6 +11,7 @@
 
 #include <QCoroTask>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 
 using namespace quillory::app;
@@ -124,6 +125,27 @@ private slots:
         QCoro::waitFor(DesktopWindow::enterMini());
         QVERIFY(window->calls.isEmpty());
         QVERIFY(!DesktopWindow::mini());
+    }
+
+    void qtBackendDrivesARealWindow()
+    {
+        QWindow real;
+        real.show();
+        DesktopWindow::setWindow(&real);
+        QCoro::waitFor(DesktopWindow::init());
+        QCOMPARE(real.size(), QSize(480, 892));
+        QCOMPARE(real.minimumSize(), real.maximumSize());
+        QVERIFY(!real.flags().testFlag(Qt::WindowMaximizeButtonHint));
+        QCoro::waitFor(DesktopWindow::enterMini());
+        QCOMPARE(real.size(), QSize(380, 112));
+        QVERIFY(real.flags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(real.flags().testFlag(Qt::FramelessWindowHint));
+        QVERIFY(real.isVisible());
+        QCoro::waitFor(DesktopWindow::exitMini());
+        QCOMPARE(real.size(), QSize(480, 892));
+        QVERIFY(!real.flags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(!real.flags().testFlag(Qt::FramelessWindowHint));
+        DesktopWindow::reset();
     }
 
     void announceSwitchDefaultsOn()
