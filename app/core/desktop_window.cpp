@@ -1,33 +1,96 @@
 #include "desktop_window.h"
 
 #include "platform_info.h"
-
-#include <QScreen>
+#include "qt_window_backend.h"
 
 namespace quillory::app {
+namespace {
+struct State {
+    std::shared_ptr<WindowBackend> backend;
+    bool mini = false;
+};
 
-QPointer<QWindow> &DesktopWindow::window()
+State &state()
 {
-    static QPointer<QWindow> w;
-    return w;
+    static State s;
+    return s;
+}
+} // namespace
+
+void DesktopWindow::setWindow(QWindow *window)
+{
+    state().backend = window ? std::make_shared<QtWindowBackend>(window) : nullptr;
 }
 
-void DesktopWindow::setWindow(QWindow *w)
+void DesktopWindow::setBackend(std::shared_ptr<WindowBackend> backend)
 {
-    window() = w;
+    state().backend = std::move(backend);
+}
+
+void DesktopWindow::reset()
+{
+    state() = {};
+}
+
+bool DesktopWindow::mini()
+{
+    return state().mini;
+}
+
+QCoro::Task<void> DesktopWindow::lock(QSize size)
+{
+    // Hold the backend: a reset() while this runs must not free it under us.
+    const std::shared_ptr<WindowBackend> w = state().backend;
+    if (!w)
+        co_return;
+    w->setResizable(true);
+    w->setMinimumSize(QSize(100, 60));
+    w->setMaximumSize(QSize(10000, 10000));
+    w->setSize(size);
+    w->setMinimumSize(size);
+    w->setMaximumSize(size);
+    w->setResizable(false);
 }
 
 QCoro::Task<void> DesktopWindow::init()
 {
-    QWindow *w = window();
+    const std::shared_ptr<WindowBackend> w = state().backend;
     if (!isDesktop() || !w)
         co_return;
-    const QSize size(480, 892);
-    w->setMinimumSize(size);
-    w->setMaximumSize(size);
-    w->resize(size);
-    if (QScreen *screen = w->screen())
-        w->setPosition(screen->availableGeometry().center() - QPoint(size.width() / 2, size.height() / 2));
+    w->ensureReady();
+    w->setMaximizable(false);
+    co_await lock(kNormal);
+    w->center();
+}
+
+QCoro::Task<void> DesktopWindow::enterMini()
+{
+    const std::shared_ptr<WindowBackend> w = state().backend;
+    if (!isDesktop() || state().mini)
+        co_return;
+    state().mini = true;
+    if (!w)
+        co_return;
+    w->setTitleBarHidden(true);
+    co_await lock(kMini);
+    w->setAlwaysOnTop(true);
+    w->setOnAllWorkspaces(true);
+    w->alignTopRight();
+}
+
+QCoro::Task<void> DesktopWindow::exitMini()
+{
+    const std::shared_ptr<WindowBackend> w = state().backend;
+    if (!isDesktop() || !state().mini)
+        co_return;
+    state().mini = false;
+    if (!w)
+        co_return;
+    w->setAlwaysOnTop(false);
+    w->setOnAllWorkspaces(false);
+    w->setTitleBarHidden(false);
+    co_await lock(kNormal);
+    w->center();
 }
 
 } // namespace quillory::app

@@ -1,23 +1,42 @@
 #pragma once
 
-// Stand-in until the interface kit brings the real desktop window helper
-// (mini bar included); start-up calls only init().
-
 #include <QCoroTask>
-#include <QPointer>
-#include <QWindow>
+#include <QSize>
+
+#include <memory>
+
+class QWindow;
 
 namespace quillory::app {
 
+class WindowBackend;
+
+// The desktop window: fixed at 480 x 892 (not resizable, not maximisable),
+// and while recording a 380 x 112 always-on-top bar on every workspace at
+// the top right. Does nothing off the desktop. Window-manager failures are
+// not caught: they reach the caller.
 class DesktopWindow {
 public:
-    // The host's window; set by appMain before init().
+    static constexpr QSize kNormal{480, 892};
+    static constexpr QSize kMini{380, 112};
+
+    // The host's window, driven through the Qt backend.
     static void setWindow(QWindow *window);
-    // Fixes the desktop window at 480 x 892, centred, not resizable.
+    // Replaces the backend (tests use a fake).
+    static void setBackend(std::shared_ptr<WindowBackend> backend);
+    // Back to the normal state with no backend (tests).
+    static void reset();
+
+    static bool mini();
+
     static QCoro::Task<void> init();
+    // Entering while mini, or leaving while not, does nothing; the flag is
+    // set before the first window call, so an overlapping second call is a no-op.
+    static QCoro::Task<void> enterMini();
+    static QCoro::Task<void> exitMini();
 
 private:
-    static QPointer<QWindow> &window();
+    static QCoro::Task<void> lock(QSize size);
 };
 
 } // namespace quillory::app

@@ -4,6 +4,7 @@
 
 #include "fake_service.h"
 
+#include <QCryptographicHash>
 #include <QHash>
 #include <QJsonDocument>
 #include <QStringList>
@@ -79,7 +80,10 @@ struct SessionData {
     QJsonValue audioUrl = QJsonValue::Null;
     bool uploading = false;
     qint64 expectedSize = -1;
-    QByteArray committed;
+    QByteArray committed;     // kept unless keepUploads is off
+    qint64 committedSize = 0;
+    std::shared_ptr<QCryptographicHash> hash;  // SHA-256 of what was appended in order
+    bool hashValid = true;    // false once a resent range overwrote committed bytes
     bool completed = false;
     QList<UploadedChunk> chunks;
     QString ttsStatus;       // "", "preparing", "ready"
@@ -131,6 +135,7 @@ struct FakeService::Impl {
     mutable std::condition_variable cv;
     QList<RecordedRequest> log;
     qint64 maxLoggedBody = -1;
+    bool keepUploads = true;
     QList<ScriptEntry> scripts;
     QByteArray resendKey;     // last cut upload, to cut Qt's automatic resends too
     int resendCutsLeft = 0;

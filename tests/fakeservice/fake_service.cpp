@@ -178,6 +178,29 @@ QByteArray FakeService::committedBytes(const QString &sessionId) const
     return d->sessionData.value(sessionId).committed;
 }
 
+qint64 FakeService::committedSize(const QString &sessionId) const
+{
+    std::lock_guard lock(d->m);
+    return d->sessionData.value(sessionId).committedSize;
+}
+
+QByteArray FakeService::committedSha256(const QString &sessionId) const
+{
+    std::lock_guard lock(d->m);
+    const SessionData data = d->sessionData.value(sessionId);
+    if (d->keepUploads)
+        return QCryptographicHash::hash(data.committed, QCryptographicHash::Sha256);
+    if (!data.hashValid || !data.hash)
+        return {};
+    return data.hash->result();
+}
+
+void FakeService::setKeepUploadBytes(bool keep)
+{
+    std::lock_guard lock(d->m);
+    d->keepUploads = keep;
+}
+
 bool FakeService::uploadCompleted(const QString &sessionId) const
 {
     std::lock_guard lock(d->m);

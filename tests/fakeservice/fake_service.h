@@ -4,6 +4,16 @@
 // thread-safe and may be called from a test thread or the Qt main thread while
 // requests are in flight.
 //
+// Routes: every endpoint of the service below /api (sign-in family, account,
+// events, sessions with upload and live chunks, home, tasks, storage, push,
+// organisation approval, documents with shares and the Drive connection,
+// notifications, search, users), plus GET /api/auth/desktop?cb=<lumevro:...>
+// (302 to cb?token=<fresh token of the desktop user>), /api/auth/microsoft and
+// the media addresses it hands out (/media/audio|tts|docs/..., no token needed).
+// Failures are {"error":"<code>"}: 401 "unauthorized" without a known bearer
+// token, 400 "missing_fields" (or a specific code) for bad bodies, 404
+// "not_found" for unknown ids or paths.
+//
 // Typical test:
 //   quillory::fake::FakeService svc;          // fresh, empty, already listening
 //   auto user = svc.addUser("a@b.c", "secret1");
@@ -41,7 +51,7 @@ struct RecordedRequest {
     QByteArray method;
     QByteArray path;       // raw, still percent-encoded, without the query
     QByteArray query;      // raw text after '?', empty when none
-    QList<QPair<QByteArray, QByteArray>> headers;  // as sent, in order
+    QList<QPair<QByteArray, QByteArray>> headers;  // names and values as sent (order not kept)
     QByteArray body;       // full body (partial for a cut upload; may be capped, see setMaxLoggedBody)
     qint64 bodySize = 0;   // bytes actually received
     QList<MultipartPart> parts;  // parsed when the body is multipart/form-data
@@ -67,7 +77,10 @@ struct Step {
 
     // Answer with this status and body instead of the route's own answer.
     static Step reply(int status, const QByteArray &body);
-    static Step error(int status, const QString &code);  // body {"error":code}
+    // Body {"error":code}; e.g. Step::error(409, "not_recording") or
+    // Step::error(404, "not_found") on "/api/sessions/*/chunks". (The chunk route
+    // also answers not_recording by itself once the session is not RECORDING.)
+    static Step error(int status, const QString &code);
     // Wait, then answer normally.
     static Step delay(int ms);
     // Hold the request unanswered until releaseStalls() (then answer normally),
@@ -150,6 +163,7 @@ public:
     QString userIdForToken(const QString &token) const;  // empty when unknown
     QString userIdForEmail(const QString &email) const;  // empty when unknown
     QJsonObject user(const QString &userId) const;       // the user record
+    // key: "name", "email", "password", "role", "org", "pending" (awaits approval), "disabled".
     void setUserField(const QString &userId, const QString &key, const QJsonValue &value);
     void setAuthConfig(const QJsonObject &config);       // reply of GET /api/auth/config
     // Sign-in codes: the code the next register/forgot verification must quote.
@@ -162,6 +176,9 @@ public:
     QJsonObject addSession(const QString &eventId, const QJsonObject &session);
     void setSessionDetail(const QString &sessionId, const QJsonArray &segments,
                           const QJsonValue &summary, const QJsonValue &audioUrl = QJsonValue());
+    // Merge fields into a stored record (e.g. {"status":"RECORDING"}); false when unknown.
+    bool setEventFields(const QString &eventId, const QJsonObject &fields);
+    bool setSessionFields(const QString &sessionId, const QJsonObject &fields);
     QJsonObject addTask(const QJsonObject &task);
     QJsonObject addDoc(const QJsonObject &doc);
     QJsonObject addNotification(const QJsonObject &notification);
@@ -177,15 +194,23 @@ public:
     QJsonArray docs() const;
     QJsonArray notifications() const;
 
-    // Upload state of a session: the committed bytes, byte for byte.
+    // Upload state of a session: the committed bytes, byte for byte (empty when
+    // keepUploadBytes is off), their count, and their SHA-256 (empty when a
+    // resent range overwrote bytes while keepUploadBytes is off).
     QByteArray committedBytes(const QString &sessionId) const;
+    qint64 committedSize(const QString &sessionId) const;
+    QByteArray committedSha256(const QString &sessionId) const;
+    // Off: parts are hashed and counted but not kept (large uploads, the stand-in).
+    void setKeepUploadBytes(bool keep);
     bool uploadCompleted(const QString &sessionId) const;
     // Live chunks of a session in arrival order.
     QList<UploadedChunk> chunks(const QString &sessionId) const;
 
-    // Moves worked-on sessions one step on (QUEUED -> TRANSCRIBING -> SUMMARIZING
-    // -> DONE with a short generated transcript and summary). Only the stand-in
-    // program calls this, from its own timer; tests call it when they want.
+    // Moves the jobs started through the routes (finish, upload complete,
+    // resummarize) one step on: QUEUED -> TRANSCRIBING -> SUMMARIZING -> DONE
+    // with a generated transcript (unless chunks gave one) and summary. Seeded
+    // sessions keep their state. The stand-in calls this from its timer; tests
+    // call it when they want.
     void advanceSessions();
 
     struct Impl;

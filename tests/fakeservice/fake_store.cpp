@@ -202,6 +202,27 @@ QJsonObject FakeService::addSession(const QString &eventId, const QJsonObject &s
     return s;
 }
 
+static bool merge(QJsonObject *record, const QJsonObject &fields)
+{
+    if (!record)
+        return false;
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        record->insert(it.key(), it.value());
+    return true;
+}
+
+bool FakeService::setEventFields(const QString &eventId, const QJsonObject &fields)
+{
+    std::lock_guard lock(d->m);
+    return merge(d->eventById(eventId), fields);
+}
+
+bool FakeService::setSessionFields(const QString &sessionId, const QJsonObject &fields)
+{
+    std::lock_guard lock(d->m);
+    return merge(d->sessionById(sessionId), fields);
+}
+
 void FakeService::setSessionDetail(const QString &sessionId, const QJsonArray &segments,
                                    const QJsonValue &summary, const QJsonValue &audioUrl)
 {

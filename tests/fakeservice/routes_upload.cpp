@@ -35,6 +35,9 @@ Reply startUpload(FakeService::Impl &d, QJsonObject &session, qint64 size)
     data.completed = false;
     data.expectedSize = size;
     data.committed.clear();
+    data.committedSize = 0;
+    data.hash = std::make_shared<QCryptographicHash>(QCryptographicHash::Sha256);
+    data.hashValid = true;
     session.insert(QStringLiteral("status"), QStringLiteral("NEW"));
     session.insert(QStringLiteral("source"), QStringLiteral("UPLOAD"));
     return ok(QJsonObject{{"session", session}});
@@ -83,7 +86,7 @@ void addUploadRoutes(FakeService::Impl &d)
         SessionData &data = d.sessionData[c.args[0]];
         if (!data.uploading)
             return fail(409, QStringLiteral("no_upload"));
-        const qint64 committed = data.committed.size();
+        const qint64 committed = data.committedSize;
         if (offset == -1)  // probe: how far did we get?
             return ok(QJsonObject{{"offset", committed}});
         if (offset > committed) {
@@ -99,9 +102,16 @@ void addUploadRoutes(FakeService::Impl &d)
         if (c.commitLimit >= 0 && c.commitLimit < bytes.size())
             bytes.truncate(int(c.commitLimit));
         // A resent range overwrites what was there.
-        data.committed.truncate(int(offset));
-        data.committed.append(bytes);
-        return ok(QJsonObject{{"offset", qint64(data.committed.size())}});
+        if (offset < committed)
+            data.hashValid = false;
+        if (d.keepUploads) {
+            data.committed.truncate(qsizetype(offset));
+            data.committed.append(bytes);
+        } else if (data.hashValid) {
+            data.hash->addData(bytes);
+        }
+        data.committedSize = offset + bytes.size();
+        return ok(QJsonObject{{"offset", data.committedSize}});
     });
 
     d.route("POST", "/api/sessions/:id/upload/complete", [](FakeService::Impl &d, Call &c) {
@@ -111,7 +121,7 @@ void addUploadRoutes(FakeService::Impl &d)
         SessionData &data = d.sessionData[c.args[0]];
         if (!data.uploading)
             return fail(409, QStringLiteral("no_upload"));
-        if (data.committed.size() != data.expectedSize)
+        if (data.committedSize != data.expectedSize)
             return fail(409, QStringLiteral("upload_incomplete"));
         data.uploading = false;
         data.completed = true;

@@ -4,6 +4,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QHostAddress>
 #include <QTimer>
 
 #include <cstdio>
@@ -25,7 +26,7 @@ int main(int argc, char **argv)
                                QStringLiteral("PASSWORD"));
     QCommandLineOption tickOpt(QStringLiteral("tick-ms"),
                                QStringLiteral("Interval of the processing steps of uploaded sessions."),
-                               QStringLiteral("MS"), QStringLiteral("3000"));
+                               QStringLiteral("MS"), QStringLiteral("2000"));
     parser.addOptions({portOpt, hostOpt, passOpt, tickOpt});
     parser.process(app);
 
@@ -46,8 +47,14 @@ int main(int argc, char **argv)
         return 1;
     }
     quillory::fake::seedDemo(service, password);
-    // Keep the log from growing for ever in a long-running stand-in.
+    // A long-running stand-in keeps neither request bodies nor uploaded recordings.
     service.setMaxLoggedBody(0);
+    service.setKeepUploadBytes(false);
+    const QHostAddress listenOn(parser.value(hostOpt));
+    if (!listenOn.isLoopback() && parser.value(hostOpt) != QLatin1String("localhost")) {
+        std::fprintf(stderr, "quillory-standin: warning: listening on %s makes the demo account "
+                             "reachable from other machines\n", qPrintable(parser.value(hostOpt)));
+    }
 
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [&service] {
@@ -58,7 +65,7 @@ int main(int argc, char **argv)
     tick.start(qMax(100, parser.value(tickOpt).toInt()));
 
     std::printf("%s\n", qPrintable(service.origin().toString()));
-    std::printf("demo account: demo@quillory.local\n");
+    std::printf("demo account: demo@quillory.local (password: --demo-password, $QUILLORY_DEMO_PASSWORD or the default)\n");
     std::fflush(stdout);
     return app.exec();
 }

@@ -266,6 +266,8 @@ private slots:
         // Chunks after finish are refused so the client stops sending.
         r = sendParts("/api/sessions/{live}/chunks", {{"idx", {}, "2"}, {"start", {}, "60"}, {"chunk", "c2.m4a", "x"}});
         QCOMPARE(r.json(), (QJsonObject{{"error", "not_recording"}}));
+        QVERIFY(!svc->setSessionFields("nope", {{"status", "RECORDING"}}));
+        QVERIFY(svc->setSessionFields(sid, {{"status", "QUEUED"}}));
         QStringList seen;
         for (int i = 0; i < 10 && seen.value(seen.size() - 1) != QLatin1String("DONE"); ++i) {
             svc->advanceSessions();

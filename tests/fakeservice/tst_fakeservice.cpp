@@ -2,6 +2,7 @@
 // exercised by a real Qt HTTP client over loopback.
 #include "fake_service.h"
 
+#include <QCryptographicHash>
 #include <QHttpMultiPart>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -217,8 +218,9 @@ private slots:
 
     void stalledRouteHitsClientTimeout()
     {
+        QCOMPARE(send("GET", "/auth/config").status, 200);  // connection open: the time-out covers only the stall
         svc->script("GET", "/api/auth/me", Step::stall());
-        const Result r = send("GET", "/auth/me", QByteArray(), QStringLiteral("<own>"), {}, 300);
+        const Result r = send("GET", "/auth/me", QByteArray(), QStringLiteral("<own>"), {}, 1500);
         QCOMPARE(r.status, 0);
         QVERIFY2(r.error == QNetworkReply::OperationCanceledError || r.error == QNetworkReply::TimeoutError,
                  qPrintable(QString::number(r.error)));
@@ -281,8 +283,17 @@ private slots:
         QVERIFY(svc->waitForRequests("GET", "/api/auth/me", 4, 1000));
     }
 
+    void uploadHonoursOffsetsAndPartialCommits_data()
+    {
+        QTest::addColumn<bool>("keep");
+        QTest::newRow("bytes kept") << true;
+        QTest::newRow("hash only") << false;
+    }
+
     void uploadHonoursOffsetsAndPartialCommits()
     {
+        QFETCH(bool, keep);
+        svc->setKeepUploadBytes(keep);
         const QString ev = svc->addEvent({{"name", "Review"}}).value("id").toString();
         Result r = send("POST", "/events/" + ev + "/upload/init",
                         R"({"title":"Talk","filename":"talk.m4a","size":10})");
@@ -304,7 +315,9 @@ private slots:
         QCOMPARE(r.json(), (QJsonObject{{"offset", 10}}));
         r = send("POST", "/sessions/" + sid + "/upload/complete", "{}");
         QCOMPARE(r.status, 200);
-        QCOMPARE(svc->committedBytes(sid), QByteArray("abcdefghij"));
+        QCOMPARE(svc->committedBytes(sid), keep ? QByteArray("abcdefghij") : QByteArray());
+        QCOMPARE(svc->committedSize(sid), 10);
+        QCOMPARE(svc->committedSha256(sid), QCryptographicHash::hash("abcdefghij", QCryptographicHash::Sha256));
         QVERIFY(svc->uploadCompleted(sid));
         QCOMPARE(svc->session(sid).value("status").toString(), QStringLiteral("QUEUED"));
     }

@@ -1,0 +1,108 @@
+#include "announce.h"
+
+#include "i18n.h"
+#include "prefs.h"
+
+#include <QCoroSignal>
+#include <QFile>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcAnnounce, "quillory.announce")
+
+namespace quillory::app {
+namespace {
+struct Seams {
+    CuePlayer::Factory factory;
+    DelayClock *clock = nullptr;
+    QString assetDir = QStringLiteral(":/assets/audio/");
+};
+
+Seams &seams()
+{
+    static Seams s;
+    return s;
+}
+
+// Fires `done` once: on completion, failure or the cap.
+class CueWait : public QObject {
+    Q_OBJECT
+public:
+    bool over = false;
+    void finish()
+    {
+        if (over)
+            return;
+        over = true;
+        emit done();
+    }
+signals:
+    void done();
+};
+} // namespace
+
+bool Announce::enabled()
+{
+    return Prefs::i().boolean(QStringLiteral("rec_announce"), true);
+}
+
+void Announce::setEnabled(bool on)
+{
+    Prefs::i().set(QStringLiteral("rec_announce"), on);
+}
+
+QString Announce::cuePath(const QString &lang)
+{
+    return seams().assetDir + QStringLiteral("rec_start_") + lang + QStringLiteral(".mp3");
+}
+
+QCoro::Task<void> Announce::recordingStarted()
+{
+    if (!enabled())
+        co_return;
+    try {
+        const CuePlayer::Factory factory = seams().factory ? seams().factory : CuePlayer::Factory(&CuePlayer::createDefault);
+        std::unique_ptr<CuePlayer> player = factory();
+        const QString path = cuePath(I18n::instance().lang());
+        if (!player || !QFile::exists(path)) {
+            qCDebug(lcAnnounce) << "no cue for" << I18n::instance().lang();
+            co_return;
+        }
+        DelayClock *clock = seams().clock ? seams().clock : DelayClock::system();
+        CueWait wait;
+        QObject::connect(player.get(), &CuePlayer::completed, &wait, &CueWait::finish);
+        QObject::connect(player.get(), &CuePlayer::failed, &wait, &CueWait::finish);
+        const DelayClock::Id cap = clock->schedule(kCapMs, [&wait] { wait.finish(); });
+        player->setSource(path.startsWith(QLatin1Char(':')) ? QUrl(QStringLiteral("qrc") + path)
+                                                            : QUrl::fromLocalFile(path));
+        player->play();
+        if (!wait.over)
+            co_await qCoro(&wait, &CueWait::done);
+        clock->cancel(cap);
+    } catch (const std::exception &e) {
+        qCDebug(lcAnnounce) << "cue failed:" << e.what();
+    }
+}
+
+void Announce::setPlayerFactory(CuePlayer::Factory factory)
+{
+    seams().factory = std::move(factory);
+}
+
+void Announce::setClock(DelayClock *clock)
+{
+    seams().clock = clock;
+}
+
+void Announce::setAssetDir(const QString &dir)
+{
+    seams().assetDir = dir;
+}
+
+void Announce::reset()
+{
+    seams() = {};
+}
+
+} // namespace quillory::app
+
+#include "announce.moc"

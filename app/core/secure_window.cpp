@@ -1,0 +1,39 @@
+#include "secure_window.h"
+
+#include "method_channel.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+Q_LOGGING_CATEGORY(lcSecure, "quillory.secure")
+
+namespace quillory::app {
+namespace {
+QPointer<engine::BinaryMessenger> &messengerSlot()
+{
+    static QPointer<engine::BinaryMessenger> m;
+    return m;
+}
+} // namespace
+
+void SecureWindow::setMessenger(engine::BinaryMessenger *messenger)
+{
+    messengerSlot() = messenger;
+}
+
+QCoro::Task<void> SecureWindow::set(bool on)
+{
+    engine::BinaryMessenger *messenger = messengerSlot();
+    if (!messenger)
+        co_return;
+    try {
+        const engine::MethodChannel channel(messenger, QStringLiteral("veshtal/secure"));
+        co_await channel.invoke(QStringLiteral("setSecure"), on);
+    } catch (const std::exception &e) {
+        qCDebug(lcSecure) << "setSecure not served:" << e.what();
+    } catch (...) {
+        qCDebug(lcSecure) << "setSecure failed";
+    }
+}
+
+} // namespace quillory::app
