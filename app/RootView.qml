@@ -7,9 +7,6 @@ import Quillory
 Item {
     id: root
 
-    // The theme's low surface colour; the interface kit's theme replaces it.
-    property color surfaceLow: "#f3f0f5"
-
     RootViewState {
         id: rootState
     }
@@ -21,41 +18,52 @@ Item {
         onActivity: AppLock.touch()
     }
 
-    Rectangle {
+    // The theme, its colours and font for every screen below.
+    ThemeScope {
         anchors.fill: parent
-        color: rootState.desktop ? root.surfaceLow : "transparent"
-    }
+        filled: false
 
-    // Disabled while locked: nothing below the lock screen takes pointer or
-    // keys, and a focused field there loses its focus.
-    Item {
-        id: content
-        objectName: "content"
-        anchors.fill: parent
-        enabled: !AppLock.locked
-
-        NavStack {
-            id: stack
-            objectName: "navigator"
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: rootState.desktop ? Math.min(parent.width, 720) : parent.width
-            height: parent.height
-            initialItem: rootState.firstPage.toString()
-            focus: true
+        Rectangle {
+            anchors.fill: parent
+            color: rootState.desktop ? C.scheme.surfaceContainerLow : C.scheme.pageBackground
         }
-    }
 
-    Loader {
-        id: lock
-        objectName: "lockLayer"
-        anchors.fill: parent
-        active: AppLock.locked
-        focus: active
-        sourceComponent: Component {
-            LockScreen {}
+        // Disabled while locked: nothing below the lock screen takes pointer
+        // or keys, and a focused field there loses its focus.
+        Item {
+            id: content
+            objectName: "content"
+            anchors.fill: parent
+            enabled: !AppLock.locked
+
+            NavStack {
+                id: stack
+                objectName: "navigator"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: rootState.desktop ? Math.min(parent.width, 720) : parent.width
+                height: parent.height
+                initialItem: rootState.firstPage.toString()
+                focus: true
+            }
         }
-        onLoaded: item.forceActiveFocus()
-        // Keys go back to the screens once the lock opens.
-        onActiveChanged: if (!active) stack.forceActiveFocus()
+
+        Loader {
+            id: lock
+            objectName: "lockLayer"
+            anchors.fill: parent
+            active: AppLock.locked
+            focus: active
+            sourceComponent: Component {
+                LockScreen {}
+            }
+            onLoaded: item.forceActiveFocus()
+            // Keys go back to the screens once the lock opens.
+            onActiveChanged: if (!active) stack.forceActiveFocus()
+        }
+
+        // One toast area for the whole window, so a toast outlives its page.
+        ToastArea {
+            anchors.fill: parent
+        }
     }
 }

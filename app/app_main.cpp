@@ -4,6 +4,8 @@
 #include "applock.h"
 #include "desktop_audio.h"
 #include "desktop_window.h"
+#include "gallery.h"
+#include "secure_window.h"
 #include "i18n.h"
 #include "navigation.h"
 #include "onboarding_flag.h"
@@ -11,6 +13,7 @@
 #include "push.h"
 #include "root_view.h"
 
+#include <QCoreApplication>
 #include <QCoroQml>
 #include <QLoggingCategory>
 #include <QQmlEngine>
@@ -37,6 +40,9 @@ namespace {
 void loadRootView(QQuickView *view)
 {
     if (!view->source().isEmpty())
+        return;
+    // `--gallery` shows every component instead of the app (screenshots).
+    if (openGalleryIfRequested(view, QCoreApplication::arguments()))
         return;
     view->setResizeMode(QQuickView::SizeRootObjectToView);
     view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Quillory/RootView.qml")));
@@ -90,6 +96,7 @@ void appMain(QQuickView *view, QQmlEngine *engine, engine::BinaryMessenger *mess
     initAppLibrary(engine);
     // The capture channel's host end lives behind this messenger.
     DesktopAudio::useMessenger(messenger);
+    SecureWindow::setMessenger(messenger);
     [](QQuickView *v, QQmlEngine *e) -> QCoro::Task<void> {
         try {
             co_await startUp(v, e);
