@@ -91,13 +91,20 @@ private slots:
         QVERIFY2(root, qPrintable(component.errorString()));
         auto *shell = qobject_cast<MainShellState *>(root->property("screenState").value<QObject *>());
         QVERIFY(shell);
-        const auto tabs = root->property("tabs").value<QList<QQuickItem *>>();
+        const auto tabsOf = [&] {
+            QList<QQuickItem *> items;
+            for (const QVariant &tab : root->property("tabs").toList())
+                items << qobject_cast<QQuickItem *>(tab.value<QObject *>());
+            return items;
+        };
+        const auto tabs = tabsOf();
         QCOMPARE(tabs.size(), 5);
+        QVERIFY(!tabs.contains(nullptr));
         QPointer<QQuickItem> home = tabs[0];
         shell->go(MainShellState::Tasks);
         shell->go(MainShellState::Home);
         QVERIFY(home); // not rebuilt
-        QCOMPARE(root->property("tabs").value<QList<QQuickItem *>>()[0], home.data());
+        QCOMPARE(tabsOf()[0], home.data());
         QCOMPARE(home->property("refresh").toInt(), 1);
         QCOMPARE(tabs[2]->property("refresh").toInt(), 1);
     }

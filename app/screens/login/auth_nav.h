@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QObject>
+#include <QQmlEngine>
 #include <QString>
 
 // The moves between the sign-in screens, all through the root navigator.
@@ -18,3 +20,18 @@ void push(const QString &screen);
 void backToLogin();
 
 } // namespace quillory::app::authnav
+
+namespace quillory::app {
+
+// The QML face of the moves the views start themselves.
+class AuthNav : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+    Q_INVOKABLE void backToLogin() { authnav::backToLogin(); }
+};
+
+} // namespace quillory::app
