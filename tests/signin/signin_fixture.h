@@ -12,6 +12,7 @@
 
 #include <QNetworkAccessManager>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>

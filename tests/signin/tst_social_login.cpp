@@ -6,6 +6,7 @@
 #include "login_screen.h"
 #include "platform_info.h"
 #include "social_login.h"
+#include "support/await_task.h"
 
 #include <QCoroTask>
 
@@ -127,7 +128,7 @@ private slots:
 
     void unknownProviderIsAnArgumentError()
     {
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, QCoro::waitFor(app::SocialLogin::signIn(QStringLiteral("myspace"))));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, test::awaitTask(app::SocialLogin::signIn(QStringLiteral("myspace"))));
         QVERIFY(m_platform->calls.isEmpty());
     }
 };

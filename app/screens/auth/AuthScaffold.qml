@@ -8,7 +8,7 @@ import Quillory
 // the title, the subtitle when set, and the page's own items.
 Page {
     id: root
-    property string title
+    // `title` is the page's own.
     property string subtitle
     default property alias content: column.data
 

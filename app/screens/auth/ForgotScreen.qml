@@ -54,14 +54,14 @@ AuthScaffold {
         Layout.fillWidth: true
         iconName: "mail"
         text: I18n.tr("send_code")
-        action: () => root.screenState.sendCode()
+        task: () => root.screenState.sendCode()
     }
     AsyncButton {
         visible: root.screenState.codeSent
         Layout.fillWidth: true
         iconName: "key"
         text: I18n.tr("set_new_password")
-        action: () => root.screenState.reset()
+        task: () => root.screenState.reset()
     }
     AppButton {
         visible: root.screenState.codeSent

@@ -117,14 +117,14 @@ AuthScaffold {
         Layout.fillWidth: true
         iconName: "mail"
         text: I18n.tr("send_code")
-        action: () => root.screenState.sendCode()
+        task: () => root.screenState.sendCode()
     }
     AsyncButton {
         visible: root.screenState.codeSent
         Layout.fillWidth: true
         iconName: "check"
         text: I18n.tr("verify_register")
-        action: () => root.screenState.verify()
+        task: () => root.screenState.verify()
     }
     AppButton {
         visible: root.screenState.codeSent

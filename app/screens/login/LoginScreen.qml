@@ -116,7 +116,7 @@ Page {
                 Layout.topMargin: 4
                 iconName: "login"
                 text: I18n.tr("login")
-                action: root.screenState.busy && !running ? null : root.signIn
+                task: root.screenState.busy && !running ? null : root.signIn
             }
 
             RowLayout {
@@ -156,7 +156,7 @@ Page {
                     required property string modelData
                     Layout.fillWidth: true
                     provider: modelData
-                    action: root.screenState.busy && !running ? null
+                    task: root.screenState.busy && !running ? null
                                                               : () => root.screenState.providerSignIn(modelData)
                 }
             }

@@ -1,7 +1,9 @@
 #include "auth_nav.h"
 
 #include "navigation.h"
+#include "root_view.h"
 
+#include <QQuickItem>
 #include <QUrl>
 
 namespace quillory::app::authnav {
@@ -12,6 +14,22 @@ QVariant page(const QString &path)
     return QUrl(QStringLiteral("qrc:/qt/qml/Quillory/screens/") + path);
 }
 
+// Pushes without awaiting the page's result: none of these pages returns
+// one, and a waiting push would outlive the stack when a sign-out or
+// goHome() removes several pages at once.
+void pushOnly(const QVariant &target, const QVariantMap &props = {})
+{
+    QQuickItem *top = navKey().current();
+    QQuickItem *stack = top ? top->parentItem() : nullptr;
+    if (!stack || stack->metaObject()->indexOfMethod("pushPage(QVariant,QVariant)") < 0) {
+        navKey().push(target, props);
+        return;
+    }
+    QVariant ignored;
+    QMetaObject::invokeMethod(stack, "pushPage", Q_RETURN_ARG(QVariant, ignored), Q_ARG(QVariant, target),
+                              Q_ARG(QVariant, props));
+}
+
 QVariantMap pendingProps(const QString &org, bool orgPending)
 {
     return {{QStringLiteral("org"), org}, {QStringLiteral("orgPending"), orgPending}};
@@ -20,12 +38,12 @@ QVariantMap pendingProps(const QString &org, bool orgPending)
 
 void goHome()
 {
-    navKey().replaceAll(page(QStringLiteral("shell/MainShell.qml")));
+    navKey().replaceAll(screenUrl(Screen::MainShell));
 }
 
 void pushPending(const QString &org, bool orgPending)
 {
-    navKey().push(page(QStringLiteral("auth/PendingScreen.qml")), pendingProps(org, orgPending));
+    pushOnly(page(QStringLiteral("auth/PendingScreen.qml")), pendingProps(org, orgPending));
 }
 
 void replaceWithPending(const QString &org, bool orgPending)
@@ -38,7 +56,7 @@ void replaceWithPending(const QString &org, bool orgPending)
 
 void push(const QString &screen)
 {
-    navKey().push(page(QStringLiteral("auth/") + screen + QStringLiteral(".qml")));
+    pushOnly(page(QStringLiteral("auth/") + screen + QStringLiteral(".qml")));
 }
 
 void backToLogin()

@@ -1,13 +1,21 @@
 #include "main_shell.h"
 
 #include "files_intent.h"
+#include "push.h"
 
 namespace quillory::app {
 
 namespace {
+std::function<void()> defaultRegistrar()
+{
+    // Started, not awaited; does nothing unless push messaging was set up at
+    // start, which only a phone build does.
+    return [] { Push::i().registerLater(); };
+}
+
 std::function<void()> &pushRegistrar()
 {
-    static std::function<void()> registrar;
+    static std::function<void()> registrar = defaultRegistrar();
     return registrar;
 }
 } // namespace
@@ -58,7 +66,7 @@ void MainShellState::shown()
 
 void MainShellState::setPushRegistrar(std::function<void()> registrar)
 {
-    pushRegistrar() = std::move(registrar);
+    pushRegistrar() = registrar ? std::move(registrar) : defaultRegistrar();
 }
 
 void MainShellState::onFilesIntent()

@@ -47,9 +47,9 @@ public:
     // to register the device. Later calls do nothing.
     Q_INVOKABLE void shown();
 
-    // The push registration that the shell starts when it first shows.
-    // Push messaging installs it on a phone build; by default it does
-    // nothing, as on the desktop. Tests replace it.
+    // The push registration that the shell starts when it first shows:
+    // Push's registration by default (inert on the desktop); tests replace
+    // it, and an empty function restores the default.
     static void setPushRegistrar(std::function<void()> registrar);
 
 signals:
