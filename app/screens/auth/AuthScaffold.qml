@@ -65,7 +65,7 @@ Page {
                 font.pixelSize: 15
                 color: C.muted
                 wrapMode: Text.Wrap
-                lineHeight: 1.5
+                lineHeight: 1.15 // about 1.5 times the font size
             }
         }
     }

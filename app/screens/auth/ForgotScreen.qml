@@ -63,10 +63,9 @@ AuthScaffold {
         text: I18n.tr("set_new_password")
         task: () => root.screenState.reset()
     }
-    AppButton {
+    LinkButton {
         visible: root.screenState.codeSent
         Layout.alignment: Qt.AlignHCenter
-        flat: true
         iconName: "refresh"
         text: I18n.tr("resend_code")
         onClicked: root.screenState.sendCode()

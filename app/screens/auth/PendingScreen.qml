@@ -39,7 +39,7 @@ AuthScaffold {
         color: C.onSurface
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
-        lineHeight: 1.5
+        lineHeight: 1.15 // about 1.5 times the font size
     }
     AppButton {
         objectName: "backToLogin"

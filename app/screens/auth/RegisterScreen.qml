@@ -91,7 +91,7 @@ AuthScaffold {
         font.pixelSize: 13
         color: C.muted
         wrapMode: Text.Wrap
-        lineHeight: 1.3
+        lineHeight: 1.1
     }
 
     // --- code step ---
@@ -126,10 +126,9 @@ AuthScaffold {
         text: I18n.tr("verify_register")
         task: () => root.screenState.verify()
     }
-    AppButton {
+    LinkButton {
         visible: root.screenState.codeSent
         Layout.alignment: Qt.AlignHCenter
-        flat: true
         iconName: "refresh"
         text: I18n.tr("resend_code")
         onClicked: root.screenState.sendCode()

@@ -31,9 +31,8 @@ Pane {
             color: C.info
             wrapMode: Text.Wrap
         }
-        AppButton {
+        LinkButton {
             objectName: "cancelBrowser"
-            flat: true
             tint: C.info
             text: I18n.tr("login_browser_cancel")
             onClicked: root.cancel()

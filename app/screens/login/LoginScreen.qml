@@ -66,7 +66,7 @@ Page {
                 font.pixelSize: 15
                 color: C.muted
                 wrapMode: Text.Wrap
-                lineHeight: 1.5
+                lineHeight: 1.15 // about 1.5 times the font size
             }
 
             AppTextField {
@@ -93,11 +93,10 @@ Page {
                 onAccepted: signInButton.clicked()
             }
 
-            AppButton {
+            LinkButton {
                 visible: root.screenState.showForgot
                 Layout.alignment: Qt.AlignRight
                 Layout.topMargin: -8
-                flat: true
                 text: I18n.tr("forgot_password")
                 onClicked: root.screenState.openForgot()
             }
@@ -129,8 +128,7 @@ Page {
                     font.pixelSize: 14
                     color: C.muted
                 }
-                AppButton {
-                    flat: true
+                LinkButton {
                     text: I18n.tr("register")
                     onClicked: root.screenState.openRegister()
                 }
@@ -167,10 +165,9 @@ Page {
                 onCancel: root.screenState.cancelBrowser()
             }
 
-            AppButton {
+            LinkButton {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.topMargin: 4
-                flat: true
                 iconName: "translate"
                 text: I18n.tr("ui_" + I18n.lang)
                 onClicked: Dialogs.pickUiLang(root)

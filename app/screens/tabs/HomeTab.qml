@@ -21,14 +21,12 @@ TabStandin {
     Row {
         Layout.alignment: Qt.AlignHCenter
         spacing: 12
-        AppButton {
-            outlined: true
+        LinkButton {
             iconName: "calendar_month"
             text: I18n.tr("nav_events")
             onClicked: root.go(1)
         }
-        AppButton {
-            outlined: true
+        LinkButton {
             iconName: "checklist"
             text: I18n.tr("nav_tasks")
             onClicked: root.go(2)
