@@ -25,9 +25,9 @@ QUrl screenUrl(Screen screen)
     case Screen::Onboarding:
         return QUrl(QStringLiteral("qrc:/qt/qml/Quillory/screens/standins/OnboardingScreen.qml"));
     case Screen::Login:
-        return QUrl(QStringLiteral("qrc:/qt/qml/Quillory/screens/standins/LoginScreen.qml"));
+        return QUrl(QStringLiteral("qrc:/qt/qml/Quillory/screens/login/LoginScreen.qml"));
     case Screen::MainShell:
-        return QUrl(QStringLiteral("qrc:/qt/qml/Quillory/screens/standins/MainShell.qml"));
+        return QUrl(QStringLiteral("qrc:/qt/qml/Quillory/screens/shell/MainShell.qml"));
     }
     return {};
 }

@@ -1,9 +1,17 @@
 #include "main_window.h"
+#include "web_auth_socket.h"
 
 #include <QGuiApplication>
 
 int main(int argc, char *argv[])
 {
+    // A "lumevro:" launch from the browser goes to the running instance.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    if (quillory::app::forwardToRunningInstance(args))
+        return 0;
+
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Quillory"));
     QGuiApplication::setOrganizationName(QStringLiteral("Quillory"));

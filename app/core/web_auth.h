@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QString>
+#include <QUrl>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace quillory::app {
+
+// The client's own URL scheme: the service's sign-in pages redirect to it.
+inline constexpr auto kCallbackScheme = "lumevro";
+
+// A browser flow that did not end in a callback. The text of a flow the
+// user cancelled contains "CANCELED".
+class WebAuthError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+    bool canceled() const;
+};
+
+// The platform's web-authentication session: opens a page of the service
+// and completes with the callback URL the browser is sent to at the end.
+// One flow at a time; starting another cancels the one still waiting.
+class WebAuth : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The process-wide instance is WebAuth::instance()")
+    Q_PROPERTY(bool waiting READ waiting NOTIFY waitingChanged)
+
+public:
+    using QObject::QObject;
+
+    // The instance chosen at start (the system browser); tests replace it.
+    static WebAuth &instance();
+    static void setInstance(WebAuth *auth);
+
+    // Opens `page` and returns the first callback "lumevro://<callbackHost>..."
+    // that arrives while this flow waits. Throws WebAuthError.
+    virtual QCoro::Task<QUrl> authenticate(QUrl page, QString callbackHost) = 0;
+    // Ends the waiting flow with a "CANCELED" error; nothing when none waits.
+    Q_INVOKABLE virtual void cancel() = 0;
+
+    bool waiting() const { return m_waiting; }
+
+signals:
+    void waitingChanged();
+
+protected:
+    void setWaiting(bool waiting);
+
+private:
+    bool m_waiting = false;
+};
+
+// Linux: the system browser plus the `lumevro:` scheme handler. The desktop
+// starts a second `quillory` with the callback URL, which hands it over a
+// per-user local socket (see forwardToRunningInstance). The socket listens
+// only while a flow waits, accepts connections of this user alone, and the
+// first matching callback ends the flow.
+class BrowserWebAuth : public WebAuth {
+    Q_OBJECT
+
+public:
+    using Opener = std::function<bool(const QUrl &)>;
+    // `opener` shows a page in the browser (default: QDesktopServices).
+    explicit BrowserWebAuth(Opener opener = {}, QObject *parent = nullptr);
+    ~BrowserWebAuth() override;
+
+    QCoro::Task<QUrl> authenticate(QUrl page, QString callbackHost) override;
+    void cancel() override;
+
+signals:
+    // Internal: the flow with this number has its outcome.
+    void flowEnded(quint64 flow);
+
+private:
+    struct Outcome {
+        std::optional<QUrl> url;
+        QString error;
+    };
+    void onConnection();
+    void onLine(QLocalSocket *socket);
+    void finish(Outcome outcome);
+    void stopListening();
+
+    Opener m_opener;
+    std::unique_ptr<QLocalServer> m_server;
+    quint64 m_flow = 0;
+    QString m_host;
+    // Outcomes not yet taken by their flow's coroutine (resumed queued).
+    QHash<quint64, Outcome> m_outcomes;
+};
+
+} // namespace quillory::app

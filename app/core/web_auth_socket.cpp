@@ -1,0 +1,48 @@
+#include "web_auth_socket.h"
+
+#include "web_auth.h"
+
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace quillory::app {
+
+namespace {
+constexpr int kConnectMs = 2000;
+constexpr int kReplyMs = 3000;
+} // namespace
+
+QString webAuthSocketPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QStringLiteral("/quillory-auth");
+}
+
+bool forwardToRunningInstance(const QStringList &args)
+{
+    const QString prefix = QLatin1String(kCallbackScheme) + QLatin1Char(':');
+    QString callback;
+    for (const QString &arg : args) {
+        if (arg.startsWith(prefix, Qt::CaseInsensitive)) {
+            callback = arg;
+            break;
+        }
+    }
+    if (callback.isEmpty() || callback.toUtf8().size() > kMaxCallbackBytes)
+        return false;
+
+    // Runs before any application object exists, so only blocking calls.
+    QLocalSocket socket;
+    socket.connectToServer(webAuthSocketPath());
+    if (!socket.waitForConnected(kConnectMs))
+        return false;
+    socket.write(callback.toUtf8() + '\n');
+    if (!socket.waitForBytesWritten(kConnectMs))
+        return false;
+    // The reply only says whether the flow took it; handed over either way.
+    socket.waitForReadyRead(kReplyMs);
+    socket.disconnectFromServer();
+    return true;
+}
+
+} // namespace quillory::app

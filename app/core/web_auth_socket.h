@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace quillory::app {
+
+// The per-user socket on which a waiting browser flow takes its callback:
+// in the user's runtime directory (XDG_RUNTIME_DIR, mode 0700).
+QString webAuthSocketPath();
+
+// Called first by the host's main with the program's arguments (without
+// argv[0]). When they hold a `lumevro:` URL and a running instance takes it,
+// returns true and the caller exits at once without opening a window.
+bool forwardToRunningInstance(const QStringList &args);
+
+// The largest callback line accepted over the socket, in bytes.
+inline constexpr int kMaxCallbackBytes = 8192;
+
+} // namespace quillory::app

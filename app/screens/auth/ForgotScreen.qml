@@ -1,0 +1,73 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quillory
+
+// Password reset in two steps: the e-mail, then the code and a new password.
+AuthScaffold {
+    id: root
+    objectName: "ForgotScreen"
+    readonly property ForgotScreenState screenState: ForgotScreenState {}
+
+    title: I18n.tr("forgot_password")
+    subtitle: {
+        void I18n.lang
+        return screenState.subtitle
+    }
+
+    AppTextField {
+        visible: !root.screenState.codeSent
+        Layout.fillWidth: true
+        label: I18n.tr("email")
+        iconName: "mail"
+        inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
+        text: root.screenState.email
+        onTextEdited: root.screenState.email = text
+    }
+
+    Loader {
+        active: root.screenState.codeSent
+        visible: active
+        Layout.fillWidth: true
+        sourceComponent: OtpField {
+            code: root.screenState.code
+            onEdited: raw => root.screenState.code = raw
+        }
+    }
+    PasswordField {
+        visible: root.screenState.codeSent
+        Layout.fillWidth: true
+        label: I18n.tr("new_password")
+        text: root.screenState.newPassword
+        onTextEdited: root.screenState.newPassword = text
+        onToggled: obscure = !obscure
+    }
+
+    Banner2 {
+        visible: root.screenState.errorText !== ""
+        Layout.fillWidth: true
+        text: root.screenState.errorText
+        icon: "error_outline"
+    }
+    AsyncButton {
+        visible: !root.screenState.codeSent
+        Layout.fillWidth: true
+        iconName: "mail"
+        text: I18n.tr("send_code")
+        task: () => root.screenState.sendCode()
+    }
+    AsyncButton {
+        visible: root.screenState.codeSent
+        Layout.fillWidth: true
+        iconName: "key"
+        text: I18n.tr("set_new_password")
+        task: () => root.screenState.reset()
+    }
+    LinkButton {
+        visible: root.screenState.codeSent
+        Layout.alignment: Qt.AlignHCenter
+        iconName: "refresh"
+        text: I18n.tr("resend_code")
+        onClicked: root.screenState.sendCode()
+    }
+}

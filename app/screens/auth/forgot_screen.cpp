@@ -1,0 +1,100 @@
+#include "forgot_screen.h"
+
+#include "api.h"
+#include "api_error.h"
+#include "auth_nav.h"
+#include "auth_rules.h"
+#include "i18n.h"
+
+#include <QPointer>
+
+namespace quillory::app {
+
+ForgotScreenState::ForgotScreenState(QObject *parent) : QObject(parent)
+{
+    connect(this, &ForgotScreenState::emailChanged, this, &ForgotScreenState::subtitleChanged);
+    connect(this, &ForgotScreenState::codeSentChanged, this, &ForgotScreenState::subtitleChanged);
+}
+
+void ForgotScreenState::setCode(const QString &code)
+{
+    m_code = AuthRules::otpDigits(code);
+    emit codeChanged(); // also unchanged: the field shows the filtered text again
+}
+
+QString ForgotScreenState::subtitle() const
+{
+    if (m_codeSent)
+        return quillory::app::tr(QStringLiteral("otp_sent_if"), {{QStringLiteral("e"), AuthRules::normEmail(m_email)}});
+    return quillory::app::tr(QStringLiteral("forgot_sub"));
+}
+
+void ForgotScreenState::setError(const QString &text)
+{
+    if (m_errorText == text)
+        return;
+    m_errorText = text;
+    emit errorTextChanged();
+}
+
+QCoro::QmlTask ForgotScreenState::sendCode()
+{
+    return sendCodeTask();
+}
+
+QCoro::Task<> ForgotScreenState::sendCodeTask()
+{
+    setError({});
+    const QString email = AuthRules::normEmail(m_email);
+    if (!email.contains(QLatin1Char('@'))) {
+        setError(quillory::app::tr(QStringLiteral("err_invalid_input")));
+        co_return;
+    }
+    QPointer<ForgotScreenState> self(this);
+    QString error;
+    try {
+        co_await Api::i().forgotStart(email);
+    } catch (...) {
+        error = errText(std::current_exception());
+    }
+    if (!self)
+        co_return;
+    if (!error.isEmpty()) {
+        setError(error);
+    } else if (!m_codeSent) {
+        m_codeSent = true;
+        emit codeSentChanged();
+    }
+}
+
+QCoro::QmlTask ForgotScreenState::reset()
+{
+    return resetTask();
+}
+
+QCoro::Task<> ForgotScreenState::resetTask()
+{
+    setError({});
+    if (!AuthRules::passwordLongEnough(m_newPassword)) {
+        setError(quillory::app::tr(QStringLiteral("err_password_too_short")));
+        co_return;
+    }
+    QPointer<ForgotScreenState> self(this);
+    QString error;
+    bool signedIn = false;
+    try {
+        signedIn = co_await Api::i().forgotVerify(AuthRules::normEmail(m_email), m_code.trimmed(), m_newPassword);
+    } catch (...) {
+        error = errText(std::current_exception());
+    }
+    if (!self)
+        co_return;
+    if (!error.isEmpty())
+        setError(error);
+    else if (signedIn)
+        authnav::goHome();
+    else
+        authnav::replaceWithPending({}, false);
+}
+
+} // namespace quillory::app

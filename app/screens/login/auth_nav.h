@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+
+// The moves between the sign-in screens, all through the root navigator.
+namespace quillory::app::authnav {
+
+// Replaces the whole stack with the main shell: no back step leads to a
+// sign-in screen.
+void goHome();
+// Pushes the waiting-for-approval screen above the current one.
+void pushPending(const QString &org, bool orgPending);
+// Replaces the current screen with the waiting-for-approval screen.
+void replaceWithPending(const QString &org, bool orgPending);
+// Pushes "RegisterScreen" or "ForgotScreen".
+void push(const QString &screen);
+// Pops back to the first screen (the sign-in screen).
+void backToLogin();
+
+} // namespace quillory::app::authnav
+
+namespace quillory::app {
+
+// The QML face of the moves the views start themselves.
+class AuthNav : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+    Q_INVOKABLE void backToLogin() { authnav::backToLogin(); }
+};
+
+} // namespace quillory::app

@@ -1,0 +1,69 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quillory
+
+// The signed-in user's screen: five tabs behind a bottom navigation bar. All
+// five views stay alive; switching shows another without rebuilding any.
+Page {
+    id: root
+    objectName: "MainShell"
+    readonly property MainShellState screenState: MainShellState {}
+    // The five tab views in order (tests read them).
+    readonly property var tabs: [home, events, tasks, files, more]
+
+    background: Rectangle { color: C.scheme.surface }
+
+    StackLayout {
+        anchors.fill: parent
+        currentIndex: root.screenState.currentIndex
+
+        HomeTab {
+            id: home
+            refresh: root.screenState.homeRefresh
+            onGo: index => root.screenState.go(index)
+        }
+        Item {
+            // The events list lives in its own screen family; it is loaded by
+            // its file name so that this shell needs no stand-in type for it.
+            id: events
+            property alias item: eventsLoader.item
+            Loader {
+                id: eventsLoader
+                anchors.fill: parent
+                source: "qrc:/qt/qml/Quillory/screens/events/EventsScreen.qml"
+            }
+            Binding {
+                target: eventsLoader.item
+                property: "refresh"
+                value: root.screenState.eventsRefresh
+                when: eventsLoader.status === Loader.Ready
+            }
+            TabStandin {
+                anchors.fill: parent
+                visible: eventsLoader.status === Loader.Error
+                icon: "calendar_month"
+                title: I18n.tr("nav_events")
+            }
+        }
+        TasksTab {
+            id: tasks
+            refresh: root.screenState.tasksRefresh
+        }
+        FilesTab {
+            id: files
+            refresh: root.screenState.filesRefresh
+        }
+        MoreTab {
+            id: more
+        }
+    }
+
+    footer: ShellNavBar {
+        currentIndex: root.screenState.currentIndex
+        labelKeys: root.screenState.labelKeys
+        onChosen: index => root.screenState.go(index)
+    }
+
+    Component.onCompleted: screenState.shown()
+}

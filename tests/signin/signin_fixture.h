@@ -1,0 +1,83 @@
+#pragma once
+// A fresh world per test function: preferences in a private folder, the fake
+// service on an OS-chosen port, a new Api against it, and a window whose
+// navigator starts on `firstPage` (a blank page for "").
+
+#include "api.h"
+#include "app_main.h"
+#include "fake_service.h"
+#include "navigation.h"
+#include "prefs.h"
+#include "secrets.h"
+
+#include <QNetworkAccessManager>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace quillory::test {
+
+inline QString screenUrl(const QString &path)
+{
+    return QStringLiteral("qrc:/qt/qml/Quillory/screens/") + path;
+}
+
+class SigninWorld {
+public:
+    explicit SigninWorld(const QString &firstPage = QStringLiteral("qrc:/qt/qml/Quillory/screens/login/LoginScreen.qml"))
+    {
+        app::Prefs::useFile(m_dir.filePath(QStringLiteral("prefs.ini")));
+        app::Api::setInstance(std::make_unique<app::Api>(svc.origin(), std::make_unique<app::MemorySecretStore>()));
+        app::initAppLibrary(&engine);
+        QQmlComponent component(&engine);
+        component.setData(QByteArrayLiteral("import QtQuick\nimport QtQuick.Controls\nimport Quillory\n"
+                                            "Window { width: 480; height: 860; visible: true\n"
+                                            "  property alias nav: nav\n"
+                                            "  Component { id: blank; Item { objectName: 'Blank' } }\n"
+                                            "  NavStack { id: nav; anchors.fill: parent\n"
+                                            "    initialItem: firstPage !== '' ? firstPage : blank } }"),
+                          QUrl(QStringLiteral("qrc:/test/world.qml")));
+        QQmlContext *context = new QQmlContext(&engine, &engine);
+        context->setContextProperty(QStringLiteral("firstPage"), firstPage);
+        window.reset(qobject_cast<QQuickWindow *>(component.create(context)));
+        if (!window)
+            qWarning() << component.errors();
+    }
+    ~SigninWorld()
+    {
+        window.reset();
+        app::Api::setInstance(nullptr);
+        // The fake's stop() would otherwise wait for idle keep-alive connections.
+        QNetworkAccessManager().clearConnectionCache();
+    }
+
+    QList<QQuickItem *> pages() const { return app::navKey().pages(); }
+    QQuickItem *top() const { return app::navKey().current(); }
+    // The objectName of every page, bottom to top.
+    QStringList pageNames() const
+    {
+        QStringList names;
+        for (QQuickItem *page : pages())
+            names << (page ? page->objectName() : QStringLiteral("<gone>"));
+        return names;
+    }
+    // The state object a screen exposes as `screenState`.
+    template <typename T>
+    T *stateOf(QQuickItem *page) const
+    {
+        return page ? qobject_cast<T *>(page->property("screenState").value<QObject *>()) : nullptr;
+    }
+
+    QTemporaryDir m_dir;
+    fake::FakeService svc;
+    QQmlEngine engine;
+    std::unique_ptr<QQuickWindow> window;
+};
+
+} // namespace quillory::test

@@ -1,0 +1,242 @@
+// Registration, password reset and the waiting-for-approval screen against
+// the fake service.
+#include "signin_fixture.h"
+
+#include "auth_rules.h"
+#include "forgot_screen.h"
+#include "i18n.h"
+#include "login_screen.h"
+#include "register_screen.h"
+#include "auth_nav.h"
+
+#include <QCoroTask>
+
+using namespace quillory;
+using quillory::test::SigninWorld;
+using quillory::test::screenUrl;
+
+class TestRegisterForgot : public QObject {
+    Q_OBJECT
+
+    // Sign-in screen with `screen` pushed above it, as its link does.
+    template <typename T>
+    T *open(SigninWorld &world, const QString &screen)
+    {
+        app::authnav::push(screen);
+        if (!QTest::qWaitFor([&] { return world.pages().size() == 2; }, 5000))
+            return nullptr;
+        return world.stateOf<T>(world.top());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        app::I18n::instance().load(QStringLiteral("en"));
+    }
+
+    void otpField_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("pasted with blanks") << "1 2 3 4 5 6 7" << "123456";
+        QTest::newRow("letters dropped") << "a1b2-c3" << "123";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("Thai digits are no ASCII digits") << "๑๒๓456" << "456";
+    }
+    void otpField()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QCOMPARE(app::AuthRules::otpDigits(typed), kept);
+        app::RegisterScreenState state;
+        state.setProperty("code", typed);
+        QCOMPARE(state.code(), kept);
+    }
+
+    void registerInputChecks_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("orgName");
+        QTest::addColumn<QString>("error"); // "" = the request goes out
+        QTest::newRow("8 spaces are long enough") << "personal" << "Ann" << "ann@example.com" << "        " << ""
+                                                  << "";
+        QTest::newRow("7 characters are not") << "personal" << "Ann" << "ann@example.com" << "1234567" << ""
+                                              << "err_password_too_short";
+        QTest::newRow("blank name") << "personal" << "   " << "ann@example.com" << "password1" << ""
+                                    << "err_invalid_input";
+        QTest::newRow("e-mail without @") << "personal" << "Ann" << "ann.example.com" << "password1" << ""
+                                          << "err_invalid_input";
+        QTest::newRow("org without a name") << "org" << "Ann" << "ann@example.com" << "password1" << "  "
+                                            << "err_org_name_required";
+        QTest::newRow("personal skips the org check") << "personal" << "Ann" << "ann@example.com" << "password1"
+                                                      << "" << "";
+    }
+    void registerInputChecks()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, name);
+        QFETCH(QString, email);
+        QFETCH(QString, password);
+        QFETCH(QString, orgName);
+        QFETCH(QString, error);
+        SigninWorld world(QString{});
+        app::RegisterScreenState state;
+        state.setAccountType(type);
+        state.setProperty("name", name);
+        state.setProperty("email", email);
+        state.setProperty("password", password);
+        state.setProperty("orgName", orgName);
+        QCoro::waitFor(state.sendCodeTask());
+
+        const auto sent = world.svc.requests("POST", QStringLiteral("/api/auth/register/start"));
+        if (error.isEmpty()) {
+            QCOMPARE(sent.size(), 1);
+            QCOMPARE(sent[0].json().value(QStringLiteral("password")).toString(), password);
+            QVERIFY(state.codeSent());
+            QVERIFY(state.errorText().isEmpty());
+        } else {
+            QCOMPARE(sent.size(), 0);
+            QCOMPARE(state.errorText(), app::tr(error));
+            QVERIFY(!state.codeSent());
+        }
+    }
+
+    void registerSendsNormalisedDetails()
+    {
+        SigninWorld world(QString{});
+        app::RegisterScreenState state;
+        state.setAccountType(QStringLiteral("org"));
+        state.setProperty("orgName", QStringLiteral("  Acme Ltd "));
+        state.setAccountType(QStringLiteral("personal")); // the typed name still goes
+        state.setProperty("name", QStringLiteral(" Ann "));
+        state.setProperty("email", QStringLiteral("  Ann@Example.COM "));
+        state.setProperty("password", QStringLiteral(" pass word "));
+        QCoro::waitFor(state.sendCodeTask());
+
+        const QJsonObject body = world.svc.requests("POST", QStringLiteral("/api/auth/register/start")).value(0).json();
+        QCOMPARE(body.value(QStringLiteral("name")).toString(), QStringLiteral("Ann"));
+        QCOMPARE(body.value(QStringLiteral("email")).toString(), QStringLiteral("ann@example.com"));
+        QCOMPARE(body.value(QStringLiteral("password")).toString(), QStringLiteral(" pass word "));
+        QCOMPARE(body.value(QStringLiteral("orgName")).toString(), QStringLiteral("Acme Ltd"));
+        QCOMPARE(body.value(QStringLiteral("type")).toString(), QStringLiteral("personal"));
+        QCOMPARE(state.subtitle(), app::tr(QStringLiteral("otp_sent"), {{QStringLiteral("e"), QStringLiteral("ann@example.com")}}));
+    }
+
+    void verifyLandsWhereTheReplySays_data()
+    {
+        QTest::addColumn<QByteArray>("reply"); // "" = the service's own session
+        QTest::addColumn<QStringList>("stack");
+        QTest::addColumn<QString>("explanation");
+        QTest::newRow("signed in") << QByteArray() << QStringList{QStringLiteral("MainShell")} << QString();
+        QTest::newRow("org request pending")
+            << QByteArray(R"({"pending":true,"org":"Acme","orgPending":true})")
+            << QStringList{QStringLiteral("LoginScreen"), QStringLiteral("PendingScreen")}
+            << app::tr(QStringLiteral("pending_text_org_request"), {{QStringLiteral("o"), QStringLiteral("Acme")}});
+        QTest::newRow("waiting for the org")
+            << QByteArray(R"({"pending":true,"org":"Acme","orgPending":false})")
+            << QStringList{QStringLiteral("LoginScreen"), QStringLiteral("PendingScreen")}
+            << app::tr(QStringLiteral("pending_text_org"), {{QStringLiteral("o"), QStringLiteral("Acme")}});
+        QTest::newRow("pending without org")
+            << QByteArray(R"({"pending":true})")
+            << QStringList{QStringLiteral("LoginScreen"), QStringLiteral("PendingScreen")}
+            << app::tr(QStringLiteral("pending_text"));
+    }
+    void verifyLandsWhereTheReplySays()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(QStringList, stack);
+        QFETCH(QString, explanation);
+        SigninWorld world;
+        if (!reply.isEmpty())
+            world.svc.script("POST", QStringLiteral("/api/auth/register/verify"), fake::Step::reply(200, reply));
+        auto *state = open<app::RegisterScreenState>(world, QStringLiteral("RegisterScreen"));
+        QVERIFY(state);
+        state->setProperty("name", QStringLiteral("Ann"));
+        state->setProperty("email", QStringLiteral("Ann@Example.com "));
+        state->setProperty("password", QStringLiteral("password1"));
+        QCoro::waitFor(state->sendCodeTask());
+        QVERIFY(state->codeSent());
+        state->setCode(QStringLiteral("123456"));
+        QCoro::waitFor(state->verifyTask());
+
+        QTRY_COMPARE(world.pageNames(), stack);
+        if (!explanation.isEmpty())
+            QCOMPARE(world.top()->property("explanation").toString(), explanation);
+        const auto sent = world.svc.requests("POST", QStringLiteral("/api/auth/register/verify"));
+        QCOMPARE(sent.value(0).json().value(QStringLiteral("email")).toString(), QStringLiteral("ann@example.com"));
+        QCOMPARE(app::Api::i().signedIn(), reply.isEmpty());
+    }
+
+    void wrongCodeStaysInCodeStep()
+    {
+        SigninWorld world(QString{});
+        app::RegisterScreenState state;
+        state.setProperty("name", QStringLiteral("Ann"));
+        state.setProperty("email", QStringLiteral("ann@example.com"));
+        state.setProperty("password", QStringLiteral("password1"));
+        QCoro::waitFor(state.sendCodeTask());
+        state.setCode(QString()); // an empty code still goes; the service says no
+        QCoro::waitFor(state.verifyTask());
+        QCOMPARE(world.svc.requests("POST", QStringLiteral("/api/auth/register/verify")).size(), 1);
+        QVERIFY(state.codeSent());
+        QVERIFY(!state.errorText().isEmpty());
+        QVERIFY(!app::Api::i().signedIn());
+    }
+
+    void resetLeavesOnlyTheShell()
+    {
+        SigninWorld world;
+        world.svc.addUser(QStringLiteral("ann@example.com"), QStringLiteral("old password"));
+        auto *state = open<app::ForgotScreenState>(world, QStringLiteral("ForgotScreen"));
+        QVERIFY(state);
+        state->setProperty("email", QStringLiteral(" ANN@example.com"));
+        QCoro::waitFor(state->sendCodeTask());
+        QVERIFY(state->codeSent());
+        QCOMPARE(state->subtitle(), app::tr(QStringLiteral("otp_sent_if"), {{QStringLiteral("e"), QStringLiteral("ann@example.com")}}));
+        state->setCode(QStringLiteral("123456"));
+        state->setProperty("newPassword", QStringLiteral("1234567"));
+        QCoro::waitFor(state->resetTask());
+        QCOMPARE(state->errorText(), app::tr(QStringLiteral("err_password_too_short")));
+        QCOMPARE(world.svc.requests("POST", QStringLiteral("/api/auth/forgot/verify")).size(), 0);
+
+        state->setProperty("newPassword", QStringLiteral("new pass "));
+        QCoro::waitFor(state->resetTask());
+        QTRY_COMPARE(world.pageNames(), QStringList{QStringLiteral("MainShell")});
+        const QJsonObject body = world.svc.requests("POST", QStringLiteral("/api/auth/forgot/verify")).value(0).json();
+        QCOMPARE(body.value(QStringLiteral("newPassword")).toString(), QStringLiteral("new pass "));
+        QVERIFY(app::Api::i().signedIn());
+    }
+
+    void resetOfPendingAccountShowsPending()
+    {
+        SigninWorld world;
+        world.svc.script("POST", QStringLiteral("/api/auth/forgot/verify"), fake::Step::reply(200, R"({"pending":true})"));
+        auto *state = open<app::ForgotScreenState>(world, QStringLiteral("ForgotScreen"));
+        QVERIFY(state);
+        state->setProperty("email", QStringLiteral("ann@example.com"));
+        QCoro::waitFor(state->sendCodeTask());
+        state->setProperty("newPassword", QStringLiteral("password1"));
+        QCoro::waitFor(state->resetTask());
+        QTRY_COMPARE(world.pageNames(), (QStringList{QStringLiteral("LoginScreen"), QStringLiteral("PendingScreen")}));
+
+        // Back to the sign-in screen.
+        QMetaObject::invokeMethod(world.top(), "backToLogin");
+        QTRY_COMPARE(world.pageNames(), QStringList{QStringLiteral("LoginScreen")});
+    }
+
+    void forgotNeedsAnAt()
+    {
+        SigninWorld world(QString{});
+        app::ForgotScreenState state;
+        state.setProperty("email", QStringLiteral("nobody"));
+        QCoro::waitFor(state.sendCodeTask());
+        QCOMPARE(state.errorText(), app::tr(QStringLiteral("err_invalid_input")));
+        QCOMPARE(world.svc.requests("POST", QStringLiteral("/api/auth/forgot/start")).size(), 0);
+    }
+};
+
+QTEST_MAIN(TestRegisterForgot)
+#include "tst_register_forgot.moc"

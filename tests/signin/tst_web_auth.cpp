@@ -1,0 +1,281 @@
+// Browser sign-in: the callback socket's rules, and the whole road from the
+// service's sign-in page through a second `quillory` process to the shell.
+#include "signin_fixture.h"
+
+#include "i18n.h"
+#include "login_screen.h"
+#include "web_auth.h"
+#include "web_auth_socket.h"
+
+#include <QCoroTask>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QUrlQuery>
+
+using namespace quillory;
+using quillory::test::SigninWorld;
+
+namespace {
+
+// Hands `url` to the waiting flow the way a second instance does, but
+// without blocking this thread (which must serve the other end).
+void sendCallback(QObject *owner, const QString &url)
+{
+    auto *socket = new QLocalSocket(owner);
+    QObject::connect(socket, &QLocalSocket::connected, socket, [socket, url] { socket->write(url.toUtf8() + '\n'); });
+    QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    socket->connectToServer(app::webAuthSocketPath());
+}
+
+struct Outcome {
+    bool done = false;
+    QUrl url;
+    QString error;
+};
+
+QCoro::Task<> runFlow(app::WebAuth *auth, QUrl page, QString host, Outcome *out)
+{
+    try {
+        out->url = co_await auth->authenticate(page, host);
+    } catch (const app::WebAuthError &e) {
+        out->error = QString::fromUtf8(e.what());
+    }
+    out->done = true;
+}
+
+} // namespace
+
+class TestWebAuth : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_runtime;
+    std::unique_ptr<app::BrowserWebAuth> m_auth;
+    QList<QUrl> m_opened;
+    // What the "browser" does with an opened page (default: nothing).
+    std::function<void(const QUrl &)> m_browse;
+
+private slots:
+    void initTestCase()
+    {
+        app::I18n::instance().load(QStringLiteral("en"));
+    }
+
+    void init()
+    {
+        // Every test its own runtime dir: parallel runs never share a socket.
+        m_runtime = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_RUNTIME_DIR", m_runtime->path().toLocal8Bit());
+        m_opened.clear();
+        m_browse = {};
+        m_auth = std::make_unique<app::BrowserWebAuth>([this](const QUrl &url) {
+            m_opened << url;
+            if (m_browse)
+                m_browse(url);
+            return true;
+        });
+        app::WebAuth::setInstance(m_auth.get());
+    }
+
+    void cleanup()
+    {
+        app::WebAuth::setInstance(nullptr);
+        m_auth.reset();
+        m_runtime.reset();
+    }
+
+    void callbackRules_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<bool>("firstAccepted");
+        QTest::newRow("the awaited callback") << "lumevro://auth?token=T1" << true;
+        QTest::newRow("upper-case scheme") << "LUMEVRO://auth?token=T1" << true;
+        QTest::newRow("other host") << "lumevro://evil?token=T1" << false;
+        QTest::newRow("other scheme") << "https://auth?token=T1" << false;
+        QTest::newRow("not a URL") << "lumevro://au th?x=%zz" << false;
+    }
+    void callbackRules()
+    {
+        QFETCH(QString, first);
+        QFETCH(bool, firstAccepted);
+        Outcome out;
+        auto flow = runFlow(m_auth.get(), QUrl(QStringLiteral("https://service.example/p")), QStringLiteral("auth"), &out);
+        QVERIFY(m_auth->waiting());
+        QCOMPARE(m_opened, QList<QUrl>{QUrl(QStringLiteral("https://service.example/p"))});
+        // Reachable by this user only.
+        const QFileInfo socketFile(app::webAuthSocketPath());
+        QVERIFY(socketFile.exists());
+        QCOMPARE(socketFile.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+                 QFile::Permissions());
+
+        sendCallback(this, first);
+        if (firstAccepted) {
+            QTRY_VERIFY(out.done);
+            QCOMPARE(out.url.host(), QStringLiteral("auth"));
+            QCOMPARE(QUrlQuery(out.url).queryItemValue(QStringLiteral("token")), QStringLiteral("T1"));
+        } else {
+            // Ignored: the flow still waits and takes the right one next.
+            QTest::qWait(200);
+            QVERIFY(!out.done);
+            sendCallback(this, QStringLiteral("lumevro://auth?token=T2"));
+            QTRY_VERIFY(out.done);
+            QCOMPARE(QUrlQuery(out.url).queryItemValue(QStringLiteral("token")), QStringLiteral("T2"));
+        }
+        QVERIFY(out.error.isEmpty());
+        QVERIFY(!m_auth->waiting());
+        // Only once: nobody listens any more.
+        QLocalSocket late;
+        late.connectToServer(app::webAuthSocketPath());
+        QVERIFY(!late.waitForConnected(1000));
+        QVERIFY(!app::forwardToRunningInstance({QStringLiteral("lumevro://auth?token=T3")}));
+    }
+
+    void cancelEndsWithCanceled()
+    {
+        Outcome out;
+        auto flow = runFlow(m_auth.get(), QUrl(QStringLiteral("https://service.example/p")), QStringLiteral("auth"), &out);
+        m_auth->cancel();
+        QTRY_VERIFY(out.done);
+        QVERIFY(out.error.contains(QLatin1String("CANCELED")));
+        QVERIFY(!m_auth->waiting());
+    }
+
+    void browserThatCannotOpenFails()
+    {
+        app::BrowserWebAuth broken([](const QUrl &) { return false; });
+        Outcome out;
+        QCoro::waitFor(runFlow(&broken, QUrl(QStringLiteral("https://service.example/p")), QStringLiteral("auth"), &out));
+        QVERIFY(out.done);
+        QVERIFY(!out.error.isEmpty());
+        QVERIFY(!out.error.contains(QLatin1String("CANCELED")));
+        QVERIFY(!broken.waiting());
+    }
+
+    void forwardNeedsALumevroUrl_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("none") << QStringList{};
+        QTest::newRow("plain arguments") << QStringList{QStringLiteral("--verbose"), QStringLiteral("file.txt")};
+        QTest::newRow("other scheme") << QStringList{QStringLiteral("https://auth?token=T")};
+    }
+    void forwardNeedsALumevroUrl()
+    {
+        QFETCH(QStringList, args);
+        Outcome out;
+        auto flow = runFlow(m_auth.get(), QUrl(QStringLiteral("https://service.example/p")), QStringLiteral("auth"), &out);
+        QVERIFY(!app::forwardToRunningInstance(args));
+        QVERIFY(m_auth->waiting());
+        m_auth->cancel();
+        QTRY_VERIFY(out.done);
+    }
+
+    // The fake service's page redirects to lumevro://auth?token=T; the test
+    // plays the browser and the desktop, which starts a second quillory.
+    void browserSignInEndToEnd()
+    {
+        SigninWorld world;
+        const QString userId = world.svc.addUser(QStringLiteral("desk@example.com"), QStringLiteral("password1"),
+                                                 QStringLiteral("Desk User"));
+        world.svc.setDesktopUser(userId);
+        QNetworkAccessManager browser;
+        QProcess second;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime->path());
+        env.insert(QStringLiteral("QUILLORY_ORIGIN"), world.svc.origin().toString());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        second.setProcessEnvironment(env);
+        QString callback;
+        m_browse = [&](const QUrl &page) {
+            QNetworkRequest request(page);
+            request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+            QNetworkReply *reply = browser.get(request);
+            connect(reply, &QNetworkReply::finished, reply, [&, reply] {
+                reply->deleteLater();
+                callback = QString::fromUtf8(reply->rawHeader("Location"));
+                second.start(QStringLiteral(QUILLORY_HOST_BIN), {callback});
+            });
+        };
+
+        auto *state = world.stateOf<app::LoginScreenState>(world.top());
+        QVERIFY(state);
+        QCoro::waitFor(state->providerTask(QStringLiteral("browser")));
+
+        QVERIFY(callback.startsWith(QLatin1String("lumevro://auth?token=")));
+        const QString token = QUrlQuery(QUrl(callback)).queryItemValue(QStringLiteral("token"));
+        QVERIFY(second.waitForFinished(20000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+
+        // The page was asked with the encoded callback...
+        const auto pages = world.svc.requests("GET", QStringLiteral("/api/auth/desktop"));
+        QCOMPARE(pages.size(), 1);
+        QCOMPARE(pages[0].queryValue(QStringLiteral("cb")), QStringLiteral("lumevro://auth"));
+        QVERIFY(pages[0].query.startsWith("cb=lumevro%3A%2F%2Fauth"));
+        // ...the user was loaded with the new token, and the shell shows.
+        const auto me = world.svc.requests("GET", QStringLiteral("/api/auth/me"));
+        QCOMPARE(me.size(), 1);
+        QCOMPARE(me[0].header("Authorization"), "Bearer " + token.toUtf8());
+        QCOMPARE(app::Api::i().token(), token);
+        QCOMPARE(app::Api::i().user().value(QStringLiteral("name")).toString(), QStringLiteral("Desk User"));
+        QVERIFY(state == nullptr || state->errorText().isEmpty());
+        QTRY_COMPARE(world.pageNames(), QStringList{QStringLiteral("MainShell")});
+    }
+
+    void browserFailures_data()
+    {
+        QTest::addColumn<QString>("callback"); // "" = the user cancels
+        QTest::addColumn<bool>("meFails");
+        QTest::addColumn<QString>("banner");
+        QTest::newRow("cancel: no banner") << QString() << false << QString();
+        QTest::newRow("no token") << "lumevro://auth?error=x" << false << app::tr(QStringLiteral("err_social"));
+        QTest::newRow("user fetch fails") << "lumevro://auth?token=bogus" << true << app::tr(QStringLiteral("err_social"));
+    }
+    void browserFailures()
+    {
+        QFETCH(QString, callback);
+        QFETCH(bool, meFails);
+        QFETCH(QString, banner);
+        SigninWorld world;
+        if (meFails)
+            world.svc.script("GET", QStringLiteral("/api/auth/me"), fake::Step::error(500, QStringLiteral("boom")));
+        auto *state = world.stateOf<app::LoginScreenState>(world.top());
+        QVERIFY(state);
+        // An earlier banner, cleared when the attempt starts.
+        world.svc.script("POST", QStringLiteral("/api/auth/login"), fake::Step::error(401, QStringLiteral("invalid_credentials")));
+        state->setEmail(QStringLiteral("a@b.c"));
+        QCoro::waitFor(state->signInTask());
+        QVERIFY(!state->errorText().isEmpty());
+
+        auto attempt = state->providerTask(QStringLiteral("browser"));
+        QVERIFY(state->errorText().isEmpty());
+        QTRY_VERIFY(state->browserWaiting());
+        if (callback.isEmpty())
+            state->cancelBrowser();
+        else
+            sendCallback(this, callback);
+        QCoro::waitFor(std::move(attempt));
+
+        QCOMPARE(state->errorText(), banner);
+        QVERIFY(!state->busy());
+        QVERIFY(!state->browserWaiting());
+        // Nothing of the attempt is kept: still signed out, still here.
+        QVERIFY(!app::Api::i().signedIn());
+        QCOMPARE(app::Api::i().token(), QString());
+        QCOMPARE(world.pageNames(), QStringList{QStringLiteral("LoginScreen")});
+    }
+
+    void unsolicitedCallbackChangesNothing()
+    {
+        SigninWorld world;
+        QVERIFY(!m_auth->waiting());
+        QVERIFY(!app::forwardToRunningInstance({QStringLiteral("lumevro://auth?token=planted")}));
+        QTest::qWait(100);
+        QVERIFY(!app::Api::i().signedIn());
+        QCOMPARE(world.pageNames(), QStringList{QStringLiteral("LoginScreen")});
+    }
+};
+
+QTEST_MAIN(TestWebAuth)
+#include "tst_web_auth.moc"
