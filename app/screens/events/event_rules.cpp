@@ -1,5 +1,6 @@
 #include "event_rules.h"
 
+#include "event_clock.h"
 #include "event_dates.h"
 #include "event_kinds.h"
 
@@ -28,6 +29,30 @@ QString EventRules::kindIcon(const QString &kind) const
 QString EventRules::kindPalette(const QString &kind) const
 {
     return app::kindPalette(kind);
+}
+
+QString EventRules::today() const
+{
+    return EventClock::now().date().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QVariantMap EventRules::splitDay(const QString &day) const
+{
+    QDate date = QDate::fromString(day, QStringLiteral("yyyy-MM-dd"));
+    if (!date.isValid())
+        date = EventClock::now().date();
+    return {{QStringLiteral("year"), date.year()}, {QStringLiteral("month"), date.month()},
+            {QStringLiteral("day"), date.day()}};
+}
+
+QString EventRules::fmtDay(int year, int month, int day, const QString &lang) const
+{
+    return app::fmtDay(QDate(year, month, day), lang);
+}
+
+QString EventRules::monthTitle(int year, int month, const QString &lang) const
+{
+    return monthLabel(QDate(year, month, 1).toString(QStringLiteral("yyyy-MM")), lang);
 }
 
 QVariantMap EventRules::eventPageArgs(const QVariantMap &map) const

@@ -24,6 +24,12 @@ public:
     Q_INVOKABLE bool isSingleKind(const QString &kind) const;
     Q_INVOKABLE QString kindIcon(const QString &kind) const;
     Q_INVOKABLE QString kindPalette(const QString &kind) const;
+    // Date picker helpers: "yyyy-MM-dd" <-> {year, month (1-12), day};
+    // today() follows EventClock.
+    Q_INVOKABLE QString today() const;
+    Q_INVOKABLE QVariantMap splitDay(const QString &day) const;
+    Q_INVOKABLE QString fmtDay(int year, int month, int day, const QString &lang) const;
+    Q_INVOKABLE QString monthTitle(int year, int month, const QString &lang) const;
     // {id, name, single} of the event page for any map pointing to an event.
     Q_INVOKABLE QVariantMap eventPageArgs(const QVariantMap &map) const;
 };
