@@ -12,5 +12,6 @@ int main(int argc, char *argv[])
 
     quillory::host::MainWindow window;
     window.show();
+    window.runApp();
     return app.exec();
 }

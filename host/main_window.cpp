@@ -2,20 +2,40 @@
 
 #include "app_main.h"
 #include "capture/desktop_audio.h"
+#include "plugins.h"
 
-#include <QGuiApplication>
+#include <QDateTime>
+#include <QLoggingCategory>
 #include <QScreen>
+
+Q_LOGGING_CATEGORY(lcStartup, "quillory.host.startup", QtWarningMsg)
 
 namespace quillory::host {
 
 MainWindow::MainWindow() : m_registry(&m_messenger)
 {
+    // The view and its QML engine exist from here on; App fills them in runApp().
     m_view.setTitle(QStringLiteral("Quillory"));
-    m_view.resize(480, 860);
-    if (QScreen *screen = m_view.screen())
-        m_view.setPosition(screen->availableGeometry().center() - QPoint(240, 430));
+    m_view.setColor(Qt::white);
+    m_view.resize(kContentWidth, kContentHeight);
+
+    // X11 window managers offer full screen through their own menus and keys:
+    // undo it whenever the window gets there.
+    connect(&m_view, &QWindow::windowStateChanged, this, &MainWindow::refuseFullScreen);
+
+    if (QScreen *screen = m_view.screen()) {
+        const QRect area = screen->availableGeometry();
+        m_view.setPosition(area.center() - QPoint(kContentWidth / 2, kContentHeight / 2));
+    }
+
+    RegisterGeneratedPlugins(m_registry);
     DesktopAudio::registerWith(&m_messenger);
-    app::appMain(&m_view, m_view.engine(), &m_messenger);
+
+    // For bench/startup.sh: the wall-clock time of the first frame.
+    connect(
+        &m_view, &QQuickWindow::frameSwapped, this,
+        [] { qCInfo(lcStartup, "first frame at %lld", QDateTime::currentMSecsSinceEpoch()); },
+        Qt::SingleShotConnection);
 }
 
 MainWindow::~MainWindow() = default;
@@ -23,6 +43,17 @@ MainWindow::~MainWindow() = default;
 void MainWindow::show()
 {
     m_view.show();
+}
+
+void MainWindow::runApp()
+{
+    app::appMain(&m_view, m_view.engine(), &m_messenger);
+}
+
+void MainWindow::refuseFullScreen(Qt::WindowState state)
+{
+    if (state == Qt::WindowFullScreen)
+        m_view.setWindowStates(Qt::WindowNoState);
 }
 
 } // namespace quillory::host

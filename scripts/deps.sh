@@ -15,7 +15,7 @@ PACKAGES=(
   libavcodec-dev libavformat-dev libavutil-dev libswresample-dev ffmpeg
   libpulse-dev pulseaudio pulseaudio-utils
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
-  xvfb xauth imagemagick libcpp-httplib-dev
+  xvfb xauth x11-utils imagemagick libcpp-httplib-dev
   gnome-keyring dbus dbus-x11 espeak-ng fonts-thai-tlwg curl
 )
 

@@ -1,0 +1,81 @@
+#include "main_window.h"
+#include "plugins.h"
+
+#include "method_channel.h"
+#include "support/await_task.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+using namespace quillory;
+using namespace quillory::host;
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void opensCentredAtItsContentSize()
+    {
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.view()));
+        QCOMPARE(window.view()->size(), QSize(480, 860));
+        const QRect area = window.view()->screen()->availableGeometry();
+        const QPoint centre = window.view()->geometry().center();
+        QVERIFY2(qAbs(centre.x() - area.center().x()) <= 1 && qAbs(centre.y() - area.center().y()) <= 1,
+                 qPrintable(QStringLiteral("window centre %1,%2").arg(centre.x()).arg(centre.y())));
+        QCOMPARE(window.view()->title(), QStringLiteral("Quillory"));
+    }
+
+    void cannotEnterFullScreen()
+    {
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.view()));
+        window.view()->showFullScreen();
+        QTRY_COMPARE(window.view()->windowState(), Qt::WindowNoState);
+    }
+
+    void registersThePluginsInTheirFixedOrder()
+    {
+        MainWindow window;
+        const QStringList names = window.registry()->registeredNames();
+        QCOMPARE(names.size(), 23);
+        QCOMPARE(names, pluginNames());
+        QCOMPARE(names.first(), QStringLiteral("AudioSessionPlugin"));
+        QCOMPARE(names.indexOf(QStringLiteral("TimeZonePlugin")), 7);
+        QCOMPARE(names.last(), QStringLiteral("WindowToFrontPlugin"));
+    }
+
+    void servesTheCaptureChannelButNotTheSecureOne()
+    {
+        MainWindow window;
+        QVERIFY(window.messenger()->hasHandler(QStringLiteral("quillory/desktop_audio")));
+        QVERIFY(!window.messenger()->hasHandler(QStringLiteral("veshtal/secure")));
+        engine::MethodChannel secure(window.messenger(), QStringLiteral("veshtal/secure"));
+        QVERIFY_THROWS_EXCEPTION(engine::NotImplementedError,
+                                 test::awaitTask(secure.invoke(QStringLiteral("setSecure"), true)));
+    }
+
+    // Last: it runs the application's own event loop until the window closes.
+    void closingTheWindowEndsTheProgram()
+    {
+        QVERIFY(QGuiApplication::quitOnLastWindowClosed());
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.view()));
+        QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+        QTimer::singleShot(0, window.view(), [&] { window.view()->close(); });
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
+        guard.start(20000);
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(lastClosed.count(), 1);
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"
