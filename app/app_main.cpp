@@ -1,26 +1,104 @@
 #include "app_main.h"
 
-#include "core/i18n.h"
+#include "api.h"
+#include "applock.h"
+#include "desktop_window.h"
+#include "i18n.h"
+#include "navigation.h"
+#include "onboarding_flag.h"
+#include "platform_info.h"
+#include "push.h"
+#include "root_view.h"
 
+#include <QCoroQml>
+#include <QLoggingCategory>
 #include <QQmlEngine>
 #include <QQuickView>
 #include <QUrl>
+
+Q_LOGGING_CATEGORY(lcStart, "quillory.start")
 
 namespace quillory::app {
 
 void initAppLibrary(QQmlEngine *engine)
 {
+    static bool registered = false;
+    if (!registered) {
+        // QML can then take the coroutines' QmlTask results (`.then(...)`).
+        QCoro::Qml::registerTypes();
+        registered = true;
+    }
     if (engine && !engine->importPathList().contains(QStringLiteral("qrc:/qt/qml")))
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+}
+
+namespace {
+void loadRootView(QQuickView *view)
+{
+    if (!view->source().isEmpty())
+        return;
+    view->setResizeMode(QQuickView::SizeRootObjectToView);
+    view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Quillory/RootView.qml")));
+    if (view->status() == QQuickView::Error)
+        qCCritical(lcStart) << "the root view failed to load:" << view->errors();
+}
+} // namespace
+
+QCoro::Task<void> startUp(QQuickView *view, QQmlEngine *engine)
+{
+    // 1. The toolkit binding.
+    initAppLibrary(engine);
+    // 2. Date formatting for every locale: QLocale carries the locale data
+    //    of all languages, nothing to load.
+    // 3. The interface language and its table.
+    I18n::instance().setEngine(engine);
+    co_await I18n::instance().init();
+    // 4. The device's time zone for X-Timezone; the default zone stays when
+    //    the system has none.
+    Api::i().readDeviceTimeZone();
+    // 5. The desktop window's size.
+    DesktopWindow::setWindow(view);
+    co_await DesktopWindow::init();
+    // 6. Token and user.
+    co_await Api::i().restore();
+    // 7. After 6: the lock drops a PIN when no token was restored.
+    co_await AppLock::i().init();
+    // 8. Push messaging exists on phone builds only.
+    if (isMobile())
+        co_await Push::i().init(&navKey());
+    // 9.
+    setStartOnboarded(isOnboarded());
+    // 10. Refresh the user in the background; a 401 there signs out through
+    //     the root view's handler, every other failure is ignored.
+    if (Api::i().signedIn()) {
+        [](QString token) -> QCoro::Task<void> {
+            try {
+                co_await Api::i().useToken(token);
+            } catch (const std::exception &e) {
+                qCInfo(lcStart) << "refreshing the user failed:" << e.what();
+            } catch (...) {
+            }
+        }(Api::i().token());
+    }
+    // 11.
+    loadRootView(view);
 }
 
 void appMain(QQuickView *view, QQmlEngine *engine, engine::BinaryMessenger *messenger)
 {
     Q_UNUSED(messenger);
     initAppLibrary(engine);
-    I18n::instance().load(QStringLiteral("th"));
-    view->setResizeMode(QQuickView::SizeRootObjectToView);
-    view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Quillory/RootView.qml")));
+    [](QQuickView *v, QQmlEngine *e) -> QCoro::Task<void> {
+        try {
+            co_await startUp(v, e);
+        } catch (const std::exception &error) {
+            qCCritical(lcStart) << "start-up failed:" << error.what();
+        } catch (...) {
+            qCCritical(lcStart) << "start-up failed";
+        }
+        // Whatever failed, the user still gets a window to work with.
+        loadRootView(v);
+    }(view, engine);
 }
 
 } // namespace quillory::app

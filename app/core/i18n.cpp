@@ -1,13 +1,44 @@
 #include "i18n.h"
 
+#include "prefs.h"
+
+#include <QCoreApplication>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLibraryInfo>
 #include <QLoggingCategory>
+#include <QTranslator>
 
 Q_LOGGING_CATEGORY(lcI18n, "quillory.i18n")
 
 namespace quillory::app {
+namespace {
+const QString kLangPref = QStringLiteral("lang");
+const QString kDefaultLang = QStringLiteral("th");
+
+QString tableText(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Double:
+        return QString::number(value.toDouble(), 'g', 15);
+    case QJsonValue::Null:
+        return QStringLiteral("null");
+    case QJsonValue::Array:
+        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Object:
+        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Undefined:
+        break;
+    }
+    return {};
+}
+} // namespace
 
 I18n::I18n(QObject *parent) : QObject(parent) {}
 
@@ -23,30 +54,106 @@ I18n *I18n::create(QQmlEngine *, QJSEngine *)
     return &instance();
 }
 
-bool I18n::load(const QString &lang)
+QStringList I18n::supported()
 {
-    QFile file(QStringLiteral(":/assets/i18n/%1.json").arg(lang));
+    return {QStringLiteral("th"), QStringLiteral("en"), QStringLiteral("zh"), QStringLiteral("ja"),
+            QStringLiteral("de")};
+}
+
+QCoro::Task<void> I18n::init(QLocale device)
+{
+    const QString stored = Prefs::i().string(kLangPref);
+    const QString deviceLang = QLocale::languageToCode(device.language());
+    const QString fallback = supported().contains(deviceLang) ? deviceLang : kDefaultLang;
+    // A stored choice is taken as it stands; when its table is missing (an
+    // old or hand-edited preference) start-up carries on with the device choice.
+    if (!stored.isEmpty() && load(stored))
+        co_return;
+    if (!stored.isEmpty())
+        qCWarning(lcI18n) << "stored language" << stored << "cannot be loaded; using" << fallback;
+    if (!load(fallback) && fallback != kDefaultLang)
+        load(kDefaultLang);
+    co_return;
+}
+
+QCoro::Task<bool> I18n::setLang(QString code)
+{
+    if (!supported().contains(code) || code == m_lang)
+        co_return false;
+    if (!load(code))
+        co_return false;
+    Prefs::i().set(kLangPref, code);
+    co_return true;
+}
+
+void I18n::switchTo(const QString &code)
+{
+    [](QString c) -> QCoro::Task<void> { co_await I18n::instance().setLang(c); }(code);
+}
+
+bool I18n::load(const QString &code)
+{
+    QFile file(QStringLiteral(":/assets/i18n/%1.json").arg(code));
     if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcI18n) << "no string table for" << lang;
+        qCWarning(lcI18n) << "no string table for" << code;
         return false;
     }
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-        qCWarning(lcI18n) << "unreadable string table for" << lang << error.errorString();
+        qCWarning(lcI18n) << "unreadable string table for" << code << error.errorString();
         return false;
     }
     QHash<QString, QString> table;
     const QJsonObject obj = doc.object();
     for (auto it = obj.begin(); it != obj.end(); ++it)
-        table.insert(it.key(), it.value().toString());
+        table.insert(it.key(), tableText(it.value()));
+    emit tableLoaded(code);
+    // The table is in place before the language changes, so no listener sees
+    // the new language with the old texts.
     m_table = std::move(table);
-    m_lang = lang;
+    m_lang = code;
+    applyToolkitLanguage();
     emit langChanged();
     return true;
 }
 
-QString I18n::tr(const QString &key, const QVariantMap &params) const
+void I18n::applyToolkitLanguage()
+{
+    // Dates, numbers and month names follow the interface language.
+    QLocale::setDefault(QLocale(m_lang));
+    auto *app = QCoreApplication::instance();
+    if (!app)
+        return;
+    if (m_qtTranslator) {
+        QCoreApplication::removeTranslator(m_qtTranslator.get());
+        m_qtTranslator.reset();
+    }
+    // Qt's own texts (standard dialogs, context menus) where the system ships
+    // a catalogue for the language; Thai has none and stays in English.
+    auto translator = std::make_unique<QTranslator>();
+    if (translator->load(QLocale(m_lang), QStringLiteral("qt"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator.get());
+        m_qtTranslator = std::move(translator);
+    }
+    if (m_engine)
+        m_engine->retranslate();
+}
+
+void I18n::reset()
+{
+    m_table.clear();
+    m_lang = kDefaultLang;
+    if (m_qtTranslator) {
+        QCoreApplication::removeTranslator(m_qtTranslator.get());
+        m_qtTranslator.reset();
+    }
+    QLocale::setDefault(QLocale(QLocale::C));
+    emit langChanged();
+}
+
+QString I18n::t(const QString &key, const QVariantMap &params) const
 {
     const auto it = m_table.constFind(key);
     QString text = it == m_table.cend() ? key : it.value();
@@ -57,7 +164,7 @@ QString I18n::tr(const QString &key, const QVariantMap &params) const
 
 QString tr(const QString &key, const QVariantMap &params)
 {
-    return I18n::instance().tr(key, params);
+    return I18n::instance().t(key, params);
 }
 
 } // namespace quillory::app

@@ -1,0 +1,21 @@
+import QtQuick
+import QtQuick.Controls
+import Quillory
+
+// The root view's StackView, driven by NavKey (the C++ navigator).
+StackView {
+    id: root
+
+    function pushPage(page, props) {
+        return root.push(page, props)
+    }
+    function popPage() {
+        return root.pop()
+    }
+    // replace(null, ...) swaps out every page at once.
+    function replaceAllPages(page, props) {
+        return root.replace(null, page, props)
+    }
+
+    Component.onCompleted: NavKey.attach(root)
+}

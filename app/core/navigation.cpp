@@ -1,0 +1,135 @@
+#include "navigation.h"
+
+#include <QCoroSignal>
+#include <QLoggingCategory>
+#include <QQmlEngine>
+
+Q_LOGGING_CATEGORY(lcNav, "quillory.nav")
+
+namespace quillory::app {
+
+Navigator::Navigator(QObject *parent) : QObject(parent) {}
+
+Navigator &Navigator::i()
+{
+    static Navigator *self = new Navigator();
+    return *self;
+}
+
+Navigator &navKey()
+{
+    return Navigator::i();
+}
+
+Navigator *Navigator::create(QQmlEngine *, QJSEngine *)
+{
+    QQmlEngine::setObjectOwnership(&i(), QQmlEngine::CppOwnership);
+    return &i();
+}
+
+void Navigator::attach(QQuickItem *stackView)
+{
+    if (stackView == m_stack)
+        return;
+    detach();
+    if (!stackView)
+        return;
+    m_stack = stackView;
+    m_depthConnection = connect(stackView, SIGNAL(depthChanged()), this, SLOT(sync()));
+    m_destroyedConnection = connect(stackView, &QObject::destroyed, this, &Navigator::detach);
+    emit existsChanged();
+    sync();
+}
+
+void Navigator::detach()
+{
+    disconnect(m_depthConnection);
+    disconnect(m_destroyedConnection);
+    const bool had = !m_stack.isNull() || !m_pages.isEmpty();
+    m_stack.clear();
+    sync();
+    if (had)
+        emit existsChanged();
+}
+
+QList<QQuickItem *> Navigator::pages() const
+{
+    QList<QQuickItem *> out;
+    for (const auto &p : m_pages)
+        out.append(p.data());
+    return out;
+}
+
+// Rebuilds the page list from the StackView, so pops made by the view itself
+// (a back button calling StackView.pop) still close their awaiting push.
+void Navigator::sync()
+{
+    QList<QPointer<QQuickItem>> now;
+    if (m_stack) {
+        const int depth = m_stack->property("depth").toInt();
+        for (int index = 0; index < depth; ++index) {
+            QQuickItem *item = nullptr;
+            QMetaObject::invokeMethod(m_stack, "get", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, index));
+            now.append(item);
+        }
+    }
+    const auto before = m_pages;
+    m_pages = now;
+    for (const auto &page : before) {
+        if (page && !now.contains(page)) {
+            const QVariant result = m_results.take(page.data());
+            emit pageClosed(page.data(), result);
+        }
+    }
+    if (before != now)
+        emit depthChanged();
+}
+
+QQuickItem *Navigator::callStack(const char *method, const QVariant &page, const QVariantMap &props)
+{
+    if (!m_stack) {
+        qCWarning(lcNav) << "no navigator for" << method;
+        return nullptr;
+    }
+    QVariant item;
+    QMetaObject::invokeMethod(m_stack, method, Q_RETURN_ARG(QVariant, item), Q_ARG(QVariant, page),
+                              Q_ARG(QVariant, props));
+    sync();
+    return qobject_cast<QQuickItem *>(item.value<QObject *>());
+}
+
+QCoro::Task<QVariant> Navigator::push(QVariant page, QVariantMap props)
+{
+    QQuickItem *item = callStack("pushPage", page, props);
+    if (!item)
+        co_return QVariant();
+    QPointer<QQuickItem> guard = item;
+    while (true) {
+        const auto [closed, result] = co_await qCoro(this, &Navigator::pageClosed);
+        if (closed == item)
+            co_return result;
+    }
+}
+
+QCoro::QmlTask Navigator::pushPage(const QVariant &page, const QVariantMap &props)
+{
+    return push(page, props);
+}
+
+void Navigator::pop(const QVariant &result)
+{
+    if (!m_stack || m_pages.size() < 2)
+        return;
+    if (QQuickItem *top = current())
+        m_results.insert(top, result);
+    QVariant ignored;
+    QMetaObject::invokeMethod(m_stack, "popPage", Q_RETURN_ARG(QVariant, ignored));
+    sync();
+}
+
+void Navigator::replaceAll(const QVariant &page, const QVariantMap &props)
+{
+    callStack("replaceAllPages", page, props);
+}
+
+} // namespace quillory::app

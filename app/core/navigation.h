@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QCoroQmlTask>
+#include <QCoroTask>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QVariant>
+
+namespace quillory::app {
+
+// The one navigator of the application (`navKey`): a C++ face of the root
+// view's StackView (NavStack.qml). Sign-out handlers and push routing
+// navigate through it; screens push pages and await the page's result,
+// which the page hands over when it closes itself with pop(result).
+class Navigator : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(NavKey)
+    QML_SINGLETON
+    Q_PROPERTY(int depth READ depth NOTIFY depthChanged)
+    Q_PROPERTY(bool exists READ exists NOTIFY existsChanged)
+    Q_PROPERTY(QQuickItem *current READ current NOTIFY depthChanged)
+
+public:
+    static Navigator &i();
+    static Navigator *create(QQmlEngine *, QJSEngine *);
+
+    // Called by NavStack when it is ready; the navigator follows that view
+    // until it goes away. A second root view takes over.
+    Q_INVOKABLE void attach(QQuickItem *stackView);
+
+    bool exists() const { return !m_stack.isNull(); }
+    int depth() const { return m_pages.size(); }
+    QQuickItem *current() const { return m_pages.isEmpty() ? nullptr : m_pages.constLast().data(); }
+    // Bottom to top.
+    QList<QQuickItem *> pages() const;
+
+    // Pushes `page` (a URL, a Component or an item) with initial property
+    // values; completes with the result the page was popped with, or an
+    // invalid QVariant when it went away otherwise (back, replaceAll, the
+    // navigator's end). Completes at once with nothing when no navigator exists.
+    QCoro::Task<QVariant> push(QVariant page, QVariantMap props = {});
+    // QML form of push: NavKey.pushPage(url, {}).then(function (result) {...}).
+    Q_INVOKABLE QCoro::QmlTask pushPage(const QVariant &page, const QVariantMap &props = {});
+
+    // Closes the top page, handing `result` to whoever awaits it. The first
+    // page is never popped.
+    Q_INVOKABLE void pop(const QVariant &result = {});
+
+    // Replaces every page with `page`: afterwards it is the only one, so no
+    // back step leads anywhere.
+    Q_INVOKABLE void replaceAll(const QVariant &page, const QVariantMap &props = {});
+
+signals:
+    void depthChanged();
+    void existsChanged();
+    // A page left the stack with `result` (invalid when none was given).
+    void pageClosed(QQuickItem *page, const QVariant &result);
+
+private Q_SLOTS:
+    void sync();
+    void detach();
+
+private:
+    explicit Navigator(QObject *parent = nullptr);
+    QQuickItem *callStack(const char *method, const QVariant &page, const QVariantMap &props);
+
+    QPointer<QQuickItem> m_stack;
+    QList<QPointer<QQuickItem>> m_pages;
+    QHash<QQuickItem *, QVariant> m_results;
+    QMetaObject::Connection m_depthConnection;
+    QMetaObject::Connection m_destroyedConnection;
+};
+
+// The process-wide navigator, created on first use and never replaced.
+Navigator &navKey();
+
+} // namespace quillory::app

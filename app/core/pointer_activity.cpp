@@ -1,0 +1,40 @@
+#include "pointer_activity.h"
+
+#include <QMouseEvent>
+
+namespace quillory::app {
+
+void PointerActivity::setWindow(QWindow *window)
+{
+    if (window == m_window)
+        return;
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = window;
+    if (m_window)
+        m_window->installEventFilter(this);
+    emit windowChanged();
+}
+
+bool PointerActivity::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TabletPress:
+        emit activity();
+        break;
+    case QEvent::MouseMove:
+    case QEvent::TabletMove:
+        // Hovering is no activity; a drag is.
+        if (static_cast<QSinglePointEvent *>(event)->buttons() != Qt::NoButton)
+            emit activity();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace quillory::app

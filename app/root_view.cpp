@@ -1,0 +1,90 @@
+#include "root_view.h"
+
+#include "api.h"
+#include "applock.h"
+#include "navigation.h"
+#include "platform_info.h"
+#include "push.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcRoot, "quillory.root")
+
+namespace quillory::app {
+namespace {
+bool &onboardedFlag()
+{
+    static bool value = false;
+    return value;
+}
+} // namespace
+
+QUrl screenUrl(Screen screen)
+{
+    switch (screen) {
+    case Screen::Onboarding:
+        return QUrl(QStringLiteral("qrc:/qt/qml/Quillory/screens/standins/OnboardingScreen.qml"));
+    case Screen::Login:
+        return QUrl(QStringLiteral("qrc:/qt/qml/Quillory/screens/standins/LoginScreen.qml"));
+    case Screen::MainShell:
+        return QUrl(QStringLiteral("qrc:/qt/qml/Quillory/screens/standins/MainShell.qml"));
+    }
+    return {};
+}
+
+Screen firstScreen(bool onboarded, bool signedIn)
+{
+    if (!onboarded)
+        return Screen::Onboarding;
+    return signedIn ? Screen::MainShell : Screen::Login;
+}
+
+bool startOnboarded()
+{
+    return onboardedFlag();
+}
+
+void setStartOnboarded(bool onboarded)
+{
+    onboardedFlag() = onboarded;
+}
+
+void signOutToLogin()
+{
+    []() -> QCoro::Task<void> {
+        try {
+            co_await AppLock::i().clear();
+        } catch (const std::exception &e) {
+            qCWarning(lcRoot) << "clearing the app lock failed:" << e.what();
+        }
+    }();
+    if (navKey().exists())
+        navKey().replaceAll(screenUrl(Screen::Login));
+}
+
+QCoro::Task<void> forgotPinSignOut()
+{
+    co_await Push::i().unregister();
+    co_await Api::i().logout();
+    co_await AppLock::i().clear();
+    if (navKey().exists())
+        navKey().replaceAll(screenUrl(Screen::Login));
+}
+
+RootViewState::RootViewState(QObject *parent)
+    : QObject(parent), m_firstPage(screenUrl(firstScreen(startOnboarded(), Api::i().signedIn())))
+{
+}
+
+bool RootViewState::desktop() const
+{
+    return isDesktop();
+}
+
+void RootViewState::componentComplete()
+{
+    Api::i().setOnUnauthorized(&signOutToLogin);
+    AppLock::i().setOnForgot(&forgotPinSignOut);
+}
+
+} // namespace quillory::app

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QObject>
+#include <QQmlEngine>
+#include <QQmlParserStatus>
+#include <QUrl>
+
+namespace quillory::app {
+
+enum class Screen { Onboarding, Login, MainShell };
+
+// The QML file of each screen the root view and the sign-out paths open.
+QUrl screenUrl(Screen screen);
+
+// The first screen: onboarding until it was finished, then sign-in without a
+// token, else the main shell.
+Screen firstScreen(bool onboarded, bool signedIn);
+
+// Whether onboarding was finished, read once at start-up before the root view.
+bool startOnboarded();
+void setStartOnboarded(bool onboarded);
+
+// Run by the service client after a 401 has cleared the sign-in state:
+// clears the app lock (not awaited) and leaves the sign-in screen as the only
+// page.
+void signOutToLogin();
+// The lock screen's forgotten PIN: drop the device's push token while the
+// session is still valid, sign out, clear the lock, then the sign-in screen.
+QCoro::Task<void> forgotPinSignOut();
+
+// State of RootView.qml. Installs both sign-out handlers when the view is
+// created; they stay for the life of the process.
+class RootViewState : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(QUrl firstPage READ firstPage CONSTANT)
+    Q_PROPERTY(bool desktop READ desktop CONSTANT)
+
+public:
+    explicit RootViewState(QObject *parent = nullptr);
+
+    QUrl firstPage() const { return m_firstPage; }
+    bool desktop() const;
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+private:
+    QUrl m_firstPage;
+};
+
+} // namespace quillory::app

@@ -1,0 +1,49 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quillory
+
+// An inline warning (`warn` true) or error banner: icon, text, optional action.
+Pane {
+    id: root
+    property string text
+    property string icon: "error_outline"
+    property bool warn: false
+    property Item action: null
+    readonly property color foreground: warn ? C.warn : C.live
+
+    padding: 12
+    leftPadding: 14
+    rightPadding: root.action ? 6 : 14
+    background: Rectangle {
+        radius: 12
+        color: root.warn ? C.warnSoft : C.liveSoft
+    }
+
+    contentItem: RowLayout {
+        spacing: 10
+        Icon {
+            Layout.alignment: Qt.AlignTop
+            Layout.topMargin: 1
+            name: root.icon
+            size: 18
+            color: root.foreground
+        }
+        Label {
+            Layout.fillWidth: true
+            text: root.text
+            textFormat: Text.PlainText
+            font.family: Theme.fontFamily
+            font.pixelSize: 14
+            color: root.foreground
+            wrapMode: Text.Wrap
+        }
+        Item {
+            visible: root.action !== null
+            Layout.alignment: Qt.AlignVCenter
+            implicitWidth: root.action ? root.action.implicitWidth : 0
+            implicitHeight: root.action ? root.action.implicitHeight : 0
+            data: root.action ? [root.action] : []
+        }
+    }
+}

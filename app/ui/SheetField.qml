@@ -1,0 +1,72 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quillory
+
+// Looks like a text field; shows the label of the option equal to `value`
+// (the first option's when none is) and opens a sheet picker on a tap.
+// `options` holds {value, label} objects or [value, label] pairs. A picked
+// value fires `changed(value)`, also when it equals the current one.
+Control {
+    id: root
+    property string label
+    property var value
+    property var options: []
+    property string iconName
+    signal changed(var value)
+
+    readonly property var values: (options || []).map(o => Array.isArray(o) ? o[0] : o.value)
+    readonly property var labels: (options || []).map(o => String(Array.isArray(o) ? o[1] : o.label))
+    readonly property string shownLabel: {
+        const i = values.indexOf(value)
+        return labels.length === 0 ? "" : labels[i < 0 ? 0 : i]
+    }
+
+    implicitWidth: 240
+    implicitHeight: 52
+    leftPadding: 14 + (iconName !== "" ? 30 : 0)
+    rightPadding: 8
+    focusPolicy: Qt.StrongFocus
+    Accessible.role: Accessible.ComboBox
+    Accessible.name: label
+
+    background: FieldFrame {
+        label: root.label
+        iconName: root.iconName
+        floated: true
+        focused: root.visualFocus || tap.pressed
+    }
+
+    contentItem: RowLayout {
+        spacing: 4
+        Label {
+            Layout.fillWidth: true
+            text: root.shownLabel
+            textFormat: Text.PlainText
+            font.family: Theme.fontFamily
+            font.pixelSize: 15
+            color: C.onSurface
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
+        Icon {
+            name: "expand_more"
+            size: 24
+            color: C.muted
+        }
+    }
+
+    TapHandler {
+        id: tap
+        onTapped: root.open()
+    }
+    Keys.onSpacePressed: open()
+    Keys.onReturnPressed: open()
+
+    function open() {
+        Dialogs.sheetPicker(root, root.options, root.label, root.value).then(picked => {
+            if (picked.chosen)
+                root.changed(picked.value)
+        })
+    }
+}

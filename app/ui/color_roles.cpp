@@ -1,0 +1,95 @@
+#include "color_roles.h"
+
+#include "theme.h"
+
+#include <QQuickItem>
+
+namespace quillory::app {
+namespace {
+// Tells every attached object that some override changed somewhere; each
+// re-walks its own ancestry (cheap, and overrides change rarely).
+class OverrideNotifier : public QObject {
+    Q_OBJECT
+public:
+    static OverrideNotifier &instance()
+    {
+        static OverrideNotifier *self = new OverrideNotifier();
+        return *self;
+    }
+signals:
+    void overridesChanged();
+};
+
+const QObject *nextAncestor(const QObject *object)
+{
+    if (const auto *item = qobject_cast<const QQuickItem *>(object)) {
+        if (item->parentItem())
+            return item->parentItem();
+    }
+    return object->parent();
+}
+} // namespace
+
+bool C::dark(const QObject *context)
+{
+    for (const QObject *o = context; o; o = nextAncestor(o)) {
+        auto *attached = qobject_cast<CAttached *>(qmlAttachedPropertiesObject<C>(const_cast<QObject *>(o), false));
+        if (attached && attached->hasOverride())
+            return attached->overrideDark();
+    }
+    return Theme::instance().dark();
+}
+
+ColorScheme *C::scheme(const QObject *context)
+{
+    return Theme::instance().schemeFor(dark(context));
+}
+
+CAttached *C::qmlAttachedProperties(QObject *object)
+{
+    return new CAttached(object);
+}
+
+CAttached::CAttached(QObject *owner) : QObject(owner), m_owner(owner)
+{
+    connect(&Theme::instance(), &Theme::darkChanged, this, &CAttached::resolve);
+    connect(&OverrideNotifier::instance(), &OverrideNotifier::overridesChanged, this, &CAttached::resolve);
+    if (auto *item = qobject_cast<QQuickItem *>(owner))
+        connect(item, &QQuickItem::parentChanged, this, &CAttached::resolve);
+    m_dark = C::dark(owner);
+}
+
+void CAttached::setTheme(const QString &theme)
+{
+    const QString next = (theme == QLatin1String("light") || theme == QLatin1String("dark")) ? theme : QString();
+    if (next == m_theme)
+        return;
+    m_theme = next;
+    emit themeChanged();
+    emit OverrideNotifier::instance().overridesChanged();
+}
+
+void CAttached::resolve()
+{
+    if (!m_owner)
+        return;
+    const bool next = C::dark(m_owner);
+    if (next == m_dark)
+        return;
+    m_dark = next;
+    emit changed();
+}
+
+ColorScheme *CAttached::scheme() const
+{
+    return Theme::instance().schemeFor(m_dark);
+}
+
+QColor CAttached::onSurface() const
+{
+    return scheme()->colors().onSurface;
+}
+
+} // namespace quillory::app
+
+#include "color_roles.moc"

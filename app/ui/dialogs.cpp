@@ -1,0 +1,137 @@
+#include "dialogs.h"
+
+#include "color_roles.h"
+#include "i18n.h"
+#include "prefs.h"
+
+#include <QCoroSignal>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+
+Q_DECLARE_LOGGING_CATEGORY(lcUi)
+
+namespace quillory::app {
+namespace {
+const QStringList kUiLangs = {QStringLiteral("th"), QStringLiteral("en"), QStringLiteral("zh"),
+                              QStringLiteral("ja"), QStringLiteral("de")};
+
+// Receives the popup's closedWith(var) and ends the wait; also ends it when
+// the popup vanishes without answering (its window closed).
+class CloseWaiter : public QObject {
+    Q_OBJECT
+public:
+    QVariant value;
+    bool answered = false;
+public slots:
+    void done(const QVariant &v)
+    {
+        if (answered)
+            return;
+        answered = true;
+        value = v;
+        emit finished();
+    }
+    void gone()
+    {
+        if (answered)
+            return;
+        answered = true;
+        emit finished();
+    }
+signals:
+    void finished();
+};
+
+QQuickItem *windowRoot(QQuickItem *context)
+{
+    QQuickItem *item = context;
+    while (item && item->parentItem())
+        item = item->parentItem();
+    return item;
+}
+
+// Opens ui/<file> over the window of `context` and waits for its answer.
+QCoro::Task<QVariant> runPopup(QQuickItem *context, QString file, QVariantMap props)
+{
+    QQmlEngine *engine = context ? qmlEngine(context) : nullptr;
+    QQuickItem *parent = windowRoot(context);
+    if (!engine || !parent) {
+        qCWarning(lcUi) << "dialog without a QML context:" << file;
+        co_return QVariant();
+    }
+    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Quillory/ui/") + file));
+    props.insert(QStringLiteral("parent"), QVariant::fromValue<QObject *>(parent));
+    props.insert(QStringLiteral("dark"), C::dark(context));
+    QObject *popup = component.createWithInitialProperties(props, qmlContext(parent) ? qmlContext(parent) : engine->rootContext());
+    if (!popup) {
+        qCWarning(lcUi) << "dialog failed to load:" << component.errorString();
+        co_return QVariant();
+    }
+    QQmlEngine::setObjectOwnership(popup, QQmlEngine::JavaScriptOwnership);
+    popup->setParent(parent);
+    auto waiter = std::make_unique<CloseWaiter>();
+    QObject::connect(popup, SIGNAL(closedWith(QVariant)), waiter.get(), SLOT(done(QVariant)));
+    QObject::connect(popup, &QObject::destroyed, waiter.get(), &CloseWaiter::gone);
+    QMetaObject::invokeMethod(popup, "open");
+    if (!waiter->answered)
+        co_await qCoro(waiter.get(), &CloseWaiter::finished);
+    co_return waiter->value;
+}
+} // namespace
+
+QCoro::Task<bool> confirmDialog(QQuickItem *context, QString confirmLabel, QString title, QString text, bool danger)
+{
+    QVariantMap props;
+    props.insert(QStringLiteral("confirmLabel"), confirmLabel);
+    props.insert(QStringLiteral("title"), title);
+    props.insert(QStringLiteral("text"), text);
+    props.insert(QStringLiteral("danger"), danger);
+    const QVariant v = co_await runPopup(context, QStringLiteral("ConfirmDialog.qml"), props);
+    co_return v.toBool();
+}
+
+QCoro::Task<std::optional<QVariant>> showSheetPicker(QQuickItem *context, QVariantList options, QString title,
+                                                     std::optional<QVariant> current)
+{
+    QVariantMap props;
+    props.insert(QStringLiteral("options"), options);
+    props.insert(QStringLiteral("title"), title);
+    props.insert(QStringLiteral("hasCurrent"), current.has_value());
+    if (current)
+        props.insert(QStringLiteral("current"), *current);
+    const QVariant v = co_await runPopup(context, QStringLiteral("SheetPicker.qml"), props);
+    QVariant picked = v;
+    if (picked.canConvert<QJSValue>())
+        picked = picked.value<QJSValue>().toVariant();
+    const QVariantMap map = picked.toMap();
+    if (!map.value(QStringLiteral("chosen")).toBool())
+        co_return std::nullopt;
+    co_return map.value(QStringLiteral("value"));
+}
+
+QCoro::Task<void> pickUiLang(QQuickItem *context)
+{
+    QVariantList options;
+    for (const QString &code : kUiLangs)
+        options << QVariant(QVariantList{code, tr(QStringLiteral("ui_") + code)});
+    const QPointer<QQuickItem> guard(context);
+    const auto picked = co_await showSheetPicker(context, options, tr(QStringLiteral("app_language")),
+                                                 QVariant(I18n::instance().lang()));
+    if (picked)
+        switchUiLanguage(picked->toString());
+}
+
+void switchUiLanguage(const QString &code)
+{
+    if (!kUiLangs.contains(code) || code == I18n::instance().lang())
+        return;
+    if (I18n::instance().load(code))
+        Prefs::i().set(QStringLiteral("lang"), code);
+}
+
+} // namespace quillory::app
+
+#include "dialogs.moc"

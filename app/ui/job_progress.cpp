@@ -1,0 +1,40 @@
+#include "job_progress.h"
+
+#include "i18n.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quillory::app {
+namespace {
+bool preparing(const QString &status, double progress)
+{
+    return status == QLatin1String("TRANSCRIBING") && progress < 10;
+}
+} // namespace
+
+QString JobProgress::label(const QString &status, double progress)
+{
+    if (preparing(status, progress))
+        return tr(QStringLiteral("wait_PREPARING"));
+    QString text = tr(QStringLiteral("wait_") + status);
+    if (status != QLatin1String("QUEUED")) {
+        const double rounded = std::isfinite(progress) ? std::round(progress) : 0.0;
+        text += QStringLiteral(" \u00B7 ") + QString::number(qint64(rounded)) + QLatin1Char('%');
+    }
+    return text;
+}
+
+bool JobProgress::indeterminate(const QString &status, double progress)
+{
+    return status == QLatin1String("QUEUED") || preparing(status, progress);
+}
+
+double JobProgress::barValue(double progress)
+{
+    if (!std::isfinite(progress))
+        return 0.0;
+    return std::clamp(progress, 0.0, 100.0) / 100.0;
+}
+
+} // namespace quillory::app

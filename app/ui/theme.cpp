@@ -1,0 +1,115 @@
+#include "theme.h"
+
+#include "system_appearance.h"
+
+#include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcUi)
+
+namespace quillory::app {
+namespace {
+QStringList addFonts(const QStringList &files)
+{
+    QStringList families;
+    for (const QString &file : files) {
+        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/") + file);
+        if (id >= 0)
+            families += QFontDatabase::applicationFontFamilies(id);
+        else
+            qCDebug(lcUi) << "font not bundled:" << file;
+    }
+    families.removeDuplicates();
+    return families;
+}
+} // namespace
+
+Theme::Theme(QObject *parent)
+    : QObject(parent), m_light(new ColorScheme(buildTheme(false), this)), m_dark(new ColorScheme(buildTheme(true), this))
+{
+    const QString forced = qEnvironmentVariable("QUILLORY_THEME");
+    if (forced == QLatin1String("light") || forced == QLatin1String("dark"))
+        m_mode = forced;
+    m_system = new SystemAppearance(this);
+    connect(m_system, &SystemAppearance::darkChanged, this, [this] {
+        if (m_mode == QLatin1String("system"))
+            emit darkChanged();
+    });
+    loadFonts();
+}
+
+Theme &Theme::instance()
+{
+    static Theme *self = new Theme();
+    return *self;
+}
+
+Theme *Theme::create(QQmlEngine *, QJSEngine *)
+{
+    QQmlEngine::setObjectOwnership(&instance(), QQmlEngine::CppOwnership);
+    return &instance();
+}
+
+bool Theme::dark() const
+{
+    if (m_mode == QLatin1String("dark"))
+        return true;
+    if (m_mode == QLatin1String("light"))
+        return false;
+    return m_system->dark();
+}
+
+void Theme::setMode(const QString &mode)
+{
+    const QString next = (mode == QLatin1String("light") || mode == QLatin1String("dark")) ? mode : QStringLiteral("system");
+    if (next == m_mode)
+        return;
+    const bool wasDark = dark();
+    m_mode = next;
+    emit modeChanged();
+    if (dark() != wasDark)
+        emit darkChanged();
+}
+
+void Theme::loadFonts()
+{
+    const QStringList text = addFonts({QStringLiteral("IBMPlexSansThaiLooped-Regular.woff2"),
+                                       QStringLiteral("IBMPlexSansThaiLooped-Medium.woff2"),
+                                       QStringLiteral("IBMPlexSansThaiLooped-SemiBold.woff2"),
+                                       QStringLiteral("IBMPlexSansThaiLooped-Bold.woff2")});
+    // Thai must always render: without the bundled files the family name
+    // resolves to Debian's Thai fonts.
+    QStringList substitutes = text;
+    substitutes << QStringLiteral("Loma") << QStringLiteral("Tlwg Typo") << QStringLiteral("Garuda");
+    QFont::insertSubstitutions(fontFamily(), substitutes);
+
+    const QStringList filled = addFonts({QStringLiteral("material-icons.woff2")});
+    const QStringList outlined = addFonts({QStringLiteral("material-icons-outlined.woff2")});
+    m_iconFamily = filled.value(0);
+    m_iconOutlinedFamily = outlined.value(0, m_iconFamily);
+
+    QFile map(QStringLiteral(":/assets/fonts/material-icons.json"));
+    if (!m_iconFamily.isEmpty() && map.open(QIODevice::ReadOnly)) {
+        const QJsonObject obj = QJsonDocument::fromJson(map.readAll()).object();
+        for (auto it = obj.begin(); it != obj.end(); ++it) {
+            bool ok = false;
+            const uint code = it.value().toString().toUInt(&ok, 16);
+            if (ok)
+                m_glyphs.insert(it.key(), QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1));
+        }
+    }
+    if (!iconsAvailable())
+        qCInfo(lcUi) << "icon font not bundled; icons stay blank";
+}
+
+QString Theme::glyph(const QString &name) const
+{
+    return m_glyphs.value(name);
+}
+
+} // namespace quillory::app

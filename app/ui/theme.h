@@ -1,0 +1,74 @@
+#pragma once
+
+#include "color_scheme.h"
+
+#include <QHash>
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+
+namespace quillory::app {
+
+class SystemAppearance;
+
+// The app-wide theme: both schemes, which one is in effect (the desktop's
+// appearance unless forced), the text and icon fonts. Subtrees can override
+// the brightness through the attached `C.theme` (color_roles.h).
+class Theme : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    // The brightness in effect for the window (system or forced).
+    Q_PROPERTY(bool dark READ dark NOTIFY darkChanged)
+    // "system" (follow the desktop), "light" or "dark". Starts from the
+    // environment variable QUILLORY_THEME when set (tests, screenshots).
+    Q_PROPERTY(QString mode READ mode WRITE setMode NOTIFY modeChanged)
+    Q_PROPERTY(quillory::app::ColorScheme *scheme READ scheme NOTIFY darkChanged)
+    Q_PROPERTY(quillory::app::ColorScheme *light READ light CONSTANT)
+    Q_PROPERTY(quillory::app::ColorScheme *darkScheme READ darkScheme CONSTANT)
+    Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
+    Q_PROPERTY(QString iconFamily READ iconFamily CONSTANT)
+    Q_PROPERTY(QString iconOutlinedFamily READ iconOutlinedFamily CONSTANT)
+    Q_PROPERTY(bool iconsAvailable READ iconsAvailable CONSTANT)
+
+public:
+    static Theme &instance();
+    static Theme *create(QQmlEngine *, QJSEngine *);
+
+    bool dark() const;
+    QString mode() const { return m_mode; }
+    void setMode(const QString &mode);
+    ColorScheme *scheme() const { return dark() ? m_dark : m_light; }
+    ColorScheme *light() const { return m_light; }
+    ColorScheme *darkScheme() const { return m_dark; }
+    Q_INVOKABLE quillory::app::ColorScheme *schemeFor(bool dark) const { return dark ? m_dark : m_light; }
+
+    // The family every text uses; resolves to the bundled font, else to an
+    // installed Thai font.
+    static QString fontFamily() { return QStringLiteral("IBMPlexSansThaiLooped"); }
+    QString iconFamily() const { return m_iconFamily; }
+    QString iconOutlinedFamily() const { return m_iconOutlinedFamily; }
+    bool iconsAvailable() const { return !m_glyphs.isEmpty() && !m_iconFamily.isEmpty(); }
+
+    // The glyph of a Material icon name ("check_circle"); empty when the name
+    // is unknown or the icon font is missing, so nothing is drawn.
+    Q_INVOKABLE QString glyph(const QString &name) const;
+
+signals:
+    void darkChanged();
+    void modeChanged();
+
+private:
+    explicit Theme(QObject *parent = nullptr);
+    void loadFonts();
+
+    QString m_mode = QStringLiteral("system");
+    SystemAppearance *m_system = nullptr;
+    ColorScheme *m_light;
+    ColorScheme *m_dark;
+    QString m_iconFamily;
+    QString m_iconOutlinedFamily;
+    QHash<QString, QString> m_glyphs;
+};
+
+} // namespace quillory::app

@@ -1,0 +1,145 @@
+#include "app_main.h"
+#include "i18n.h"
+#include "prefs.h"
+
+#include <QCoreApplication>
+#include <QCoroTask>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quillory::app;
+
+class TestI18n : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        Prefs::useFile(m_dir->filePath(QStringLiteral("prefs.ini")));
+        I18n::instance().reset();
+    }
+
+    void startLanguage_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("device fr -> th") << QString() << "fr_FR" << "th";
+        QTest::newRow("device ja -> ja") << QString() << "ja_JP" << "ja";
+        QTest::newRow("device zh_TW -> zh") << QString() << "zh_TW" << "zh";
+        QTest::newRow("stored en wins over device ja") << "en" << "ja_JP" << "en";
+        QTest::newRow("unloadable stored -> device") << "xx" << "de_DE" << "de";
+        QTest::newRow("unloadable stored, device fr -> th") << "xx" << "fr_FR" << "th";
+    }
+    void startLanguage()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, device);
+        QFETCH(QString, expected);
+        if (!stored.isEmpty())
+            Prefs::i().set(QStringLiteral("lang"), stored);
+        QCoro::waitFor(I18n::instance().init(QLocale(device)));
+        QCOMPARE(I18n::instance().lang(), expected);
+        // A table is really loaded: a family key has a text of its own.
+        QVERIFY(I18n::instance().has(QStringLiteral("err_generic")));
+        QCOMPARE(QLocale().name().left(2), expected);
+    }
+
+    void lookups_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariantMap>("params");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("missing key shows the key") << "no_such_key" << QVariantMap() << "no_such_key";
+        QTest::newRow("parameter without placeholder changes nothing")
+            << "ui_en" << QVariantMap{{QStringLiteral("n"), 3}} << "English";
+        QTest::newRow("placeholder without parameter stays")
+            << "notif_file_added_solo" << QVariantMap{{QStringLiteral("by"), QStringLiteral("Ann")}}
+            << "Ann added the file “{file}”";
+    }
+    void lookups()
+    {
+        QFETCH(QString, key);
+        QFETCH(QVariantMap, params);
+        QFETCH(QString, expected);
+        QVERIFY(I18n::instance().load(QStringLiteral("en")));
+        QCOMPARE(quillory::app::tr(key, params), expected);
+    }
+
+    void placeholderTwice()
+    {
+        // The key is absent, so its own text is the template.
+        QCOMPARE(quillory::app::tr(QStringLiteral("{n} of {n}"), {{QStringLiteral("n"), 3}}), QStringLiteral("3 of 3"));
+    }
+
+    void setLangIgnores_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::newRow("current") << "th";
+        QTest::newRow("unsupported") << "fr";
+        QTest::newRow("empty") << "";
+    }
+    void setLangIgnores()
+    {
+        QFETCH(QString, code);
+        QVERIFY(I18n::instance().load(QStringLiteral("th")));
+        QSignalSpy loads(&I18n::instance(), &I18n::tableLoaded);
+        QSignalSpy changes(&I18n::instance(), &I18n::langChanged);
+        QVERIFY(!QCoro::waitFor(I18n::instance().setLang(code)));
+        QCOMPARE(loads.count(), 0);
+        QCOMPARE(changes.count(), 0);
+        QVERIFY(!Prefs::i().has(QStringLiteral("lang")));
+        QCOMPARE(I18n::instance().lang(), QStringLiteral("th"));
+    }
+
+    void setLangSwitches_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("cancel"); // Qt's own text for a standard button
+        QTest::newRow("en") << "en" << "Cancel";
+        QTest::newRow("de") << "de" << "Abbrechen";
+        QTest::newRow("ja") << "ja" << "キャンセル";
+    }
+    void setLangSwitches()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, cancel);
+        QCoro::waitFor(I18n::instance().init(QLocale(QStringLiteral("fr_FR"))));
+        QSignalSpy changes(&I18n::instance(), &I18n::langChanged);
+        QVERIFY(QCoro::waitFor(I18n::instance().setLang(code)));
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(I18n::instance().lang(), code);
+        QCOMPARE(Prefs::i().string(QStringLiteral("lang")), code);
+        QCOMPARE(QLocale().name().left(2), code);
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
+
+        // The next start uses the stored choice whatever the device says.
+        I18n::instance().reset();
+        QCoro::waitFor(I18n::instance().init(QLocale(QStringLiteral("ja_JP"))));
+        QCOMPARE(I18n::instance().lang(), code);
+    }
+
+    void thaiHasNoQtCatalogue()
+    {
+        QVERIFY(QCoro::waitFor(I18n::instance().setLang(QStringLiteral("de"))));
+        QVERIFY(QCoro::waitFor(I18n::instance().setLang(QStringLiteral("th"))));
+        // Switching away drops the previous language's Qt texts.
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    initAppLibrary();
+    TestI18n test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_i18n.moc"

@@ -1,0 +1,196 @@
+#pragma once
+// In-memory stand-in for the Quillory service, served over real HTTP/1.1 on
+// 127.0.0.1 (cpp-httplib, its own worker threads). Every public method is
+// thread-safe and may be called from a test thread or the Qt main thread while
+// requests are in flight.
+//
+// Typical test:
+//   quillory::fake::FakeService svc;          // fresh, empty, already listening
+//   auto user = svc.addUser("a@b.c", "secret1");
+//   QString token = svc.issueToken(user);
+//   svc.script("POST", "/api/sessions/*/upload/part", Step::stall());
+//   ... client talks to svc.origin() ...
+//   QVERIFY(svc.waitForRequestsOnLoop(1));
+//   auto req = svc.requests().last();
+//   QNetworkAccessManager::clearConnectionCache() before the service goes away,
+//   or stop() waits about 5 s for idle keep-alive connections.
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+namespace quillory::fake {
+
+// One part of a multipart/form-data body, in the order it was sent.
+struct MultipartPart {
+    QString name;        // form field name
+    QString fileName;    // empty for plain fields (raw header value, unescaped quotes)
+    QByteArray contentType;
+    QByteArray bytes;
+    QByteArray rawHeaders;  // the part's header block as sent
+};
+
+// One request as the service received it.
+struct RecordedRequest {
+    QByteArray method;
+    QByteArray path;       // raw, still percent-encoded, without the query
+    QByteArray query;      // raw text after '?', empty when none
+    QList<QPair<QByteArray, QByteArray>> headers;  // as sent, in order
+    QByteArray body;       // full body (partial for a cut upload; may be capped, see setMaxLoggedBody)
+    qint64 bodySize = 0;   // bytes actually received
+    QList<MultipartPart> parts;  // parsed when the body is multipart/form-data
+
+    bool hasHeader(const QByteArray &name) const;          // case-insensitive
+    QByteArray header(const QByteArray &name) const;       // first value or empty
+    QString decodedPath() const;                           // percent-decoded
+    QString queryValue(const QString &key) const;          // form-decoded ('+' is a blank)
+    QList<QPair<QString, QString>> queryItems() const;     // form-decoded, in order
+    QJsonObject json() const;                              // body as object, {} if not one
+    QJsonValue jsonValue() const;                          // body as any JSON value
+};
+
+// A scripted behaviour for the next request of one route.
+struct Step {
+    enum class Kind { Reply, Delay, Stall, CutReply, CutUpload, Commit };
+    Kind kind = Kind::Reply;
+    int status = 200;
+    QByteArray body;            // Reply: body sent as is (JSON content type)
+    int ms = 0;                 // Delay
+    qint64 bytes = -1;          // CutUpload: bytes read before the cut (-1: half); Commit: bytes kept
+
+    // Answer with this status and body instead of the route's own answer.
+    static Step reply(int status, const QByteArray &body);
+    static Step error(int status, const QString &code);  // body {"error":code}
+    // Wait, then answer normally.
+    static Step delay(int ms);
+    // Hold the request unanswered until releaseStalls() (then answer normally),
+    // the client disconnects, or the service stops.
+    static Step stall();
+    // Send the status line, headers and half of the route's reply, then close.
+    static Step cutReply();
+    // Read this many body bytes (-1: half of Content-Length), then drop the connection.
+    static Step cutUpload(qint64 afterBytes = -1);
+    // Upload part route only: keep only the first n bytes of this part.
+    static Step commit(qint64 n);
+};
+
+struct UploadedChunk {
+    int idx = 0;
+    QString start;       // the `start` field as sent
+    QByteArray bytes;
+    QString fileName;
+    QByteArray contentType;
+};
+
+class FakeService {
+public:
+    // Starts listening on 127.0.0.1 with an OS-chosen port; check isListening().
+    FakeService();
+    // host/port for the stand-in program; port 0 = OS-chosen.
+    FakeService(const QString &host, int port);
+    ~FakeService();  // stops the server, releasing every stall
+    FakeService(const FakeService &) = delete;
+    FakeService &operator=(const FakeService &) = delete;
+
+    bool isListening() const;
+    int port() const;
+    QUrl origin() const;          // e.g. http://127.0.0.1:40123 (the client's QUILLORY_ORIGIN)
+    QString apiUrl(const QString &path) const;  // origin + "/api" + path
+    void stop();                  // idempotent
+
+    // --- request log ---------------------------------------------------------
+    QList<RecordedRequest> requests() const;  // copy, in arrival order
+    // Requests whose method matches (empty or "*" = any) and whose path matches
+    // the pattern (see script()).
+    QList<RecordedRequest> requests(const QByteArray &method, const QString &pathPattern) const;
+    int requestCount() const;
+    void clearLog();
+    // Blocks the calling thread until at least n requests were logged in total
+    // (or, with a pattern, n matching ones). Do not call on the thread whose event
+    // loop must run for the client to send; use the OnLoop variant there.
+    bool waitForRequests(int n, int timeoutMs = 20000) const;
+    bool waitForRequests(const QByteArray &method, const QString &pathPattern, int n,
+                         int timeoutMs = 20000) const;
+    // Same, but keeps the calling thread's Qt event loop running while waiting.
+    bool waitForRequestsOnLoop(int n, int timeoutMs = 20000) const;
+    bool waitForRequestsOnLoop(const QByteArray &method, const QString &pathPattern, int n,
+                               int timeoutMs = 20000) const;
+    // Bodies longer than this are logged truncated (bodySize stays exact); -1 = no cap.
+    void setMaxLoggedBody(qint64 bytes);
+
+    // --- scripting -------------------------------------------------------------
+    // Pattern: a path like "/api/sessions/*/upload/part"; "*" (or ":name") matches
+    // one path segment, "**" at the end matches the rest. Method "" or "*" = any.
+    // Steps of one route are consumed in the order they were added.
+    void script(const QByteArray &method, const QString &pathPattern, const Step &step);
+    void failNext(const QByteArray &method, const QString &pathPattern, int n, int status,
+                  const QString &code = QStringLiteral("server_error"));
+    void clearScripts();
+    int pendingScripts() const;
+    void releaseStalls();  // answers every stalled request normally
+    int stalledCount() const;
+
+    // --- seeding and inspection ----------------------------------------------
+    // Returns the new user's id. role "OWNER" makes an organisation owner; org may be {}.
+    QString addUser(const QString &email, const QString &password,
+                    const QString &name = QString(), const QString &role = QStringLiteral("MEMBER"),
+                    const QJsonObject &org = QJsonObject());
+    QString issueToken(const QString &userId);      // a fresh valid bearer token
+    void revokeToken(const QString &token);
+    QString userIdForToken(const QString &token) const;  // empty when unknown
+    QJsonObject user(const QString &userId) const;       // the user record
+    void setUserField(const QString &userId, const QString &key, const QJsonValue &value);
+    void setAuthConfig(const QJsonObject &config);       // reply of GET /api/auth/config
+    // Sign-in codes: the code the next register/forgot verification must quote.
+    void setVerificationCode(const QString &code);       // default "123456"
+    // The user that GET /api/auth/desktop hands a token for; default: the first user.
+    void setDesktopUser(const QString &userId);
+
+    // Records: ids are generated when absent; the stored record is returned.
+    QJsonObject addEvent(const QJsonObject &event);
+    QJsonObject addSession(const QString &eventId, const QJsonObject &session);
+    void setSessionDetail(const QString &sessionId, const QJsonArray &segments,
+                          const QJsonValue &summary, const QJsonValue &audioUrl = QJsonValue());
+    QJsonObject addTask(const QJsonObject &task);
+    QJsonObject addDoc(const QJsonObject &doc);
+    QJsonObject addNotification(const QJsonObject &notification);
+    QJsonObject addMember(const QJsonObject &member);   // team member (users list)
+    void setStorage(const QJsonObject &storage);
+    void setHome(const QJsonObject &dashboard);         // fixed dashboard reply; {} = computed
+    QJsonObject event(const QString &id) const;
+    QJsonObject session(const QString &id) const;
+    QJsonObject task(const QString &id) const;
+    QJsonArray events() const;
+    QJsonArray sessions() const;
+    QJsonArray tasks() const;
+    QJsonArray docs() const;
+    QJsonArray notifications() const;
+
+    // Upload state of a session: the committed bytes, byte for byte.
+    QByteArray committedBytes(const QString &sessionId) const;
+    bool uploadCompleted(const QString &sessionId) const;
+    // Live chunks of a session in arrival order.
+    QList<UploadedChunk> chunks(const QString &sessionId) const;
+
+    // Moves worked-on sessions one step on (QUEUED -> TRANSCRIBING -> SUMMARIZING
+    // -> DONE with a short generated transcript and summary). Only the stand-in
+    // program calls this, from its own timer; tests call it when they want.
+    void advanceSessions();
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> d;
+};
+
+// Seeds the demo account of the stand-in (demo@quillory.local) with events,
+// sessions, tasks, documents, notifications, team and storage. Returns the user id.
+QString seedDemo(FakeService &service, const QString &password);
+
+}  // namespace quillory::fake
