@@ -2,7 +2,10 @@
 #include "event_form_state.h"
 #include "i18n.h"
 
+#include "events_fixture.h"
+
 #include <QJsonDocument>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <QCoroTask>
@@ -10,6 +13,8 @@
 #include <stdexcept>
 
 using namespace quillory::app;
+using quillory::test::awaitTask;
+using quillory::test::EventsFixture;
 
 namespace {
 const QDateTime kNow = QDateTime::fromString(QStringLiteral("2025-03-15T03:00:00Z"), Qt::ISODate);
@@ -50,6 +55,7 @@ private slots:
 
     void createDefaults()
     {
+        EventsFixture fx;
         EventFormState form;
         form.init(kNull);
         QVERIFY(!form.editing());
@@ -57,15 +63,17 @@ private slots:
         QCOMPARE(form.dayText(), QStringLiteral("2025-03-15"));
         QVERIFY(form.heard().isEmpty());
         QVERIFY(form.focusName());
-        Sent sent;
-        form.setSaver(saver(sent));
         form.setName(QStringLiteral("Standup"));
-        const auto saved = QCoro::waitFor(form.submit());
-        QVERIFY(saved);
-        QCOMPARE(sent.calls, 1);
-        QVERIFY(!sent.id);
-        QCOMPARE(sent.body, (QJsonObject{{"name", "Standup"}, {"venue", ""}, {"tag", ""},
-                                         {"date", "2025-03-15T05:00:00.000Z"}, {"kind", "EVENT"}}));
+        QSignalSpy saved(&form, &EventFormState::saved);
+        const auto record = awaitTask(form.submit());
+        QVERIFY(record);
+        QCOMPARE(saved.count(), 1);
+        const auto sent = fx.service.requests("POST", "/api/events");
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().json(), (QJsonObject{{"name", "Standup"}, {"venue", ""}, {"tag", ""},
+                                                   {"date", "2025-03-15T05:00:00.000Z"}, {"kind", "EVENT"}}));
+        QCOMPARE(record->value("name").toString(), QStringLiteral("Standup"));
+        QVERIFY(!record->value("id").toString().isEmpty());
     }
 
     void prefill_data()
@@ -130,15 +138,18 @@ private slots:
     {
         QFETCH(QVariantMap, event);
         QFETCH(QJsonObject, body);
+        EventsFixture fx;
+        QVariantMap stored = fx.service.addEvent(QJsonObject::fromVariantMap(event)).toVariantMap();
         EventFormState form;
-        form.init(event);
+        form.init(stored);
         QVERIFY(form.editing());
         QVERIFY(!form.focusName());
-        Sent sent;
-        form.setSaver(saver(sent));
-        QVERIFY(QCoro::waitFor(form.submit()));
-        QCOMPARE(sent.id, std::optional<QString>(QStringLiteral("e/1")));
-        QCOMPARE(sent.body, body);
+        const auto record = awaitTask(form.submit());
+        QVERIFY(record);
+        const auto sent = fx.service.requests("PUT", "/api/events/**");
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().path, QByteArray("/api/events/e%2F1"));
+        QCOMPARE(sent.first().json(), body);
     }
 
     void pickedDayAndRange()
@@ -156,28 +167,32 @@ private slots:
 
     void failedSaveKeepsEntries()
     {
+        EventsFixture fx;
+        fx.service.failNext("POST", "/api/events", 1, 500);
         EventFormState form;
         form.init(kNull);
-        int calls = 0;
-        form.setSaver([&calls](std::optional<QString>, QJsonObject) -> QCoro::Task<QVariantMap> {
-            ++calls;
-            throw std::runtime_error("offline");
-            co_return {};
-        });
         form.setName(QStringLiteral(" Retro "));
         form.setVenue(QStringLiteral("Room 2"));
         form.setTag(QStringLiteral("team"));
         form.setKind(QStringLiteral("CONVERSATION"));
         form.pickDay(2025, 4, 1);
-        QVERIFY(!QCoro::waitFor(form.submit()));
-        QCOMPARE(calls, 1);
-        QCOMPARE(form.error(), quillory::app::tr("err_generic"));
+        QSignalSpy saved(&form, &EventFormState::saved);
+        QVERIFY(!awaitTask(form.submit()));
+        QCOMPARE(fx.service.requests("POST", "/api/events").size(), 1);
+        QCOMPARE(saved.count(), 0);
+        QCOMPARE(form.error(), errText(ApiError(500, QStringLiteral("server_error"))));
         QVERIFY(!form.busy());
         QCOMPARE(form.name(), QStringLiteral(" Retro "));
         QCOMPARE(form.venue(), QStringLiteral("Room 2"));
         QCOMPARE(form.tag(), QStringLiteral("team"));
         QCOMPARE(form.kind(), QStringLiteral("CONVERSATION"));
         QCOMPARE(form.dayText(), QStringLiteral("2025-04-01"));
+
+        // The user may save again; the second attempt goes through.
+        QVERIFY(awaitTask(form.submit()));
+        QVERIFY(form.error().isEmpty());
+        QCOMPARE(fx.service.requests("POST", "/api/events").last().json().value("name").toString(),
+                 QStringLiteral("Retro"));
     }
 
 private:

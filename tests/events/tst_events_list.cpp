@@ -4,6 +4,8 @@
 #include "events_screen_state.h"
 #include "i18n.h"
 
+#include "events_fixture.h"
+
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
@@ -13,6 +15,9 @@
 #include <stdexcept>
 
 using namespace quillory::app;
+using quillory::test::awaitTask;
+using quillory::test::EventsFixture;
+namespace fake = quillory::fake;
 
 namespace {
 // "Now" is 10:00 on 15 March 2025 in Bangkok (03:00 UTC), still the 14th in Bogota.
@@ -159,14 +164,17 @@ private slots:
 
     void screenCountsAndEmptyStates()
     {
+        EventsFixture fx;
+        fx.service.addEvent(QJsonObject::fromVariantMap(ev("a", "2025-03-16T05:00:00.000Z", {{"tag", "clienta"}})));
+        fx.service.addEvent(QJsonObject::fromVariantMap(ev("b", "2025-03-01T05:00:00.000Z")));
+        fx.service.addEvent(QJsonObject::fromVariantMap(ev("c", "2025-03-02T05:00:00.000Z")));
         EventsScreenState state;
         QAbstractItemModelTester tester(state.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(state.status(), QStringLiteral("loading"));
-        state.setLoader([]() -> QCoro::Task<QVariantList> {
-            co_return QVariantList{ev("a", "2025-03-16T05:00:00.000Z", {{"tag", "clienta"}}),
-                                   ev("b", "2025-03-01T05:00:00.000Z"), ev("c", "2025-03-02T05:00:00.000Z")};
-        });
-        QCoro::waitFor(state.load());
+        awaitTask(state.load());
+        const auto sent = fx.service.requests("GET", "/api/events");
+        QCOMPARE(sent.size(), 1);
+        QVERIFY(sent.first().header("Authorization").startsWith("Bearer "));
         QCOMPARE(state.status(), QStringLiteral("list"));
         QCOMPARE(state.totalCount(), 3);
         QCOMPARE(state.upcomingCount(), 1);
@@ -175,7 +183,10 @@ private slots:
         QCOMPARE(state.model()->index(0).data(EventsListModel::GroupLabelRole).toString(), QStringLiteral("March 2025"));
         QCOMPARE(state.model()->index(0).data(EventsListModel::GroupCountRole).toInt(), 1);
         QCOMPARE(state.model()->index(1).data(EventsListModel::DayRole).toInt(), 16);
+        QCOMPARE(state.model()->index(1).data(EventsListModel::TagRole).toString(), QStringLiteral("clienta"));
 
+        state.setFilter(QStringLiteral("CLIENTA"));
+        QCOMPARE(state.model()->rowCount(), 2);
         state.setFilter(QStringLiteral("nothing like it"));
         QCOMPARE(state.emptyKey(), QStringLiteral("search_none"));
         QCOMPARE(state.upcomingCount(), 1);
@@ -185,42 +196,59 @@ private slots:
         state.setFilter({});
         QCOMPARE(state.emptyKey(), QString());
         QCOMPARE(state.model()->rowCount(), 3);
+
+        // A reload keeps the segment and the filter.
+        state.setFilter(QStringLiteral("event"));
+        awaitTask(state.load());
+        QCOMPARE(state.segment(), QStringLiteral("history"));
+        QCOMPARE(state.filter(), QStringLiteral("event"));
     }
 
     void emptySegments()
     {
+        EventsFixture fx;
         EventsScreenState state;
-        state.setLoader([]() -> QCoro::Task<QVariantList> { co_return QVariantList{ev("old", "2024-01-01")}; });
-        QCoro::waitFor(state.load());
+        awaitTask(state.load());
+        QCOMPARE(state.status(), QStringLiteral("empty"));
+        fx.service.addEvent(QJsonObject::fromVariantMap(ev("old", "2024-01-01T05:00:00.000Z")));
+        awaitTask(state.load());
+        QCOMPARE(state.status(), QStringLiteral("list"));
         QCOMPARE(state.emptyKey(), QStringLiteral("upcoming_none"));
         state.setSegment(QStringLiteral("history"));
         QCOMPARE(state.emptyKey(), QString());
-        state.setLoader([]() -> QCoro::Task<QVariantList> { co_return QVariantList{}; });
-        QCoro::waitFor(state.load());
-        QCOMPARE(state.status(), QStringLiteral("empty"));
     }
 
     void failedLoads()
     {
+        EventsFixture fx;
+        fx.service.addEvent(QJsonObject::fromVariantMap(ev("a", "2025-03-16T05:00:00.000Z")));
         EventsScreenState state;
-        bool fail = true;
-        state.setLoader([&fail]() -> QCoro::Task<QVariantList> {
-            if (fail)
-                throw std::runtime_error("down");
-            co_return QVariantList{ev("a", "2025-03-16")};
-        });
-        QCoro::waitFor(state.load());
+        fx.service.failNext("GET", "/api/events", 1, 500);
+        awaitTask(state.load());
         QCOMPARE(state.status(), QStringLiteral("error"));
-        QVERIFY(!state.error().isEmpty());
-        fail = false;
-        QCoro::waitFor(state.load());
+        QCOMPARE(state.error(), errText(ApiError(500, QStringLiteral("server_error"))));
+        awaitTask(state.load());
         QCOMPARE(state.status(), QStringLiteral("list"));
         QVERIFY(state.error().isEmpty());
-        fail = true;
-        QCoro::waitFor(state.load());
+        fx.service.failNext("GET", "/api/events", 1, 503);
+        awaitTask(state.load());
         QCOMPARE(state.status(), QStringLiteral("list"));
         QCOMPARE(state.totalCount(), 1);
         QCOMPARE(state.model()->rowCount(), 2);
+        QCOMPARE(fx.service.requests("GET", "/api/events").size(), 3);
+    }
+
+    void resultAfterDisposalIsDropped()
+    {
+        EventsFixture fx;
+        fx.service.script("GET", "/api/events", fake::Step::delay(200));
+        auto state = std::make_unique<EventsScreenState>();
+        QSignalSpy finished(state.get(), &EventsScreenState::loadFinished);
+        auto pending = state->load();
+        QVERIFY(fx.service.waitForRequestsOnLoop("GET", "/api/events", 1));
+        state.reset();
+        awaitTask(std::move(pending));
+        QCOMPARE(finished.count(), 0);
     }
 };
 

@@ -1,29 +1,29 @@
 #include "events_api.h"
 
-#include "i18n.h"
-
-#include <stdexcept>
+#include "api.h"
+#include "api_error.h"
 
 namespace quillory::app {
 
 QCoro::Task<QVariantList> fetchEvents()
 {
-    throw std::runtime_error("no service client");
-    co_return {};
+    const QJsonArray items = co_await Api::i().events();
+    co_return items.toVariantList();
 }
 
 QCoro::Task<QVariantMap> saveEvent(std::optional<QString> id, QJsonObject body)
 {
-    Q_UNUSED(id);
-    Q_UNUSED(body);
-    throw std::runtime_error("no service client");
-    co_return {};
+    QJsonObject saved;
+    if (id)
+        saved = co_await Api::i().updateEvent(*id, body);
+    else
+        saved = co_await Api::i().createEvent(body);
+    co_return saved.toVariantMap();
 }
 
 QString eventsErrorText(std::exception_ptr error)
 {
-    Q_UNUSED(error);
-    return app::tr(QStringLiteral("err_generic"));
+    return errText(error);
 }
 
 } // namespace quillory::app
