@@ -1,16 +1,250 @@
 #include "desktop_audio.h"
 
+#include "capture_log.h"
+
 #include "method_channel.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
 
 namespace quillory::host {
 
-void DesktopAudio::registerWith(engine::BinaryMessenger *messenger)
+namespace {
+Mixer::Clock orSteady(Mixer::Clock clock)
 {
-    // Capture is not built yet: every method answers "not implemented".
-    engine::MethodChannel channel(messenger, QStringLiteral("quillory/desktop_audio"));
-    channel.setMethodCallHandler([](const engine::MethodCall &, std::shared_ptr<engine::MethodResult> result) {
-        result->notImplemented();
+    if (clock)
+        return clock;
+    return [] { return std::chrono::steady_clock::now(); };
+}
+} // namespace
+
+DesktopAudio::DesktopAudio(std::unique_ptr<AudioBackend> backend, Mixer::Clock clock)
+    : m_backend(std::move(backend)), m_mixer(orSteady(std::move(clock)))
+{
+    q.setObjectName(QStringLiteral("quillory.desktop-audio"));
+    m_q = new QObject;
+    m_q->moveToThread(&q);
+    q.start();
+}
+
+DesktopAudio::~DesktopAudio()
+{
+    // Streams, timer and file belong to `q`: release them there, then end it.
+    QMetaObject::invokeMethod(
+        m_q,
+        [this] {
+            teardown();
+            file.reset();
+        },
+        Qt::BlockingQueuedConnection);
+    q.quit();
+    q.wait();
+    delete m_q;
+}
+
+void DesktopAudio::post(std::function<void()> work)
+{
+    QMetaObject::invokeMethod(m_q, std::move(work), Qt::QueuedConnection);
+}
+
+DesktopAudio::Snapshot DesktopAudio::snapshot()
+{
+    Snapshot s;
+    QMetaObject::invokeMethod(
+        m_q,
+        [&] {
+            s.mic = engine != nullptr;
+            s.system = stream != nullptr;
+            s.timers = int(m_q->findChildren<QTimer *>().size());
+            s.fileOpen = file != nullptr;
+            s.sysPending = m_mixer.sysPending();
+            s.micPending = m_mixer.micPending();
+            s.generation = m_generation;
+        },
+        Qt::BlockingQueuedConnection);
+    return s;
+}
+
+QVariantList DesktopAudio::inputDevices()
+{
+    QVariantList list;
+    for (const InputDevice &d : m_backend->inputs())
+        list.append(QVariantMap{{QStringLiteral("id"), qlonglong(d.id)},
+                                {QStringLiteral("name"), d.name},
+                                {QStringLiteral("isDefault"), d.isDefault}});
+    return list;
+}
+
+void DesktopAudio::start(bool system, std::optional<std::uint32_t> mic, Result result)
+{
+    post([this, system, mic, result] { startCapture(system, mic, result); });
+}
+
+void DesktopAudio::stop(Result result)
+{
+    result->success();
+    post([this] { teardown(); });
+}
+
+void DesktopAudio::openFile(const QString &filePath, Result result)
+{
+    post([this, filePath, result] {
+        const QString normalised = QDir::cleanPath(QFileInfo(filePath).absoluteFilePath());
+        // Reopening the file being written: finish it first, or both writers
+        // would share one file.
+        if (path && !filePath.isEmpty() && *path == normalised) {
+            file.reset();
+            path.reset();
+        }
+        QString error;
+        auto writer = AacWriter::create(filePath, &error);
+        if (!writer) {
+            qCWarning(lcCapture) << "chunk file not created:" << error;
+            result->error(QStringLiteral("file"), error);
+            return;
+        }
+        // The old file is finished without the samples still pending for it.
+        file = std::move(writer);
+        path = normalised;
+        m_mixer.clearBuffers();
+        result->success();
     });
+}
+
+void DesktopAudio::closeFile(Result result)
+{
+    post([this, result] {
+        mix(true);
+        const std::optional<QString> closed = std::move(path);
+        path.reset();
+        if (file && !file->finish())
+            qCWarning(lcCapture) << "chunk file not finished cleanly";
+        file.reset();
+        result->success(closed ? QVariant(*closed) : QVariant());
+    });
+}
+
+void DesktopAudio::level(Result result)
+{
+    post([this, result] { result->success(double(m_mixer.level())); });
+}
+
+void DesktopAudio::teardown()
+{
+    delete timer;
+    timer = nullptr;
+    ++m_generation;
+    engine.reset();
+    stream.reset(); // not awaited: the stream's end is of no interest
+    m_mixer.clearBuffers();
+    m_mixer.resetLevel();
+}
+
+void DesktopAudio::startCapture(bool system, std::optional<std::uint32_t> mic, Result result)
+{
+    teardown(); // at most one capture; an open file stays open
+
+    // PulseAudio has no permission prompt; a server that refuses us is the
+    // nearest thing to a denied microphone.
+    switch (m_backend->connect()) {
+    case BackendStatus::Ok:
+        break;
+    case BackendStatus::Denied:
+        result->error(QStringLiteral("mic_denied"));
+        return;
+    case BackendStatus::Failed:
+        result->error(QStringLiteral("mic"));
+        return;
+    }
+    switch (startMic(mic)) {
+    case BackendStatus::Ok:
+        break;
+    case BackendStatus::Denied:
+        result->error(QStringLiteral("mic_denied"));
+        return;
+    case BackendStatus::Failed:
+        result->error(QStringLiteral("mic"));
+        return;
+    }
+    startTimer();
+    if (!system) {
+        result->success();
+        return;
+    }
+    OpenedStream opened = m_backend->openMonitor(callbacksFor(Source::System));
+    if (opened.status != BackendStatus::Ok || !opened.stream) {
+        // The microphone and the timer go on: App records the microphone alone.
+        result->error(QStringLiteral("screen_denied"));
+        return;
+    }
+    stream = std::move(opened.stream);
+    result->success();
+}
+
+BackendStatus DesktopAudio::startMic(std::optional<std::uint32_t> device)
+{
+    OpenedStream opened = m_backend->openMic(device, callbacksFor(Source::Mic));
+    if (opened.status == BackendStatus::Ok && !opened.stream)
+        return BackendStatus::Failed;
+    engine = std::move(opened.stream);
+    return opened.status;
+}
+
+void DesktopAudio::startTimer()
+{
+    timer = new QTimer(m_q);
+    timer->setTimerType(Qt::PreciseTimer);
+    timer->setInterval(100);
+    QObject::connect(timer, &QTimer::timeout, m_q, [this] { mix(false); });
+    timer->start(); // first step 100 ms from now
+}
+
+StreamCallbacks DesktopAudio::callbacksFor(Source source)
+{
+    const std::uint64_t generation = m_generation;
+    StreamCallbacks callbacks;
+    // Both run on the back end's thread: copy, then hand over to `q`.
+    callbacks.data = [this, source, generation](std::vector<float> samples, int sampleRate) {
+        post([this, source, generation, samples = std::move(samples), sampleRate]() mutable {
+            onSamples(source, generation, std::move(samples), sampleRate);
+        });
+    };
+    if (source == Source::System)
+        callbacks.failed = [this, generation] { post([this, generation] { onSystemStopped(generation); }); };
+    // A failed microphone stream just stops delivering; the liveness rule
+    // then records the system sound alone.
+    return callbacks;
+}
+
+void DesktopAudio::onSamples(Source source, std::uint64_t generation, std::vector<float> samples, int sampleRate)
+{
+    if (generation != m_generation)
+        return; // queued before a stop or a new start
+    ConverterCache &cache = source == Source::System ? sysConv : micConv;
+    const auto converted = convert(AudioBuffer{InputFormat{sampleRate, 1}, std::move(samples)}, cache);
+    if (!converted)
+        return;
+    if (source == Source::System)
+        m_mixer.appendSys(*converted);
+    else
+        m_mixer.appendMic(*converted);
+}
+
+void DesktopAudio::onSystemStopped(std::uint64_t generation)
+{
+    if (generation != m_generation || !stream)
+        return;
+    qCInfo(lcCapture) << "system sound stream stopped; recording the microphone alone";
+    m_mixer.clearSys();
+    stream.reset();
+}
+
+void DesktopAudio::mix(bool flush)
+{
+    const std::vector<float> frames = m_mixer.mix(flush);
+    if (!frames.empty() && file)
+        file->write(frames); // a failed write loses this step only
 }
 
 } // namespace quillory::host

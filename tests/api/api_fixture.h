@@ -1,0 +1,123 @@
+#pragma once
+
+// A fresh service client per test: its own fake service on an OS-chosen
+// port, preferences in a private temporary file, a fake secret store, and
+// time-outs recorded (and optionally shortened) through the seam.
+
+#include "api.h"
+#include "fake_service.h"
+#include "i18n.h"
+#include "prefs.h"
+#include "secrets_fake.h"
+#include "support/await_task.h"
+
+#include <QNetworkAccessManager>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace quillory::test {
+
+using app::Api;
+using std::chrono::milliseconds;
+
+struct ApiFixture {
+    QTemporaryDir dir;
+    std::unique_ptr<fake::FakeService> svc = std::make_unique<fake::FakeService>();
+    std::shared_ptr<app::FakeSecretStore::State> secrets = std::make_shared<app::FakeSecretStore::State>();
+    std::vector<milliseconds> timeouts; // nominal time-out of every request, in order
+    std::vector<milliseconds> waits;    // nominal upload retry waits
+    milliseconds shortTimeout{0};       // 0: keep the nominal time-outs
+
+    ApiFixture()
+    {
+        waitUntilServing();
+        app::Prefs::useFile(dir.filePath(QStringLiteral("prefs.ini")));
+        app::I18n::instance().load(QStringLiteral("en"));
+        makeApi();
+    }
+    ~ApiFixture()
+    {
+        Api::setInstance(nullptr); // closes the client's connections first
+        svc.reset();
+    }
+
+    // The fake's accept loop starts on its own thread; a service stopped
+    // before that loop runs never stops. One answered request proves it runs.
+    void waitUntilServing()
+    {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, quint16(svc->port()));
+        QVERIFY(socket.waitForConnected(10000));
+        socket.write("GET /api/auth/config HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+        QVERIFY(socket.waitForReadyRead(10000));
+        socket.disconnectFromHost();
+        svc->clearLog();
+    }
+
+    // A new client over the same stores, as after a restart.
+    void makeApi()
+    {
+        Api::setInstance(nullptr);
+        Api::setInstance(std::make_unique<Api>(svc->origin(), std::make_unique<app::FakeSecretStore>(secrets)));
+        api().setTimeouts([this](milliseconds nominal) {
+            timeouts.push_back(nominal);
+            return shortTimeout.count() > 0 ? shortTimeout : nominal;
+        });
+        api().setWaits([this](milliseconds nominal) {
+            waits.push_back(nominal);
+            return milliseconds(1);
+        });
+    }
+
+    Api &api() { return Api::i(); }
+
+    // Signs in through the service's own login route; the log is cleared after.
+    QString signIn(const QString &email = QStringLiteral("ann@example.com"))
+    {
+        userId = svc->addUser(email, QStringLiteral("secret-pw1"), QStringLiteral("Ann"));
+        awaitTask(api().login(email, QStringLiteral("secret-pw1")));
+        svc->clearLog();
+        timeouts.clear();
+        return api().token();
+    }
+
+    fake::RecordedRequest lastRequest() const
+    {
+        const auto all = svc->requests();
+        if (all.isEmpty())
+            qFatal("no request reached the fake service");
+        return all.last();
+    }
+
+    QString userId;
+};
+
+// Runs the task and returns what it threw (nullptr when it succeeded).
+template <typename T> std::exception_ptr failureOf(QCoro::Task<T> task)
+{
+    try {
+        awaitTask(std::move(task));
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
+inline std::optional<app::ApiError> apiErrorOf(std::exception_ptr error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const app::ApiError &e) {
+        return e;
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
+} // namespace quillory::test

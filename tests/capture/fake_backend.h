@@ -1,0 +1,103 @@
+#pragma once
+
+#include "capture/audio_backend.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+// A scriptable sound system: counts the streams that exist and lets the
+// test deliver samples as the sound server's thread would.
+class FakeBackend : public quillory::host::AudioBackend {
+public:
+    using Status = quillory::host::BackendStatus;
+
+    struct Counters {
+        std::atomic<int> liveMic{0};
+        std::atomic<int> liveSys{0};
+        std::atomic<int> micOpens{0};
+        std::atomic<int> sysOpens{0};
+        std::mutex mutex;
+        quillory::host::StreamCallbacks mic;
+        quillory::host::StreamCallbacks sys;
+        std::optional<std::uint32_t> lastMicIndex;
+    };
+
+    Status connectStatus = Status::Ok;
+    Status micStatus = Status::Ok;
+    Status sysStatus = Status::Ok;
+    QList<quillory::host::InputDevice> devices;
+    std::shared_ptr<Counters> counters = std::make_shared<Counters>();
+
+    QList<quillory::host::InputDevice> inputs() override { return devices; }
+    Status connect() override { return connectStatus; }
+
+    quillory::host::OpenedStream openMic(std::optional<std::uint32_t> index,
+                                         quillory::host::StreamCallbacks callbacks) override
+    {
+        ++counters->micOpens;
+        {
+            std::lock_guard<std::mutex> lock(counters->mutex);
+            counters->lastMicIndex = index;
+        }
+        if (micStatus != Status::Ok)
+            return {micStatus, nullptr};
+        return {Status::Ok, std::make_unique<Stream>(counters, false, std::move(callbacks))};
+    }
+
+    quillory::host::OpenedStream openMonitor(quillory::host::StreamCallbacks callbacks) override
+    {
+        ++counters->sysOpens;
+        if (sysStatus != Status::Ok)
+            return {sysStatus, nullptr};
+        return {Status::Ok, std::make_unique<Stream>(counters, true, std::move(callbacks))};
+    }
+
+    // Delivers samples as the live stream's thread would; false when none runs.
+    static bool deliver(const std::shared_ptr<Counters> &c, bool system, std::vector<float> samples, int rate = 48000)
+    {
+        std::lock_guard<std::mutex> lock(c->mutex);
+        auto &cb = system ? c->sys : c->mic;
+        if (!cb.data)
+            return false;
+        cb.data(std::move(samples), rate);
+        return true;
+    }
+    static bool fail(const std::shared_ptr<Counters> &c, bool system)
+    {
+        std::lock_guard<std::mutex> lock(c->mutex);
+        auto &cb = system ? c->sys : c->mic;
+        if (!cb.failed)
+            return false;
+        cb.failed();
+        return true;
+    }
+    // The live stream's callbacks, kept past its end to model a buffer in flight.
+    static quillory::host::StreamCallbacks callbacks(const std::shared_ptr<Counters> &c, bool system)
+    {
+        std::lock_guard<std::mutex> lock(c->mutex);
+        return system ? c->sys : c->mic;
+    }
+
+private:
+    class Stream : public quillory::host::CaptureStream {
+    public:
+        Stream(std::shared_ptr<Counters> c, bool system, quillory::host::StreamCallbacks cb)
+            : m_c(std::move(c)), m_system(system)
+        {
+            std::lock_guard<std::mutex> lock(m_c->mutex);
+            (m_system ? m_c->sys : m_c->mic) = std::move(cb);
+            ++(m_system ? m_c->liveSys : m_c->liveMic);
+        }
+        ~Stream() override
+        {
+            std::lock_guard<std::mutex> lock(m_c->mutex);
+            (m_system ? m_c->sys : m_c->mic) = {};
+            --(m_system ? m_c->liveSys : m_c->liveMic);
+        }
+
+    private:
+        std::shared_ptr<Counters> m_c;
+        bool m_system;
+    };
+};

@@ -1,0 +1,119 @@
+#include "capture/aac_writer.h"
+#include "decoded_audio.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quillory::host;
+
+class TestCaptureWriter : public QObject {
+    Q_OBJECT
+private slots:
+    void decodesBackToWhatWasWritten_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("one sample") << 1;
+        QTest::newRow("under one frame") << 1000;
+        QTest::newRow("exactly one frame") << 1024;
+        QTest::newRow("one second") << 48000;
+        QTest::newRow("odd length") << 3 * 48000 + 77;
+        QTest::newRow("thirty seconds") << 30 * 48000;
+    }
+
+    void decodesBackToWhatWasWritten()
+    {
+        QFETCH(int, count);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("chunk.m4a"));
+        QString error;
+        auto writer = AacWriter::create(path, &error);
+        QVERIFY2(writer, qPrintable(error));
+        const auto tone = sine(440, 0.5, std::size_t(count));
+        // In mixer-sized steps, as the capture thread writes.
+        for (std::size_t at = 0; at < tone.size(); at += 4800)
+            QVERIFY(writer->write(tone.data() + at, std::min<std::size_t>(4800, tone.size() - at)));
+        QVERIFY(writer->finish());
+
+        const DecodedAudio audio = decodeFile(path);
+        QVERIFY2(audio.ok, qPrintable(audio.error));
+        QCOMPARE(audio.codec, QStringLiteral("aac"));
+        QVERIFY(audio.format.contains(QStringLiteral("mp4")));
+        QCOMPARE(audio.rate, 48000);
+        QCOMPARE(audio.channels, 1);
+        QVERIFY2(std::abs(audio.duration - count / 48000.0) <= 0.001,
+                 qPrintable(QStringLiteral("duration %1 s for %2 samples").arg(audio.duration).arg(count)));
+        // The edit list hides the encoder's priming: at most one frame off.
+        QVERIFY2(std::abs(int(audio.samples.size()) - count) <= 1024,
+                 qPrintable(QStringLiteral("%1 decoded for %2").arg(audio.samples.size()).arg(count)));
+        if (count >= 48000)
+            QVERIFY(std::abs(toneAmplitude(audio.samples, 440, 48000, 4800, 38400) - 0.5) < 0.05);
+    }
+
+    void emptyChunkIsTiny()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("empty.m4a"));
+        QString error;
+        auto writer = AacWriter::create(path, &error);
+        QVERIFY2(writer, qPrintable(error));
+        QVERIFY(writer->finish());
+        const qint64 size = QFileInfo(path).size();
+        QVERIFY2(size > 0 && size <= 1000, qPrintable(QString::number(size)));
+        const DecodedAudio audio = decodeFile(path);
+        QVERIFY2(audio.opened, qPrintable(audio.error));
+        QVERIFY(audio.samples.empty());
+    }
+
+    void droppedWriterIsStillFinished()
+    {
+        // A writer replaced without an explicit finish still gets its trailer.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("replaced.m4a"));
+        {
+            QString error;
+            auto writer = AacWriter::create(path, &error);
+            QVERIFY(writer);
+            QVERIFY(writer->write(sine(440, 0.5, 48000)));
+        }
+        const DecodedAudio audio = decodeFile(path);
+        QVERIFY2(audio.ok, qPrintable(audio.error));
+        QVERIFY(std::abs(audio.duration - 1.0) <= 0.001);
+    }
+
+    void failsWithTheSystemText_data()
+    {
+        QTest::addColumn<QString>("relative");
+        QTest::newRow("empty path") << QString();
+        QTest::newRow("missing folder") << QStringLiteral("no/such/folder/chunk.m4a");
+    }
+    void failsWithTheSystemText()
+    {
+        QFETCH(QString, relative);
+        QTemporaryDir dir;
+        const QString path = relative.isEmpty() ? QString() : dir.filePath(relative);
+        QString error;
+        QVERIFY(!AacWriter::create(path, &error));
+        QCOMPARE(error, QStringLiteral("No such file or directory"));
+    }
+
+    void pathIsNeverAProtocol()
+    {
+        // "pipe:1" would be standard output to FFmpeg; here it is a file name.
+        QTemporaryDir dir;
+        const QString old = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        QString error;
+        auto writer = AacWriter::create(QStringLiteral("pipe:1"), &error);
+        QDir::setCurrent(old);
+        QVERIFY2(writer, qPrintable(error));
+        QVERIFY(writer->write(sine(440, 0.5, 4800)));
+        QVERIFY(writer->finish());
+        QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("pipe:1"))));
+        QVERIFY(decodeFile(dir.filePath(QStringLiteral("pipe:1"))).ok);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCaptureWriter)
+#include "tst_capture_writer.moc"
