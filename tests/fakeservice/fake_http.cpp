@@ -100,6 +100,9 @@ FakeService::Impl::Impl(FakeService *q, const QString &host, int port)
     addTaskRoutes(*this);
     addDocRoutes(*this);
     addMiscRoutes(*this);
+    addShareRoutes(*this);
+    addPeopleRoutes(*this);
+    addMediaRoutes(*this);
 
     // Enough workers for many stalled requests plus normal traffic.
     svr->new_task_queue = [] { return new httplib::ThreadPool(32); };
@@ -230,8 +233,25 @@ void FakeService::Impl::handle(const httplib::Request &req, httplib::Response &r
                 break;
             }
         }
+        // Qt resends a request at once, on a new connection, when its connection
+        // dropped while the body was still being written (up to 3 times). Those
+        // resends are cut too, so that the drop reaches the client.
+        const QByteArray key = rec.method + ' ' + target;
+        const auto now = std::chrono::steady_clock::now();
+        if (!step && resendCutsLeft > 0 && key == resendKey && now < resendUntil) {
+            step = Step::cutUpload(resendCutBytes);
+            --resendCutsLeft;
+        } else if (step && step->kind == Step::Kind::CutUpload) {
+            resendKey = key;
+            resendCutsLeft = 3;
+            resendCutBytes = step->bytes;
+        } else {
+            resendCutsLeft = 0;
+        }
+        resendUntil = now + std::chrono::seconds(3);
     }
     const bool cutUpload = step && step->kind == Step::Kind::CutUpload;
+    rec.cut = cutUpload || (step && step->kind == Step::Kind::CutReply);
 
     if (reader) {
         qint64 limit = -1;

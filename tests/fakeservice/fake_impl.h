@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QStringList>
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -23,9 +24,11 @@ class ContentReader;
 namespace quillory::fake {
 
 struct Reply {
-    int status = 200;
+    Reply(int status = 200, QByteArray body = {}, QByteArray contentType = "application/json")
+        : status(status), body(std::move(body)), contentType(std::move(contentType)) {}
+    int status;
     QByteArray body;
-    QByteArray contentType = "application/json";
+    QByteArray contentType;
     QList<QPair<QByteArray, QByteArray>> headers;
 };
 
@@ -34,6 +37,7 @@ Reply okEmpty();
 Reply fail(int status, const QString &code);
 Reply notFound();
 Reply badRequest(const QString &code = QStringLiteral("missing_fields"));
+Reply redirectTo(const QByteArray &location);  // 302
 
 // One routed call: the recorded request plus what the router worked out.
 struct Call {
@@ -128,6 +132,10 @@ struct FakeService::Impl {
     QList<RecordedRequest> log;
     qint64 maxLoggedBody = -1;
     QList<ScriptEntry> scripts;
+    QByteArray resendKey;     // last cut upload, to cut Qt's automatic resends too
+    int resendCutsLeft = 0;
+    qint64 resendCutBytes = -1;
+    std::chrono::steady_clock::time_point resendUntil;
     int stalls = 0;
     quint64 releaseGeneration = 0;
     QList<Route> routes;
@@ -154,6 +162,9 @@ struct FakeService::Impl {
     QJsonObject storage;
     QJsonObject home;
     QList<QJsonObject> pushTokens;
+    QHash<QString, QByteArray> docBytes;      // doc id -> uploaded file
+    bool googleConnected = false;
+    QString googleState;
 };
 
 // Route families, each in its own file.
@@ -164,5 +175,19 @@ void addSessionRoutes(FakeService::Impl &d);
 void addTaskRoutes(FakeService::Impl &d);
 void addDocRoutes(FakeService::Impl &d);
 void addMiscRoutes(FakeService::Impl &d);
+void addShareRoutes(FakeService::Impl &d);
+void addPeopleRoutes(FakeService::Impl &d);
+void addMediaRoutes(FakeService::Impl &d);
+
+// Shared validation helpers of the route files.
+bool hasTexts(const QJsonObject &o, std::initializer_list<const char *> keys);
+bool isEmail(const QString &s);
+bool readInt(const QString &text, int min, int *out);
+QString ts(int secs);
+QByteArray simplePdf(const QString &line);   // "mm:ss" / "h:mm:ss"
+void sortByKey(QList<QJsonObject> &list, const QString &key, bool asc);
+// One page of a list: {items, total, totalPages, page}; a page past the end
+// answers the last one, as the service does.
+QJsonObject pageOf(const QList<QJsonObject> &list, int page, int pageSize);
 
 }  // namespace quillory::fake

@@ -45,6 +45,7 @@ struct RecordedRequest {
     QByteArray body;       // full body (partial for a cut upload; may be capped, see setMaxLoggedBody)
     qint64 bodySize = 0;   // bytes actually received
     QList<MultipartPart> parts;  // parsed when the body is multipart/form-data
+    bool cut = false;      // a scripted cut dropped this request's connection
 
     bool hasHeader(const QByteArray &name) const;          // case-insensitive
     QByteArray header(const QByteArray &name) const;       // first value or empty
@@ -75,6 +76,9 @@ struct Step {
     // Send the status line, headers and half of the route's reply, then close.
     static Step cutReply();
     // Read this many body bytes (-1: half of Content-Length), then drop the connection.
+    // Qt silently resends such a request up to 3 times; those immediate resends
+    // (same method and target, nothing else in between) are cut as well, so the
+    // log holds up to 4 entries with `cut` set for one client call.
     static Step cutUpload(qint64 afterBytes = -1);
     // Upload part route only: keep only the first n bytes of this part.
     static Step commit(qint64 n);

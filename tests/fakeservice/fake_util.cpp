@@ -1,6 +1,7 @@
 #include "fake_impl.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace quillory::fake {
@@ -35,9 +36,105 @@ Reply badRequest(const QString &code)
     return fail(400, code);
 }
 
+Reply redirectTo(const QByteArray &location)
+{
+    Reply r(302, {}, "text/plain");
+    r.headers.append(qMakePair(QByteArray("Location"), location));
+    return r;
+}
+
 QString nowIso(qint64 offsetSecs)
 {
     return QDateTime::currentDateTimeUtc().addSecs(offsetSecs).toString(Qt::ISODateWithMs);
+}
+
+bool hasTexts(const QJsonObject &o, std::initializer_list<const char *> keys)
+{
+    for (const char *k : keys) {
+        if (!o.value(QLatin1String(k)).isString())
+            return false;
+    }
+    return true;
+}
+
+bool isEmail(const QString &s)
+{
+    static const QRegularExpression re(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
+    return re.match(s).hasMatch();
+}
+
+bool readInt(const QString &text, int min, int *out)
+{
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    if (!ok || v < min)
+        return false;
+    *out = v;
+    return true;
+}
+
+QString ts(int secs)
+{
+    secs = qMax(0, secs);
+    const QString mmss = QStringLiteral("%1:%2").arg(secs / 60 % 60, 2, 10, QLatin1Char('0')).arg(secs % 60, 2, 10, QLatin1Char('0'));
+    return secs >= 3600 ? QString::number(secs / 3600) + QLatin1Char(':') + mmss : mmss;
+}
+
+void sortByKey(QList<QJsonObject> &list, const QString &key, bool asc)
+{
+    std::stable_sort(list.begin(), list.end(), [&](const QJsonObject &a, const QJsonObject &b) {
+        const QJsonValue x = a.value(key), y = b.value(key);
+        // Missing values go last whatever the direction.
+        if (x.isNull() || x.isUndefined())
+            return false;
+        if (y.isNull() || y.isUndefined())
+            return true;
+        const int c = x.isDouble() && y.isDouble()
+            ? (x.toDouble() < y.toDouble() ? -1 : x.toDouble() > y.toDouble() ? 1 : 0)
+            : QString::localeAwareCompare(x.toVariant().toString(), y.toVariant().toString());
+        return asc ? c < 0 : c > 0;
+    });
+}
+
+// A one-page PDF with one line of text (ASCII only: the built-in PDF fonts have no Thai).
+QByteArray simplePdf(const QString &title)
+{
+    QByteArray safe;
+    for (QChar ch : title) {
+        if (ch.unicode() >= 32 && ch.unicode() < 127 && ch != QLatin1Char('(') && ch != QLatin1Char(')') && ch != QLatin1Char('\\'))
+            safe += char(ch.unicode());
+    }
+    const QByteArray text = "BT /F1 18 Tf 72 720 Td (Quillory: " + safe.left(60) + ") Tj ET";
+    QList<QByteArray> objs{
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>",
+        "<< /Length " + QByteArray::number(text.size()) + " >>\nstream\n" + text + "\nendstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<int> offsets;
+    for (int i = 0; i < objs.size(); ++i) {
+        offsets << pdf.size();
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objs[i] + "\nendobj\n";
+    }
+    const int xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objs.size() + 1) + "\n0000000000 65535 f \n";
+    for (int off : offsets)
+        pdf += QByteArray::number(off).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objs.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+        + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+QJsonObject pageOf(const QList<QJsonObject> &list, int page, int pageSize)
+{
+    const int total = list.size();
+    const int totalPages = qMax(1, (total + pageSize - 1) / pageSize);
+    page = qBound(1, page, totalPages);
+    QJsonArray items;
+    for (int i = (page - 1) * pageSize; i < qMin(total, page * pageSize); ++i)
+        items.append(list[i]);
+    return QJsonObject{{"items", items}, {"total", total}, {"totalPages", totalPages}, {"page", page}};
 }
 
 QStringList splitPattern(const QString &pattern)

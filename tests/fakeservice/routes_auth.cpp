@@ -10,15 +10,6 @@ namespace {
 constexpr int kLockAfterFailures = 10;
 constexpr int kMinPassword = 8;
 
-bool hasTexts(const QJsonObject &o, std::initializer_list<const char *> keys)
-{
-    for (const char *k : keys) {
-        if (!o.value(QLatin1String(k)).isString())
-            return false;
-    }
-    return true;
-}
-
 QString text(const Call &c, const char *key)
 {
     return c.body.value(QLatin1String(key)).toString();
@@ -48,11 +39,7 @@ Reply redirect(const QUrl &cb, const QList<QPair<QString, QString>> &items)
         target += target.contains('?') ? '&' : '?';
         target += QUrl::toPercentEncoding(k) + '=' + QUrl::toPercentEncoding(v);
     }
-    Reply r;
-    r.status = 302;
-    r.contentType = "text/plain";
-    r.headers.append({"Location", target});
-    return r;
+    return redirectTo(target);
 }
 
 }  // namespace

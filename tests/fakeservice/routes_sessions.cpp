@@ -11,11 +11,6 @@ bool isWorking(const QString &status)
         || status == QLatin1String("SUMMARIZING");
 }
 
-QString ts(int secs)
-{
-    return QStringLiteral("%1:%2").arg(secs / 60, 2, 10, QLatin1Char('0')).arg(secs % 60, 2, 10, QLatin1Char('0'));
-}
-
 QJsonObject detail(FakeService::Impl &d, const QJsonObject &s)
 {
     const SessionData &data = d.sessionData[s.value(QLatin1String("id")).toString()];
@@ -148,6 +143,101 @@ void addSessionRoutes(FakeService::Impl &d)
         s->insert(QStringLiteral("progress"), 0);
         d.sessionData[c.args[0]].ticks = 0;
         return okEmpty();
+    });
+
+    d.route("POST", "/api/sessions/:id/ask", [](FakeService::Impl &d, Call &c) {
+        if (!d.sessionById(c.args[0]))
+            return notFound();
+        if (!hasTexts(c.body, {"q"}) || c.body.value(QLatin1String("q")).toString().trimmed().isEmpty())
+            return badRequest();
+        const SessionData &data = d.sessionData[c.args[0]];
+        if (data.segments.isEmpty())
+            return ok(QJsonObject{{"answer", QStringLiteral("ยังไม่มีบทถอดเสียงสำหรับตอบคำถามนี้")}, {"t", QString()}});
+        // Answer from the passage that shares the most words with the question.
+        const QStringList words = c.body.value(QLatin1String("q")).toString().toLower().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QJsonObject best = data.segments.first().toObject();
+        int bestScore = -1;
+        for (const auto &v : data.segments) {
+            const QString text = v.toObject().value(QLatin1String("text")).toString().toLower();
+            int score = 0;
+            for (const QString &w : words)
+                score += text.contains(w) ? 1 : 0;
+            if (score > bestScore) {
+                bestScore = score;
+                best = v.toObject();
+            }
+        }
+        return ok(QJsonObject{{"answer", QStringLiteral("จากการประชุม: ") + best.value(QLatin1String("text")).toString()},
+                              {"t", ts(best.value(QLatin1String("startSec")).toInt())}});
+    });
+
+    d.route("POST", "/api/sessions/:id/resummarize", [](FakeService::Impl &d, Call &c) {
+        QJsonObject *s = d.sessionById(c.args[0]);
+        if (!s)
+            return notFound();
+        const QJsonValue style = c.body.value(QLatin1String("style"));
+        static const QStringList styles{QStringLiteral("exec"), QStringLiteral("detailed"), QStringLiteral("article")};
+        if (style.isUndefined() || (!style.isNull() && !styles.contains(style.toString())))
+            return badRequest(QStringLiteral("invalid_style"));
+        if (s->value(QLatin1String("status")).toString() != QLatin1String("DONE"))
+            return fail(409, QStringLiteral("not_ready"));
+        if (style.isString())
+            s->insert(QStringLiteral("style"), style);
+        s->insert(QStringLiteral("status"), QStringLiteral("SUMMARIZING"));
+        s->insert(QStringLiteral("progress"), 90);
+        return okEmpty();
+    });
+
+    d.route("PATCH", "/api/sessions/:id/todos/:pos", [](FakeService::Impl &d, Call &c) {
+        if (!d.sessionById(c.args[0]))
+            return notFound();
+        if (!c.body.value(QLatin1String("done")).isBool())
+            return badRequest();
+        SessionData &data = d.sessionData[c.args[0]];
+        QJsonObject summary = data.summary.toObject();
+        QJsonArray todos = summary.value(QLatin1String("todos")).toArray();
+        int pos = 0;
+        if (!readInt(c.args[1], 0, &pos) || pos >= todos.size())
+            return notFound();
+        QJsonObject todo = todos[pos].toObject();
+        todo.insert(QStringLiteral("done"), c.body.value(QLatin1String("done")));
+        todos[pos] = todo;
+        summary.insert(QStringLiteral("todos"), todos);
+        data.summary = summary;
+        return okEmpty();
+    });
+
+    // Read-aloud: "preparing" after the request, "ready" from the next look on.
+    d.route("POST", "/api/sessions/:id/tts", [](FakeService::Impl &d, Call &c) {
+        if (!d.sessionById(c.args[0]))
+            return notFound();
+        SessionData &data = d.sessionData[c.args[0]];
+        if (!data.summary.isObject())
+            return fail(409, QStringLiteral("tts_failed"));
+        if (data.ttsStatus.isEmpty())
+            data.ttsStatus = QStringLiteral("preparing");
+        return ok(QJsonObject{{"status", data.ttsStatus},
+                              {"url", data.ttsStatus == QLatin1String("ready") ? QJsonValue(QStringLiteral("/media/tts/") + c.args[0] + QStringLiteral(".wav")) : QJsonValue(QJsonValue::Null)}});
+    });
+
+    d.route("GET", "/api/sessions/:id/tts", [](FakeService::Impl &d, Call &c) {
+        if (!d.sessionById(c.args[0]))
+            return notFound();
+        SessionData &data = d.sessionData[c.args[0]];
+        if (data.ttsStatus == QLatin1String("preparing"))
+            data.ttsStatus = QStringLiteral("ready");
+        const bool ready = data.ttsStatus == QLatin1String("ready");
+        return ok(QJsonObject{{"status", data.ttsStatus.isEmpty() ? QStringLiteral("none") : data.ttsStatus},
+                              {"url", ready ? QJsonValue(QStringLiteral("/media/tts/") + c.args[0] + QStringLiteral(".wav")) : QJsonValue(QJsonValue::Null)}});
+    });
+
+    d.route("GET", "/api/sessions/:id/pdf", [](FakeService::Impl &d, Call &c) {
+        const QJsonObject *s = d.sessionById(c.args[0]);
+        if (!s)
+            return notFound();
+        if (!d.sessionData[c.args[0]].summary.isObject())
+            return fail(409, QStringLiteral("not_ready"));
+        return Reply(200, simplePdf(s->value(QLatin1String("title")).toString()), "application/pdf");
     });
 }
 

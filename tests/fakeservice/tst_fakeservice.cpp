@@ -258,8 +258,10 @@ private slots:
         QCOMPARE(r.status, Step::Kind(kind) == Step::Kind::CutReply ? 200 : 0);
         QVERIFY(r.error != QNetworkReply::NoError);
         QVERIFY(r.error < QNetworkReply::ContentAccessDenied);  // a transport error, not an HTTP one
+        const RecordedRequest rec = svc->requests().last();
+        QVERIFY(rec.cut);
         if (Step::Kind(kind) == Step::Kind::CutUpload)
-            QCOMPARE(svc->requests().last().bodySize, 1024);
+            QCOMPARE(rec.bodySize, 1024);
         // The service keeps working on a new connection.
         QCOMPARE(send("GET", "/auth/me").status, 200);
     }
