@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Quillory
 
@@ -21,7 +22,10 @@ Popup {
     readonly property var today: EventRules.splitDay(EventRules.today())
     readonly property int shownIndex: shownYear * 12 + shownMonth - 1
 
-    parent: Overlay.overlay
+    // Set by the opener: the window root and the theme in effect there.
+    property bool dark: false
+    readonly property string themeName: dark ? "dark" : "light"
+    Material.theme: dark ? Material.Dark : Material.Light
     modal: true
     dim: true
     focus: true
@@ -31,7 +35,7 @@ Popup {
     padding: 0
     Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.32) }
 
-    background: Rectangle { color: C.surface; radius: 24 }
+    background: Rectangle { C.theme: root.themeName; color: C.surface; radius: 24 }
 
     function step(delta) {
         const index = Math.max(2015 * 12, Math.min(2040 * 12, shownIndex + delta))
@@ -40,6 +44,7 @@ Popup {
     }
 
     contentItem: ColumnLayout {
+        C.theme: root.themeName
         spacing: 0
 
         ColumnLayout {

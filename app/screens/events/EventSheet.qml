@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Quillory
 
@@ -20,7 +21,10 @@ Popup {
         close()
     }
 
-    parent: Overlay.overlay
+    // Set by the opener: the window root and the theme in effect there.
+    property bool dark: false
+    readonly property string themeName: dark ? "dark" : "light"
+    Material.theme: dark ? Material.Dark : Material.Light
     modal: true
     dim: true
     focus: true
@@ -35,6 +39,7 @@ Popup {
     Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.32) }
 
     background: Rectangle {
+        C.theme: root.themeName
         color: C.surface
         radius: 18
         // Square bottom corners: the sheet stands on the window's edge.
@@ -55,6 +60,7 @@ Popup {
     }
 
     contentItem: ColumnLayout {
+        C.theme: root.themeName
         spacing: 0
         RowLayout {
             id: titleRow

@@ -35,7 +35,10 @@ QtObject {
                 resolve(null)
                 return
             }
-            const sheet = component.createObject(context, props || {})
+            const p = props || {}
+            p.parent = Dialogs.windowRoot(context)
+            p.dark = UiRules.isDark(context)
+            const sheet = component.createObject(p.parent, p)
             sheet.finished.connect(result => resolve(result === undefined ? null : result))
             sheet.open()
         })

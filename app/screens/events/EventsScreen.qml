@@ -9,7 +9,7 @@ import Quillory
 Page {
     id: root
     property int refresh: 0
-    readonly property alias state: screenState
+    readonly property alias listState: screenState
 
     onRefreshChanged: screenState.reload()
     Component.onCompleted: screenState.reload()

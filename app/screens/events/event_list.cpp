@@ -99,7 +99,8 @@ QString eventDateLine(const QVariantMap &event, const QString &lang)
 QVariantList eventCardChips(const QVariantMap &event)
 {
     const QString kind = eventKindOf(event);
-    QVariantMap kindChip = chip(QStringLiteral("kind"), kindIcon(kind), app::tr(QStringLiteral("kind_") + kind));
+    const QString kindKey = QStringLiteral("kind_") + kind;
+    QVariantMap kindChip = chip(QStringLiteral("kind"), kindIcon(kind), app::tr(kindKey));
     kindChip.insert(QStringLiteral("kind"), kind);
     QVariantList chips{kindChip};
 
