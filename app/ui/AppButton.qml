@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Quillory
 
 // The button of the theme: filled (default), outlined or text (`flat`); at
@@ -31,28 +30,37 @@ Button {
     font.pixelSize: 15
     font.weight: Font.DemiBold
 
-    contentItem: RowLayout {
-        spacing: 8
-        Spinner {
-            visible: root.busy
-            size: 18
-            stroke: 2
-            color: root.foreground
-        }
-        Icon {
-            visible: !root.busy && root.iconName !== ""
-            name: root.iconName
-            size: 20
-            color: root.foreground
-        }
-        Label {
-            Layout.fillWidth: true
-            text: root.text
-            font: root.font
-            color: root.foreground
-            elide: Text.ElideRight
-            horizontalAlignment: Text.AlignHCenter
-            visible: text !== ""
+    contentItem: Item {
+        implicitWidth: row.implicitWidth
+        implicitHeight: row.implicitHeight
+        Row {
+            id: row
+            anchors.centerIn: parent
+            width: Math.min(implicitWidth, parent.width)
+            spacing: 8
+            Spinner {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: root.busy
+                size: 18
+                stroke: 2
+                color: root.foreground
+            }
+            Icon {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: !root.busy && root.iconName !== ""
+                name: root.iconName
+                size: 20
+                color: root.foreground
+            }
+            Label {
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, row.parent.width - (root.busy || root.iconName !== "" ? 28 : 0))
+                text: root.text
+                font: root.font
+                color: root.foreground
+                elide: Text.ElideRight
+                visible: text !== ""
+            }
         }
     }
 

@@ -18,7 +18,8 @@ ColumnLayout {
             spacing: 10
             Rectangle {
                 Layout.alignment: Qt.AlignTop
-                Layout.topMargin: (label.lineHeightPx - height) / 2
+                // Proportional line height adds its space below the glyphs.
+                Layout.topMargin: (fm.height - height) / 2 + 1
                 width: 5
                 height: 5
                 radius: 2.5
@@ -26,7 +27,6 @@ ColumnLayout {
             }
             Label {
                 id: label
-                readonly property real lineHeightPx: fm.height * lineHeight
                 Layout.fillWidth: true
                 text: String(row.modelData)
                 textFormat: Text.PlainText

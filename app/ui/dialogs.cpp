@@ -2,7 +2,6 @@
 
 #include "color_roles.h"
 #include "i18n.h"
-#include "prefs.h"
 
 #include <QCoroSignal>
 #include <QLoggingCategory>
@@ -15,8 +14,6 @@ Q_DECLARE_LOGGING_CATEGORY(lcUi)
 
 namespace quillory::app {
 namespace {
-const QStringList kUiLangs = {QStringLiteral("th"), QStringLiteral("en"), QStringLiteral("zh"),
-                              QStringLiteral("ja"), QStringLiteral("de")};
 
 // Receives the popup's closedWith(var) and ends the wait; also ends it when
 // the popup vanishes without answering (its window closed).
@@ -115,21 +112,13 @@ QCoro::Task<std::optional<QVariant>> showSheetPicker(QQuickItem *context, QVaria
 QCoro::Task<void> pickUiLang(QQuickItem *context)
 {
     QVariantList options;
-    for (const QString &code : kUiLangs)
+    for (const QString &code : I18n::supported())
         options << QVariant(QVariantList{code, tr(QStringLiteral("ui_") + code)});
-    const QPointer<QQuickItem> guard(context);
     const auto picked = co_await showSheetPicker(context, options, tr(QStringLiteral("app_language")),
                                                  QVariant(I18n::instance().lang()));
+    // setLang ignores the language already in use and unsupported codes.
     if (picked)
-        switchUiLanguage(picked->toString());
-}
-
-void switchUiLanguage(const QString &code)
-{
-    if (!kUiLangs.contains(code) || code == I18n::instance().lang())
-        return;
-    if (I18n::instance().load(code))
-        Prefs::i().set(QStringLiteral("lang"), code);
+        co_await I18n::instance().setLang(picked->toString());
 }
 
 } // namespace quillory::app

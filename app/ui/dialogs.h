@@ -28,7 +28,4 @@ QCoro::Task<std::optional<QVariant>> showSheetPicker(QQuickItem *context, QVaria
 // the current language checked; switches when another one is picked.
 QCoro::Task<void> pickUiLang(QQuickItem *context);
 
-// Switches the interface language (supported and different codes only).
-void switchUiLanguage(const QString &code);
-
 } // namespace quillory::app

@@ -3,7 +3,6 @@
 #include "job_progress.h"
 #include "seg_layout.h"
 #include "color_roles.h"
-#include "dialogs.h"
 #include "status_style.h"
 
 #include <algorithm>
@@ -97,11 +96,6 @@ double UiRules::segEmphasis(double position, int index) const
 bool UiRules::isDark(QObject *context) const
 {
     return C::dark(context);
-}
-
-void UiRules::switchUiLang(const QString &code) const
-{
-    switchUiLanguage(code);
 }
 
 QColor UiRules::blend(const QColor &a, const QColor &b, double t) const

@@ -34,9 +34,6 @@ public:
     Q_INVOKABLE double segEmphasis(double position, int index) const;
     // C::dark at `context` (the theme in effect there).
     Q_INVOKABLE bool isDark(QObject *context) const;
-    // pickUiLang's last step: switches the interface language when it is
-    // supported and differs from the current one.
-    Q_INVOKABLE void switchUiLang(const QString &code) const;
     // Linear blend from a (t = 0) to b (t = 1).
     Q_INVOKABLE QColor blend(const QColor &a, const QColor &b, double t) const;
 };
