@@ -29,6 +29,11 @@ Rectangle {
     NavStack {
         id: nav
         anchors.fill: parent
-        initialItem: Qt.resolvedUrl("qrc:/qt/qml/Quillory/screens/events/EventsScreen.qml")
+        Component.onCompleted: {
+            const c = Qt.createComponent("qrc:/qt/qml/Quillory/screens/events/EventsScreen.qml")
+            if (c.status !== Component.Ready)
+                console.warn(c.errorString())
+            nav.push(c)
+        }
     }
 }

@@ -10,7 +10,9 @@
 #include "secrets_fake.h"
 #include "support/await_task.h"
 
+#include <QDate>
 #include <QDir>
+#include <QJsonObject>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -33,9 +35,38 @@ void shot(QQuickView &view, const QString &dir, const QString &name)
     qInfo("saved %s", qPrintable(name));
 }
 
+// Closes every open sheet and dialog, topmost first.
+void closeAll(QQuickView &view)
+{
+    QList<QObject *> popups;
+    for (QObject *o : view.contentItem()->findChildren<QObject *>()) {
+        if (o->inherits("QQuickPopup") && o->property("visible").toBool())
+            popups.prepend(o);
+    }
+    for (QObject *popup : popups)
+        QMetaObject::invokeMethod(popup, "close");
+    settle(500);
+}
+
 void call(QQuickView &view, const char *function, const QVariant &arg)
 {
     QMetaObject::invokeMethod(view.rootObject(), function, Q_ARG(QVariant, arg));
+}
+// A few more events around today, so every kind of card shows.
+void seedMore(fake::FakeService &service)
+{
+    const QDate today = QDate::currentDate();
+    auto at = [&](int days) { return today.addDays(days).toString(Qt::ISODate) + QStringLiteral("T05:00:00.000Z"); };
+    service.addEvent({{"name", QStringLiteral("สัมภาษณ์ผู้สมัครตำแหน่ง UX")}, {"kind", "INTERVIEW"}, {"date", at(2)},
+                      {"venue", QStringLiteral("ห้องประชุม 2")}, {"sessionCount", 0}});
+    service.addEvent({{"name", QStringLiteral("งานสัมมนา AI for Business 2025")}, {"kind", "EVENT"}, {"date", at(9)},
+                      {"venue", QStringLiteral("ไบเทค บางนา")}, {"tag", QStringLiteral("สัมมนา")}, {"sessionCount", 3}});
+    service.addEvent({{"name", QStringLiteral("คอร์สภาษาญี่ปุ่น N4")}, {"kind", "STUDY"}, {"date", at(40)},
+                      {"sessionCount", 5}, {"access", "viewer"}, {"sharedBy", QStringLiteral("คุณมาลี")}});
+    service.addEvent({{"name", QStringLiteral("คุยกับลูกค้า ABC เรื่องสัญญา")}, {"kind", "CONVERSATION"}, {"date", at(-3)},
+                      {"sessionCount", 2}, {"summary", QJsonObject{{"overview", "ok"}}}, {"endedAt", at(-3)}});
+    service.addEvent({{"name", QStringLiteral("บันทึกส่วนตัว")}, {"kind", "PERSONAL"}, {"date", QJsonValue::Null},
+                      {"sessionCount", 1}});
 }
 } // namespace
 
@@ -49,13 +80,14 @@ int main(int argc, char **argv)
 
     fake::FakeService service;
     const QString user = fake::seedDemo(service, QStringLiteral("demo1234"));
+    seedMore(service);
     app::Api::setInstance(std::make_unique<app::Api>(service.origin(), std::make_unique<app::FakeSecretStore>()));
     test::awaitTask(app::Api::i().useToken(service.issueToken(user)));
 
     QQuickView view;
     app::initAppLibrary(view.engine());
     const QStringList langs{QStringLiteral("th"), QStringLiteral("en")};
-    test::awaitTask(app::I18n::instance().setLang(langs.first()));
+    app::I18n::instance().load(langs.first());
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(480, 860);
     view.setSource(QUrl::fromLocalFile(QStringLiteral(EVENTS_HARNESS_QML)));
@@ -80,19 +112,17 @@ int main(int argc, char **argv)
         shot(view, out, QStringLiteral("event-form-%1.png").arg(lang));
         call(view, "openKindPicker", QStringLiteral("INTERVIEW"));
         shot(view, out, QStringLiteral("kind-picker-%1.png").arg(lang));
-        QTest::keyClick(&view, Qt::Key_Escape);
-        settle(400);
+        closeAll(view);
+        call(view, "openForm", QVariantMap{});
+        settle(300);
         call(view, "openDatePicker", QStringLiteral("2025-03-15"));
         shot(view, out, QStringLiteral("date-picker-%1.png").arg(lang));
-        QTest::keyClick(&view, Qt::Key_Escape);
-        settle(400);
-        QTest::keyClick(&view, Qt::Key_Escape);
-        settle(400);
+        closeAll(view);
         call(view, "openSessionForm", QVariantMap{{"create", true}});
         shot(view, out, QStringLiteral("session-form-%1.png").arg(lang));
-        QTest::keyClick(&view, Qt::Key_Escape);
-        settle(400);
+        closeAll(view);
     }
+    seedMore(service);
     app::Api::setInstance(nullptr);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "event_clock.h"
 #include "event_form_state.h"
+#include "session_form_state.h"
 #include "events_fixture.h"
 #include "events_screen_state.h"
 #include "i18n.h"
@@ -25,6 +26,15 @@ template <typename Pred> QList<QObject *> findAll(QObject *root, Pred pred)
             found << child;
     }
     return found;
+}
+
+// Items in the visual tree below `item` (delegates are not QObject children).
+int countItems(QQuickItem *item, const char *type)
+{
+    int n = QByteArray(item->metaObject()->className()).startsWith(type) && item->isVisible() ? 1 : 0;
+    for (QQuickItem *child : item->childItems())
+        n += countItems(child, type);
+    return n;
 }
 
 bool isType(QObject *o, const char *name)
@@ -69,11 +79,12 @@ private slots:
         fx->service.addEvent({{"id", "e1"}, {"name", "Pitch"}, {"kind", "INTERVIEW"}, {"date", today + "T05:00:00.000Z"}});
         fx->service.addEvent({{"id", "e2"}, {"name", "Board"}, {"date", QJsonValue::Null}});
         load();
-        QObject *screen = root()->property("screen").value<QObject *>();
+        QQuickItem *screen = navKey().pages().value(0);
+        QVERIFY(screen);
         auto *state = screen->property("listState").value<EventsScreenState *>();
         QVERIFY(state);
         QTRY_COMPARE(state->status(), QStringLiteral("list"));
-        QTRY_COMPARE(findAll(screen, [](QObject *o) { return isType(o, "EventCard"); }).size(), 2);
+        QTRY_COMPARE(countItems(screen, "EventCard"), 2);
 
         // A task card's map: no `kind`, the kind as `eventKind`.
         const int depth = navKey().depth();
@@ -110,7 +121,7 @@ private slots:
     {
         load();
         call("openSessionForm", QVariantMap{{"create", true}});
-        QTRY_VERIFY(!findAll(view->contentItem(), [](QObject *o) { return isType(o, "SessionFormState"); }).isEmpty());
+        QTRY_VERIFY(!findAll(view->contentItem(), [](QObject *o) { return qobject_cast<SessionFormState *>(o) != nullptr; }).isEmpty());
         fx->service.clearLog();
         QTest::keyClick(view.get(), Qt::Key_Escape);
         QTRY_VERIFY(settled());
@@ -129,7 +140,10 @@ private:
         QVERIFY2(view->status() == QQuickView::Ready, qPrintable(view->errors().value(0).toString()));
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
-        QTRY_VERIFY(root()->property("screen").value<QObject *>());
+        view->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(view.get()));
+        QTRY_VERIFY(!navKey().pages().isEmpty());
+        QTRY_VERIFY(!root()->property("screen").isNull());
     }
 };
 

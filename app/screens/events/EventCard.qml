@@ -74,7 +74,7 @@ ItemDelegate {
                 text: root.name
                 textFormat: Text.PlainText
                 font.family: Theme.fontFamily
-                font.pixelSize: 15.5
+                font.pixelSize: 16
                 font.bold: true
                 color: C.onSurface
                 wrapMode: Text.Wrap
@@ -86,7 +86,7 @@ ItemDelegate {
                 text: root.dateLine
                 textFormat: Text.PlainText
                 font.family: Theme.fontFamily
-                font.pixelSize: 12.5
+                font.pixelSize: 13
                 color: C.muted
                 elide: Text.ElideRight
             }

@@ -21,9 +21,9 @@ Rectangle {
         id: row
         anchors.centerIn: parent
         spacing: 4
-        Icon {
+        EventIcon {
             visible: root.icon !== ""
-            name: root.icon
+            icon: root.icon
             size: 13
             color: root.fg
         }

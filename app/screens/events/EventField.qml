@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Quillory
 
-// A tappable field that looks like a text field: leading icon, a text and
+// A tappable field that looks like a text field: a leading icon (named as
+// EventIcon takes them), a text and
 // an optional trailing icon; `activated()` on a tap, Space or Enter.
 Control {
     id: root
@@ -23,9 +24,15 @@ Control {
 
     background: FieldFrame {
         label: root.label
-        iconName: root.iconName
         floated: root.label !== ""
         focused: root.visualFocus || tap.pressed
+        EventIcon {
+            x: 14
+            anchors.verticalCenter: parent.verticalCenter
+            icon: root.iconName
+            size: 20
+            color: parent.focused ? C.scheme.primary : C.muted
+        }
     }
 
     contentItem: RowLayout {

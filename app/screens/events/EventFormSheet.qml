@@ -34,9 +34,9 @@ EventSheet {
             anchors.fill: parent
             anchors.margins: 12
             spacing: 10
-            Icon {
+            EventIcon {
                 Layout.alignment: Qt.AlignTop
-                name: "record_voice_over_outlined"
+                icon: "record_voice_over_outlined"
                 size: 20
                 color: C.accent
             }
@@ -95,7 +95,7 @@ EventSheet {
             Layout.fillWidth: true
             text: I18n.tr("kind_" + form.kind + "_hint")
             font.family: Theme.fontFamily
-            font.pixelSize: 12.5
+            font.pixelSize: 13
             color: C.muted
             wrapMode: Text.Wrap
         }
@@ -150,6 +150,6 @@ EventSheet {
         Layout.topMargin: 4
         iconName: "check"
         text: I18n.tr("save")
-        action: () => form.save()
+        task: () => form.save()
     }
 }

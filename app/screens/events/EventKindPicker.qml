@@ -35,9 +35,9 @@ EventSheet {
                     implicitHeight: 36
                     radius: 10
                     color: row.chosen ? C.surface : C.sunk
-                    Icon {
+                    EventIcon {
                         anchors.centerIn: parent
-                        name: EventRules.kindIcon(row.modelData)
+                        icon: EventRules.kindIcon(row.modelData)
                         size: 20
                         color: C.accent
                     }

@@ -27,6 +27,14 @@ QtObject {
         })
     }
 
+    // Sheets live over the whole window, whatever page asked for them.
+    function windowRoot(context) {
+        let item = context
+        while (item && item.parent)
+            item = item.parent
+        return item
+    }
+
     function openSheet(context, file, props) {
         return new Promise(resolve => {
             const component = Qt.createComponent(Qt.resolvedUrl(file))
@@ -36,7 +44,7 @@ QtObject {
                 return
             }
             const p = props || {}
-            p.parent = Dialogs.windowRoot(context)
+            p.parent = windowRoot(context)
             p.dark = UiRules.isDark(context)
             const sheet = component.createObject(p.parent, p)
             sheet.finished.connect(result => resolve(result === undefined ? null : result))

@@ -83,7 +83,7 @@ Item {
             value: root.screenState.segment
             options: [
                 {value: "upcoming", label: I18n.tr("ev_upcoming") + " " + root.screenState.upcomingCount,
-                 icon: "event_available_outlined"},
+                 icon: "event_available"},
                 {value: "history", label: I18n.tr("ev_history") + " " + root.screenState.historyCount,
                  icon: "history"}
             ]
@@ -96,7 +96,7 @@ Item {
             Layout.bottomMargin: 24
             visible: root.screenState.emptyKey !== ""
             icon: root.screenState.emptyKey === "search_none" ? "search_off"
-                  : root.screenState.emptyKey === "history_none" ? "history" : "event_available_outlined"
+                  : root.screenState.emptyKey === "history_none" ? "history" : "event_available"
             title: root.screenState.emptyKey !== "" ? I18n.tr(root.screenState.emptyKey) : ""
         }
     }

@@ -78,7 +78,7 @@ Page {
         header: EventsListHeader {
             width: list.width - list.leftMargin - list.rightMargin
             height: screenState.status === "list" ? implicitHeight : list.height - list.topMargin
-            screenState: screenState
+            screenState: root.listState
             onRetry: screenState.reload()
         }
         delegate: EventsRow {
@@ -113,6 +113,13 @@ Page {
         iconName: "add"
         text: I18n.tr("new_item")
         implicitHeight: 56
+        // Sized from its label: an anchored button has no width to share.
+        width: fabText.advanceWidth + 16 + 20 + 8 + 24
+        TextMetrics {
+            id: fabText
+            font: fab.font
+            text: fab.text
+        }
         onClicked: root.newEvent()
     }
 }
