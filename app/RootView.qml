@@ -11,7 +11,7 @@ Item {
     property color surfaceLow: "#f3f0f5"
 
     RootViewState {
-        id: state
+        id: rootState
     }
 
     // Any press or drag restarts the app lock's inactivity timer; the event
@@ -23,7 +23,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: state.desktop ? root.surfaceLow : "transparent"
+        color: rootState.desktop ? root.surfaceLow : "transparent"
     }
 
     // Disabled while locked: nothing below the lock screen takes pointer or
@@ -38,9 +38,9 @@ Item {
             id: stack
             objectName: "navigator"
             anchors.horizontalCenter: parent.horizontalCenter
-            width: state.desktop ? Math.min(parent.width, 720) : parent.width
+            width: rootState.desktop ? Math.min(parent.width, 720) : parent.width
             height: parent.height
-            initialItem: state.firstPage
+            initialItem: rootState.firstPage.toString()
             focus: true
         }
     }
@@ -55,5 +55,7 @@ Item {
             LockScreen {}
         }
         onLoaded: item.forceActiveFocus()
+        // Keys go back to the screens once the lock opens.
+        onActiveChanged: if (!active) stack.forceActiveFocus()
     }
 }

@@ -3,6 +3,7 @@
 #include <QCoroSignal>
 #include <QLoggingCategory>
 #include <QQmlEngine>
+#include <QTimer>
 
 Q_LOGGING_CATEGORY(lcNav, "quillory.nav")
 
@@ -39,6 +40,9 @@ void Navigator::attach(QQuickItem *stackView)
     m_destroyedConnection = connect(stackView, &QObject::destroyed, this, &Navigator::detach);
     emit existsChanged();
     sync();
+    // The StackView loads its initial page once its creation completes,
+    // which may follow this call without a depth change signal.
+    QTimer::singleShot(0, this, &Navigator::sync);
 }
 
 void Navigator::detach()
@@ -65,23 +69,28 @@ QList<QQuickItem *> Navigator::pages() const
 void Navigator::sync()
 {
     QList<QPointer<QQuickItem>> now;
+    QList<QQuickItem *> raw;
     if (m_stack) {
         const int depth = m_stack->property("depth").toInt();
         for (int index = 0; index < depth; ++index) {
             QQuickItem *item = nullptr;
             QMetaObject::invokeMethod(m_stack, "get", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, index));
             now.append(item);
+            raw.append(item);
         }
     }
-    const auto before = m_pages;
+    const QList<QQuickItem *> before = m_rawPages;
     m_pages = now;
-    for (const auto &page : before) {
-        if (page && !now.contains(page)) {
-            const QVariant result = m_results.take(page.data());
-            emit pageClosed(page.data(), result);
-        }
+    m_rawPages = raw;
+    for (QQuickItem *page : before) {
+        if (!page || raw.contains(page))
+            continue;
+        const QVariant result = m_results.take(page);
+        if (QPointer<PageWaiter> waiter = m_waiters.take(page))
+            emit waiter->closed(result);
+        emit pageClosed(page, result);
     }
-    if (before != now)
+    if (before != raw)
         emit depthChanged();
 }
 
@@ -103,12 +112,10 @@ QCoro::Task<QVariant> Navigator::push(QVariant page, QVariantMap props)
     QQuickItem *item = callStack("pushPage", page, props);
     if (!item)
         co_return QVariant();
-    QPointer<QQuickItem> guard = item;
-    while (true) {
-        const auto [closed, result] = co_await qCoro(this, &Navigator::pageClosed);
-        if (closed == item)
-            co_return result;
-    }
+    // One waiter per page, so each await sees exactly one signal.
+    auto waiter = std::make_unique<PageWaiter>();
+    m_waiters.insert(item, waiter.get());
+    co_return co_await qCoro(waiter.get(), &PageWaiter::closed);
 }
 
 QCoro::QmlTask Navigator::pushPage(const QVariant &page, const QVariantMap &props)

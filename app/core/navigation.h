@@ -12,6 +12,17 @@
 
 namespace quillory::app {
 
+// Completes one awaited push: fires `closed` once, when its page leaves.
+class PageWaiter : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+signals:
+    void closed(const QVariant &result);
+};
+
 // The one navigator of the application (`navKey`): a C++ face of the root
 // view's StackView (NavStack.qml). Sign-out handlers and push routing
 // navigate through it; screens push pages and await the page's result,
@@ -70,7 +81,11 @@ private:
 
     QPointer<QQuickItem> m_stack;
     QList<QPointer<QQuickItem>> m_pages;
+    // The same pages as plain addresses, so a page destroyed with its view
+    // still closes the push that awaits it (compared, never dereferenced).
+    QList<QQuickItem *> m_rawPages;
     QHash<QQuickItem *, QVariant> m_results;
+    QHash<QQuickItem *, QPointer<PageWaiter>> m_waiters;
     QMetaObject::Connection m_depthConnection;
     QMetaObject::Connection m_destroyedConnection;
 };

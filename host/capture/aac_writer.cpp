@@ -68,7 +68,7 @@ std::unique_ptr<AacWriter> AacWriter::create(const QString &path, QString *error
     c->sample_rate = sampleRate;
     c->bit_rate = bitRate;
     c->time_base = AVRational{1, sampleRate};
-    av_channel_layout_default(&c->ch_layout, 1);
+    av_channel_layout_default(&c->ch_layout, 1); // cannot fail for one channel
     if (fmt->oformat->flags & AVFMT_GLOBALHEADER)
         c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if ((err = avcodec_open2(c, codec, nullptr)) < 0)
@@ -86,8 +86,9 @@ std::unique_ptr<AacWriter> AacWriter::create(const QString &path, QString *error
     const QString absolute = QFileInfo(path).absoluteFilePath();
     const QByteArray url = "file:" + QFile::encodeName(absolute);
     AVDictionary *options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    err = avio_open2(&fmt->pb, url.constData(), AVIO_FLAG_WRITE, nullptr, &options);
+    err = av_dict_set(&options, "protocol_whitelist", "file", 0);
+    if (err >= 0)
+        err = avio_open2(&fmt->pb, url.constData(), AVIO_FLAG_WRITE, nullptr, &options);
     av_dict_free(&options);
     if (err < 0)
         return fail(err);
@@ -136,8 +137,9 @@ bool AacWriter::encodeFrame(int frames)
     f->nb_samples = frames;
     f->format = m_codec->sample_fmt;
     f->sample_rate = m_codec->sample_rate;
-    av_channel_layout_copy(&f->ch_layout, &m_codec->ch_layout);
-    int err = av_frame_get_buffer(f, 0);
+    int err = av_channel_layout_copy(&f->ch_layout, &m_codec->ch_layout);
+    if (err >= 0)
+        err = av_frame_get_buffer(f, 0);
     if (err >= 0)
         err = av_audio_fifo_read(m_fifo.get(), reinterpret_cast<void **>(f->data), frames) == frames ? 0 : AVERROR(EIO);
     if (err < 0) {

@@ -34,7 +34,7 @@ PulseStream::~PulseStream()
 void PulseStream::onRead(pa_stream *stream, size_t, void *userdata)
 {
     auto *self = static_cast<PulseStream *>(userdata);
-    std::vector<float> samples;
+    std::vector<float> &samples = self->m_pending;
     while (pa_stream_readable_size(stream) > 0) {
         const void *data = nullptr;
         size_t bytes = 0;
@@ -47,8 +47,15 @@ void PulseStream::onRead(pa_stream *stream, size_t, void *userdata)
         }
         pa_stream_drop(stream);
     }
-    if (!samples.empty() && self->m_callbacks.data)
-        self->m_callbacks.data(std::move(samples), self->m_rate);
+    // Sources without latency control (pipes, some USB devices) deliver in
+    // small pieces: hand over in steps of at least 50 ms, well inside the
+    // mixer's 100 ms cadence and its 0.5 s liveness window.
+    if (samples.size() >= std::size_t(self->m_rate / 20) && self->m_callbacks.data) {
+        std::vector<float> out;
+        out.swap(samples);
+        samples.reserve(std::size_t(self->m_rate / 10));
+        self->m_callbacks.data(std::move(out), self->m_rate);
+    }
 }
 
 void PulseStream::onState(pa_stream *stream, void *userdata)

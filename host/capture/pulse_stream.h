@@ -28,6 +28,7 @@ private:
     pa_stream *m_stream;
     int m_rate;
     StreamCallbacks m_callbacks;
+    std::vector<float> m_pending; // read, not yet handed over (PulseAudio thread)
     bool m_ready = false;  // touched on the PulseAudio thread only
     bool m_failed = false;
 };

@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,7 @@ struct ApiFixture {
     std::vector<milliseconds> timeouts; // nominal time-out of every request, in order
     std::vector<milliseconds> waits;    // nominal upload retry waits
     milliseconds shortTimeout{0};       // 0: keep the nominal time-outs
+    std::map<milliseconds, milliseconds> shortened; // per nominal time-out, before shortTimeout
 
     ApiFixture()
     {
@@ -66,6 +68,8 @@ struct ApiFixture {
         Api::setInstance(std::make_unique<Api>(svc->origin(), std::make_unique<app::FakeSecretStore>(secrets)));
         api().setTimeouts([this](milliseconds nominal) {
             timeouts.push_back(nominal);
+            if (const auto it = shortened.find(nominal); it != shortened.end())
+                return it->second;
             return shortTimeout.count() > 0 ? shortTimeout : nominal;
         });
         api().setWaits([this](milliseconds nominal) {
@@ -84,6 +88,16 @@ struct ApiFixture {
         svc->clearLog();
         timeouts.clear();
         return api().token();
+    }
+
+    // A file in the private temporary folder; its path.
+    QString writeFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(name);
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
     }
 
     fake::RecordedRequest lastRequest() const
@@ -118,6 +132,29 @@ inline std::optional<app::ApiError> apiErrorOf(std::exception_ptr error)
     } catch (...) {
     }
     return std::nullopt;
+}
+
+// A JSON value or object from text (tests write bodies as JSON text).
+inline QJsonValue parse(const char *json)
+{
+    return app::decodeJson(QByteArray(json));
+}
+inline QJsonObject obj(const char *json)
+{
+    return parse(json).toObject();
+}
+
+// Multipart parts as "name=value" (fields) or "name|file|type|bytes".
+inline QStringList describe(const QList<fake::MultipartPart> &parts)
+{
+    QStringList out;
+    for (const auto &p : parts) {
+        if (p.fileName.isEmpty())
+            out << p.name + u'=' + QString::fromUtf8(p.bytes);
+        else
+            out << QStringList{p.name, p.fileName, QString::fromUtf8(p.contentType), QString::fromUtf8(p.bytes)}.join(u'|');
+    }
+    return out;
 }
 
 } // namespace quillory::test

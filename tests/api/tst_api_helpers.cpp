@@ -251,6 +251,21 @@ private slots:
         QCOMPARE(MultipartForm::quoted(QStringLiteral("รายงาน.pdf")), "\"" + QStringLiteral("รายงาน.pdf").toUtf8() + "\"");
     }
 
+    void deviceZoneFromEnvironment()
+    {
+        const QByteArray saved = qgetenv("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        QCOMPARE(deviceTimeZone(), std::optional<QString>(QStringLiteral("Europe/Berlin")));
+        Api api(QUrl(QStringLiteral("https://svc.example")), std::make_unique<MemorySecretStore>());
+        QCOMPARE(api.timeZone(), QStringLiteral("Asia/Bangkok"));
+        api.readDeviceTimeZone();
+        QCOMPARE(api.timeZone(), QStringLiteral("Europe/Berlin"));
+        if (saved.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", saved);
+    }
+
     void defaultTimeZone() { QCOMPARE(quillory::app::defaultTimeZone(), QStringLiteral("Asia/Bangkok")); }
 };
 

@@ -2,6 +2,10 @@
 // and the sign-in state (restore, store, sign-out) against the fake service.
 #include "api_fixture.h"
 
+#include "app_main.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -333,6 +337,25 @@ private slots:
         QVERIFY(failureOf(f->api().useToken(QStringLiteral("fresh"))));
         QCOMPARE(f->api().token(), QStringLiteral("fresh"));
         QVERIFY(f->secrets->values.isEmpty());
+    }
+
+    void qmlSeesTheSignInState()
+    {
+        QQmlEngine engine;
+        app::initAppLibrary(&engine);
+        QQmlComponent component(&engine);
+        component.setData("import QtQml\nimport Quillory\nQtObject {\n"
+                          "  property bool signedIn: Api.signedIn\n"
+                          "  property string name: Api.user.name || \"\"\n"
+                          "  property string media: Api.absUrl(\"/m/a.mp3\")\n}\n",
+                          QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        QCOMPARE(object->property("signedIn").toBool(), false);
+        QCOMPARE(object->property("media").toString(), f->svc->origin().toString() + QStringLiteral("/m/a.mp3"));
+        f->signIn();
+        QCOMPARE(object->property("signedIn").toBool(), true);
+        QCOMPARE(object->property("name").toString(), QStringLiteral("Ann"));
     }
 
     void bytesRules_data()

@@ -131,6 +131,10 @@ void PipeWriter::run()
             }
         }
         next += tick;
+        // After a stall of this thread (a loaded machine) go on at the real
+        // pace instead of catching up in a burst.
+        if (const auto now = steady_clock::now(); next < now - milliseconds(50))
+            next = now;
         std::this_thread::sleep_until(next);
     }
 }

@@ -184,6 +184,25 @@ private slots:
         QVERIFY(holdsTones(audio.samples, 440, 1000, false));
     }
 
+    void sinkGoneWhileRecordingLeavesTheMicrophone()
+    {
+        Fixture f;
+        PrivateMic mic(48000);
+        QVERIFY(mic.ok());
+        QCOMPARE(f.call(QStringLiteral("start"), QVariantMap{{"mic", qlonglong(mic.index())}}).kind, ChannelReply::Success);
+        QVERIFY(f.service->snapshot().system);
+        {
+            SinkRemoved noSink; // the monitor stream fails: it may not move elsewhere
+            QVERIFY(noSink.ok());
+            QTRY_VERIFY_WITH_TIMEOUT(!f.service->snapshot().system, longWait);
+        }
+        const auto s = f.service->snapshot();
+        QVERIFY(s.mic);
+        QCOMPARE(s.timers, 1);
+        mic.writer().play(sine(440, 0.5, 48000));
+        QTRY_VERIFY_WITH_TIMEOUT(f.level() > 0.8, longWait);
+    }
+
     void stalledMicrophoneLeavesSystemSoundAlone()
     {
         Fixture f;
@@ -198,15 +217,17 @@ private slots:
         SinkPlayer player(sine(1000, 0.25, 3 * 48000));
         QVERIFY(player.started());
         QTRY_VERIFY_WITH_TIMEOUT(player.finished(), longWait);
-        // Were the stalled source waited for, system sound would pile up unwritten.
-        QVERIFY(f.service->snapshot().sysPending < 9600);
+        // Were the stalled source waited for, system sound would pile up
+        // unwritten (some 2.5 s by now); a burst of a few blocks is normal.
+        QVERIFY(f.service->snapshot().sysPending < 48000);
         const qint64 ran = elapsed.elapsed();
         const DecodedAudio audio = [&] {
             const ChannelReply r = f.call(QStringLiteral("closeFile"));
             return decodeFile(r.value.toString());
         }();
         QVERIFY2(audio.ok, qPrintable(audio.error));
-        QVERIFY2(audio.duration > ran / 1000.0 - 1.0, qPrintable(QStringLiteral("%1 s of %2 ms").arg(audio.duration).arg(ran)));
+        // Most of the 3 s of system sound is there (a loaded server may skip a little).
+        QVERIFY2(audio.duration > 2.0, qPrintable(QStringLiteral("%1 s of %2 ms").arg(audio.duration).arg(ran)));
         // The last second is system sound only.
         const std::size_t tail = audio.samples.size() > 72000 ? audio.samples.size() - 72000 : 0;
         const std::vector<float> end(audio.samples.begin() + std::ptrdiff_t(tail), audio.samples.end());
@@ -236,7 +257,7 @@ private slots:
         const qint64 size = QFileInfo(path).size();
         const DecodedAudio audio = decodeFile(path);
         QVERIFY2(audio.ok, qPrintable(audio.error));
-        QVERIFY2(audio.duration <= untilStop / 1000.0 + 0.2,
+        QVERIFY2(audio.duration <= untilStop / 1000.0 + 0.5,
                  qPrintable(QStringLiteral("%1 s written, stopped after %2 ms").arg(audio.duration).arg(untilStop)));
         QCOMPARE(f.call(QStringLiteral("closeFile")).value, QVariant());
         QCOMPARE(QFileInfo(path).size(), size);

@@ -40,9 +40,10 @@ private slots:
 
     void scannerFindsKnownUses()
     {
-        // Guards the scanner itself: the root view names these literally.
+        // Guards the scanner itself: QML and C++ uses in app/ are found.
         const auto keys = literalKeys();
         QVERIFY(keys.size() > 5);
+        QVERIFY(std::any_of(keys.cbegin(), keys.cend(), [](const QString &where) { return where.endsWith(QLatin1String(".qml")); }));
     }
 
     void everyUsedKeyHasTexts_data()

@@ -138,8 +138,14 @@ FakeService::Impl::Impl(FakeService *q, const QString &host, int port)
 
     const std::string h = host.toStdString();
     boundPort = port == 0 ? svr->bind_to_any_port(h) : (svr->bind_to_port(h, port) ? port : -1);
-    if (boundPort > 0)
+    if (boundPort > 0) {
         thread = std::thread([this] { svr->listen_after_bind(); });
+        // stop() is a no-op until the accept loop runs; don't hand out a server
+        // that a quick destruction could leave hanging in accept().
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!svr->is_running() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 FakeService::Impl::~Impl()

@@ -83,7 +83,7 @@ struct SessionData {
     bool completed = false;
     QList<UploadedChunk> chunks;
     QString ttsStatus;       // "", "preparing", "ready"
-    int ticks = 0;           // advanceSessions steps while worked on
+    bool processing = false; // a job started here (finish, upload, resummarize) that advanceSessions moves on
 };
 
 // Splits "/a/:b/*" into segments; matches a decoded path against them.

@@ -148,6 +148,7 @@ public:
     QString issueToken(const QString &userId);      // a fresh valid bearer token
     void revokeToken(const QString &token);
     QString userIdForToken(const QString &token) const;  // empty when unknown
+    QString userIdForEmail(const QString &email) const;  // empty when unknown
     QJsonObject user(const QString &userId) const;       // the user record
     void setUserField(const QString &userId, const QString &key, const QJsonValue &value);
     void setAuthConfig(const QJsonObject &config);       // reply of GET /api/auth/config

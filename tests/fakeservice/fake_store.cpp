@@ -102,6 +102,13 @@ QString FakeService::userIdForToken(const QString &token) const
     return d->tokens.value(token);
 }
 
+QString FakeService::userIdForEmail(const QString &email) const
+{
+    std::lock_guard lock(d->m);
+    const UserRec *u = d->userByEmail(email);
+    return u ? u->id : QString();
+}
+
 QJsonObject FakeService::user(const QString &userId) const
 {
     std::lock_guard lock(d->m);
@@ -228,7 +235,14 @@ QJsonObject FakeService::addTask(const QJsonObject &task)
 QJsonObject FakeService::addDoc(const QJsonObject &doc)
 {
     std::lock_guard lock(d->m);
-    return addTo(*d, d->docs, doc, "dc");
+    QJsonObject o = doc;
+    ensureId(*d, o, "dc");
+    // Served by the media routes unless the record says it has no file (null).
+    if (!o.contains(QLatin1String("url")))
+        o.insert(QStringLiteral("url"), QStringLiteral("/media/docs/") + o.value(QLatin1String("id")).toString());
+    else if (o.value(QLatin1String("url")).isNull())
+        o.remove(QStringLiteral("url"));
+    return addTo(*d, d->docs, o, "dc");
 }
 
 QJsonObject FakeService::addNotification(const QJsonObject &notification)

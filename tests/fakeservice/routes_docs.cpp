@@ -32,7 +32,7 @@ QJsonObject deliver(FakeService::Impl &d, const Call &c, bool everyone, const QS
     int org = 0;
     const UserRec *me = d.userById(c.userId);
     for (const auto &u : d.users) {
-        if (u.id != me->id && !me->org.isEmpty() && u.org.value(QLatin1String("id")) == me->org.value(QLatin1String("id")))
+        if (u.id != me->id && !u.pending && !u.disabled && !me->org.isEmpty() && u.org.value(QLatin1String("id")) == me->org.value(QLatin1String("id")))
             ++org;
     }
     return QJsonObject{{"everyone", everyone ? org : 0}, {"people", everyone ? 0 : people}, {"shared", 0}};

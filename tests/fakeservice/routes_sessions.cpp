@@ -43,6 +43,10 @@ void FakeService::Impl::generateResult(QJsonObject &session, SessionData &data)
                                              {"text", lines[i]}});
         }
     }
+    if (data.summary.isObject()) {  // a new style of an existing summary keeps its content here
+        session.insert(QStringLiteral("durationSec"), duration);
+        return;
+    }
     data.summary = QJsonObject{
         {"tldr", QStringLiteral("ทีมสรุปความคืบหน้า งานออกแบบเสร็จแล้ว และจะปล่อยเวอร์ชันทดลองวันศุกร์นี้")},
         {"points", QJsonArray{QStringLiteral("งานออกแบบหน้าจอใหม่เสร็จครบ"),
@@ -65,10 +69,9 @@ void FakeService::advanceSessions()
     std::lock_guard lock(d->m);
     for (QJsonObject &s : d->sessions) {
         const QString status = s.value(QLatin1String("status")).toString();
-        if (!isWorking(status))
-            continue;
         SessionData &data = d->sessionData[s.value(QLatin1String("id")).toString()];
-        ++data.ticks;
+        if (!isWorking(status) || !data.processing)
+            continue;
         if (status == QLatin1String("QUEUED")) {
             s.insert(QStringLiteral("status"), QStringLiteral("TRANSCRIBING"));
             s.insert(QStringLiteral("progress"), 20);
@@ -83,6 +86,7 @@ void FakeService::advanceSessions()
         } else {
             s.insert(QStringLiteral("status"), QStringLiteral("DONE"));
             s.insert(QStringLiteral("progress"), 100);
+            data.processing = false;
             d->generateResult(s, data);
         }
     }
@@ -141,7 +145,7 @@ void addSessionRoutes(FakeService::Impl &d)
         s->insert(QStringLiteral("durationSec"), dur.toInteger());
         s->insert(QStringLiteral("status"), QStringLiteral("QUEUED"));
         s->insert(QStringLiteral("progress"), 0);
-        d.sessionData[c.args[0]].ticks = 0;
+        d.sessionData[c.args[0]].processing = true;
         return okEmpty();
     });
 
@@ -185,6 +189,7 @@ void addSessionRoutes(FakeService::Impl &d)
             s->insert(QStringLiteral("style"), style);
         s->insert(QStringLiteral("status"), QStringLiteral("SUMMARIZING"));
         s->insert(QStringLiteral("progress"), 90);
+        d.sessionData[c.args[0]].processing = true;
         return okEmpty();
     });
 

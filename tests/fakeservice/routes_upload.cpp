@@ -115,7 +115,7 @@ void addUploadRoutes(FakeService::Impl &d)
             return fail(409, QStringLiteral("upload_incomplete"));
         data.uploading = false;
         data.completed = true;
-        data.ticks = 0;
+        data.processing = true;
         s->insert(QStringLiteral("status"), QStringLiteral("QUEUED"));
         s->insert(QStringLiteral("progress"), 0);
         return ok(QJsonObject{{"ok", true}, {"session", *s}});
@@ -145,6 +145,16 @@ void addUploadRoutes(FakeService::Impl &d)
         SessionData &data = d.sessionData[c.args[0]];
         data.chunks.append(UploadedChunk{index, QString::fromUtf8(start->bytes), file->bytes,
                                          file->fileName, file->contentType});
+        // The live transcript grows by one passage per chunk.
+        static const QStringList lines{
+            QStringLiteral("เริ่มบันทึกการประชุมครับ ขอให้ทุกคนแนะนำตัวสั้นๆ ก่อน"),
+            QStringLiteral("Let's review where we are on the launch checklist."),
+            QStringLiteral("ฝ่ายขายรายงานว่ามีลูกค้าใหม่สนใจเพิ่มขึ้นจากเดือนที่แล้ว"),
+            QStringLiteral("We still need a decision on the pricing page before Friday."),
+            QStringLiteral("สรุปว่าจะนัดคุยรายละเอียดกันอีกครั้งสัปดาห์หน้าครับ")};
+        const int startSec = int(start->bytes.toDouble());
+        data.segments.append(QJsonObject{{"idx", index}, {"startSec", startSec}, {"endSec", startSec + 30},
+                                         {"text", lines[index % lines.size()]}});
         return ok(QJsonObject{{"ok", true}, {"idx", index}});
     });
 }

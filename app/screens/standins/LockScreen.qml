@@ -5,12 +5,15 @@ import Quillory
 
 // Stand-in lock screen until the security area brings the PIN pad. Covers
 // everything and takes every press and key while shown.
-Rectangle {
+FocusScope {
     id: root
-    color: "#fdfbff"
-    focus: true
 
     property string error: ""
+
+    Rectangle {
+        anchors.fill: parent
+        color: "#fdfbff"
+    }
 
     // Swallows presses that would otherwise fall through to the app.
     MouseArea {

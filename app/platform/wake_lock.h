@@ -1,0 +1,20 @@
+#pragma once
+
+namespace quillory::app {
+
+// Keeps the screen from blanking while a recording runs. Calls nest: the
+// lock is held while enable() calls outnumber disable() calls. Never fails
+// and never throws: a desktop without the service simply blanks as usual.
+class WakeLock {
+public:
+    virtual ~WakeLock() = default;
+    virtual void enable() = 0;
+    virtual void disable() = 0;
+
+    // The process-wide lock (freedesktop D-Bus on Linux) unless a test
+    // replaced it with setCurrent(); setCurrent(nullptr) restores it.
+    static WakeLock &current();
+    static void setCurrent(WakeLock *lock);
+};
+
+} // namespace quillory::app

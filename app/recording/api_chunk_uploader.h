@@ -1,0 +1,22 @@
+#pragma once
+
+#include "chunk_uploader.h"
+
+namespace quillory::app {
+
+class Api;
+
+// Live chunk upload through the service client (Api::chunk): status and code
+// of an ApiError come back unchanged; any other failure (a chunk file that
+// cannot be read) as status 0, "request_failed".
+class ApiChunkUploader final : public ChunkUploader {
+public:
+    // `api` null: the process-wide Api::i() at each upload.
+    explicit ApiChunkUploader(Api *api = nullptr) : m_api(api) {}
+    QCoro::Task<ChunkUploadOutcome> upload(QString sessionId, int idx, int startSec, QString path) override;
+
+private:
+    Api *m_api;
+};
+
+} // namespace quillory::app

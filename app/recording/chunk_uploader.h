@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+
+namespace quillory::app {
+
+// What one chunk upload came to. `status` 0 means no response arrived.
+struct ChunkUploadOutcome {
+    bool ok = true;
+    int status = 0;
+    QString code;
+
+    static ChunkUploadOutcome success() { return {}; }
+    static ChunkUploadOutcome failure(int status, QString code) { return {false, status, std::move(code)}; }
+};
+
+// Sends one closed chunk file to the service (POST /sessions/<id>/chunks).
+// Never throws: every failure comes back as an outcome with the service
+// client's status and code ("network" for transport failures).
+class ChunkUploader {
+public:
+    virtual ~ChunkUploader() = default;
+    virtual QCoro::Task<ChunkUploadOutcome> upload(QString sessionId, int idx, int startSec, QString path) = 0;
+
+    // The process-wide uploader (the service client) unless a test replaced
+    // it with setCurrent(); setCurrent(nullptr) restores it.
+    static ChunkUploader &current();
+    static void setCurrent(ChunkUploader *uploader);
+};
+
+} // namespace quillory::app

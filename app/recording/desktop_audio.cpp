@@ -1,0 +1,188 @@
+#include "desktop_audio.h"
+
+#include "core/prefs.h"
+#include "method_channel.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+#include <stdexcept>
+
+Q_LOGGING_CATEGORY(lcDesktopAudio, "quillory.recording")
+
+namespace quillory::app {
+namespace {
+
+const QString kChannel = QString::fromLatin1("quillory/desktop_audio");
+const QString kMicPref = QString::fromLatin1("desk_mic");
+const QString kSystemPref = QString::fromLatin1("desk_sys_audio");
+
+QPointer<engine::BinaryMessenger> &messengerSlot()
+{
+    static QPointer<engine::BinaryMessenger> slot;
+    return slot;
+}
+
+engine::MethodChannel channel()
+{
+    return engine::MethodChannel(messengerSlot().data(), kChannel);
+}
+
+bool isInteger(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void DesktopAudio::useMessenger(engine::BinaryMessenger *messenger)
+{
+    messengerSlot() = messenger;
+}
+
+engine::BinaryMessenger *DesktopAudio::messenger()
+{
+    return messengerSlot().data();
+}
+
+QList<MicDevice> DesktopAudio::parseInputs(const QVariant &reply)
+{
+    QList<MicDevice> out;
+    if (!reply.isValid() || reply.isNull())
+        return out;
+    if (reply.metaType().id() != QMetaType::QVariantList)
+        throw std::runtime_error("inputs: reply is not a list");
+    for (const QVariant &entry : reply.toList()) {
+        if (entry.metaType().id() != QMetaType::QVariantMap)
+            throw std::runtime_error("inputs: entry is not a map");
+        const QVariantMap map = entry.toMap();
+        const QVariant id = map.value(QString::fromLatin1("id"));
+        if (!isInteger(id))
+            throw std::runtime_error("inputs: entry id is not an integer");
+        const QVariant isDefault = map.value(QString::fromLatin1("isDefault"));
+        MicDevice device;
+        device.id = id.toLongLong();
+        device.name = map.value(QString::fromLatin1("name")).toString();
+        device.isDefault = isDefault.metaType().id() == QMetaType::Bool && isDefault.toBool();
+        out.append(device);
+    }
+    return out;
+}
+
+QCoro::Task<QList<MicDevice>> DesktopAudio::inputs()
+{
+    try {
+        const QVariant reply = co_await channel().invoke(QString::fromLatin1("inputs"));
+        co_return parseInputs(reply);
+    } catch (const std::exception &e) {
+        qCInfo(lcDesktopAudio) << "inputs unavailable:" << e.what();
+    }
+    co_return QList<MicDevice>{};
+}
+
+QCoro::Task<std::optional<QString>> DesktopAudio::start(std::optional<qint64> mic, bool system)
+{
+    QVariantMap args;
+    args.insert(QString::fromLatin1("system"), system);
+    args.insert(QString::fromLatin1("mic"), mic ? QVariant(*mic) : QVariant());
+    try {
+        co_await channel().invoke(QString::fromLatin1("start"), args);
+    } catch (const engine::PlatformError &e) {
+        co_return e.code;
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<void> DesktopAudio::openFile(QString path)
+{
+    QVariantMap args;
+    args.insert(QString::fromLatin1("path"), path);
+    co_await channel().invoke(QString::fromLatin1("openFile"), args);
+}
+
+QCoro::Task<std::optional<QString>> DesktopAudio::closeFile()
+{
+    const QVariant reply = co_await channel().invoke(QString::fromLatin1("closeFile"));
+    if (reply.metaType().id() == QMetaType::QString)
+        co_return reply.toString();
+    co_return std::nullopt;
+}
+
+QCoro::Task<double> DesktopAudio::level()
+{
+    const QVariant reply = co_await channel().invoke(QString::fromLatin1("level"));
+    if (!reply.isValid() || reply.isNull())
+        co_return 0.0;
+    if (reply.metaType().id() != QMetaType::Double && !isInteger(reply))
+        throw std::runtime_error("level: reply is not a number");
+    co_return reply.toDouble();
+}
+
+QCoro::Task<void> DesktopAudio::stop()
+{
+    try {
+        co_await channel().invoke(QString::fromLatin1("stop"));
+    } catch (const std::exception &e) {
+        qCInfo(lcDesktopAudio) << "stop failed; ignored:" << e.what();
+    } catch (...) {
+    }
+}
+
+std::optional<QString> DesktopAudio::micName()
+{
+    if (!Prefs::i().has(kMicPref))
+        return std::nullopt;
+    return Prefs::i().string(kMicPref);
+}
+
+void DesktopAudio::setMicName(const std::optional<QString> &name)
+{
+    if (name)
+        Prefs::i().set(kMicPref, *name);
+    else
+        Prefs::i().remove(kMicPref);
+}
+
+bool DesktopAudio::useSystem()
+{
+    return Prefs::i().boolean(kSystemPref, true);
+}
+
+void DesktopAudio::setUseSystem(bool on)
+{
+    Prefs::i().set(kSystemPref, on);
+}
+
+std::optional<MicDevice> DesktopAudio::pickFrom(const QList<MicDevice> &devices, const std::optional<QString> &savedName)
+{
+    if (devices.isEmpty())
+        return std::nullopt;
+    if (savedName) {
+        for (const MicDevice &d : devices)
+            if (d.name == *savedName)
+                return d;
+    }
+    for (const MicDevice &d : devices)
+        if (d.conference())
+            return d;
+    for (const MicDevice &d : devices)
+        if (d.isDefault)
+            return d;
+    return devices.first();
+}
+
+QCoro::Task<std::optional<MicDevice>> DesktopAudio::pickMic()
+{
+    const QList<MicDevice> devices = co_await inputs();
+    co_return pickFrom(devices, micName());
+}
+
+} // namespace quillory::app

@@ -1,0 +1,352 @@
+// Start-up, the first screen, both sign-out paths, the lock screen's hold on
+// input, the desktop column and a language switch, on the real root view
+// against the fake service.
+#include "api.h"
+#include "app_main.h"
+#include "applock.h"
+#include "fake_service.h"
+#include "i18n.h"
+#include "navigation.h"
+#include "prefs.h"
+#include "push.h"
+#include "root_view.h"
+#include "secrets_fake.h"
+
+#include <QCoroSignal>
+#include <QCoroTask>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quillory::app;
+using quillory::fake::FakeService;
+
+namespace {
+bool isPage(QQuickItem *item, const char *name)
+{
+    return item && QByteArray(item->metaObject()->className()).startsWith(name);
+}
+
+// A page with a text of the tables, a button and a text field.
+const QByteArray kProbePage = R"(
+import QtQuick
+import QtQuick.Controls
+import Quillory
+Page {
+    property int clicks: 0
+    Column {
+        Label { objectName: "probeLabel"; text: I18n.tr("nav_settings") }
+        Button { objectName: "probeButton"; width: 200; height: 60; text: "x"; onClicked: clicks++ }
+        TextField { objectName: "probeField"; width: 200 }
+    }
+}
+)";
+} // namespace
+
+class TestRootView : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        Prefs::useFile(m_dir->filePath(QStringLiteral("prefs.ini")));
+        I18n::instance().reset();
+        QCoro::waitFor(AppLock::i().clear());
+        AppLock::i().setMinuteMs(60 * 1000);
+        Push::i().fakeReady(std::nullopt);
+        m_service = std::make_unique<FakeService>();
+        QVERIFY(m_service->isListening());
+        m_userId = m_service->addUser(QStringLiteral("ann@example.com"), QStringLiteral("secret-1"),
+                                      QStringLiteral("Ann"));
+        m_secrets = std::make_shared<FakeSecretStore::State>();
+        Api::setInstance(std::make_unique<Api>(m_service->origin(), std::make_unique<FakeSecretStore>(m_secrets)));
+    }
+
+    void cleanup()
+    {
+        m_view.reset();
+        Api::setInstance(nullptr);
+        m_service.reset();
+    }
+
+    void firstScreen_data()
+    {
+        QTest::addColumn<bool>("onboarded");
+        QTest::addColumn<bool>("token");
+        QTest::addColumn<QByteArray>("page");
+        QTest::newRow("fresh install, no token") << false << false << QByteArray("OnboardingScreen");
+        QTest::newRow("fresh install, token") << false << true << QByteArray("OnboardingScreen");
+        QTest::newRow("onboarded, no token") << true << false << QByteArray("LoginScreen");
+        QTest::newRow("onboarded, token") << true << true << QByteArray("MainShell");
+    }
+    void firstScreen()
+    {
+        QFETCH(bool, onboarded);
+        QFETCH(bool, token);
+        QFETCH(QByteArray, page);
+        if (onboarded)
+            Prefs::i().set(QStringLiteral("onboarded_v1"), true);
+        const QString bearer = m_service->issueToken(m_userId);
+        if (token)
+            m_secrets->values.insert(QStringLiteral("token"), bearer);
+        start();
+        QCOMPARE(navKey().depth(), 1);
+        QVERIFY2(isPage(navKey().current(), page), navKey().current()->metaObject()->className());
+        if (token) {
+            // The user record is refreshed in the background.
+            QVERIFY(m_service->waitForRequestsOnLoop("GET", QStringLiteral("/api/auth/me"), 1));
+            QTRY_COMPARE(Api::i().user().value(QStringLiteral("name")).toString(), QStringLiteral("Ann"));
+            const auto me = m_service->requests("GET", QStringLiteral("/api/auth/me")).constFirst();
+            QCOMPARE(me.header("Authorization"), "Bearer " + bearer.toUtf8());
+        } else {
+            QCOMPARE(m_service->requestCount(), 0);
+        }
+    }
+
+    void rejectedStoredTokenEndsOnLogin()
+    {
+        Prefs::i().set(QStringLiteral("onboarded_v1"), true);
+        Prefs::i().set(QStringLiteral("user"), QStringLiteral(R"({"id":"u","name":"Old"})"));
+        m_secrets->values.insert(QStringLiteral("token"), QStringLiteral("revoked-token"));
+        QCoro::waitFor(AppLock::i().setPin(QStringLiteral("123456")));
+        QVERIFY(Prefs::i().has(QStringLiteral("lock_pin")));
+        start();
+        QTRY_VERIFY_WITH_TIMEOUT(isPage(navKey().current(), "LoginScreen"), 20000);
+        QCOMPARE(navKey().depth(), 1);
+        QVERIFY(!Api::i().signedIn());
+        QVERIFY(!m_secrets->values.contains(QStringLiteral("token")));
+        QVERIFY(!Prefs::i().has(QStringLiteral("user")));
+        QTRY_VERIFY(!AppLock::i().locked());
+        QVERIFY(!Prefs::i().has(QStringLiteral("lock_pin")));
+        QCOMPARE(m_service->requests("GET", QStringLiteral("/api/auth/me")).size(), 1);
+    }
+
+    void forgottenPinSignsOutInOrder()
+    {
+        Prefs::i().set(QStringLiteral("onboarded_v1"), true);
+        const QString bearer = m_service->issueToken(m_userId);
+        m_secrets->values.insert(QStringLiteral("token"), bearer);
+        QCoro::waitFor(AppLock::i().setPin(QStringLiteral("123456")));
+        Push::i().fakeReady(QStringLiteral("device-1"));
+        start();
+        QVERIFY(m_service->waitForRequestsOnLoop("GET", QStringLiteral("/api/auth/me"), 1));
+        QTRY_VERIFY(!Api::i().user().isEmpty());
+        // The shell registers the device when it first shows.
+        QVERIFY(m_service->waitForRequestsOnLoop("POST", QStringLiteral("/api/m/push/register"), 1));
+        QVERIFY(AppLock::i().locked());
+        m_service->clearLog();
+
+        QCoro::waitFor(AppLock::i().forgot());
+
+        // The push token was dropped while the session was still valid.
+        const auto sent = m_service->requests();
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().method, QByteArray("POST"));
+        QCOMPARE(sent.first().path, QByteArray("/api/m/push/unregister"));
+        QCOMPARE(sent.first().header("Authorization"), "Bearer " + bearer.toUtf8());
+        QCOMPARE(sent.first().json().value(QStringLiteral("token")).toString(), QStringLiteral("device-1"));
+        // Then signed out, lock cleared, and the sign-in screen alone.
+        QVERIFY(!Api::i().signedIn());
+        QVERIFY(!m_secrets->values.contains(QStringLiteral("token")));
+        QVERIFY(!AppLock::i().locked());
+        QVERIFY(!Prefs::i().has(QStringLiteral("lock_pin")));
+        QCOMPARE(navKey().depth(), 1);
+        QVERIFY(isPage(navKey().current(), "LoginScreen"));
+    }
+
+    void languageSwitchKeepsStack()
+    {
+        Prefs::i().set(QStringLiteral("onboarded_v1"), true);
+        start();
+        QQuickItem *probe = pushProbe();
+        QCOMPARE(navKey().depth(), 2);
+        auto *label = probe->findChild<QQuickItem *>(QStringLiteral("probeLabel"));
+        QVERIFY(label);
+        const QString before = label->property("text").toString();
+        QCOMPARE(before, I18n::instance().t(QStringLiteral("nav_settings")));
+
+        QVERIFY(QCoro::waitFor(I18n::instance().setLang(I18n::instance().lang() == QLatin1String("en")
+                                                              ? QStringLiteral("de")
+                                                              : QStringLiteral("en"))));
+        QCOMPARE(navKey().depth(), 2);
+        QCOMPARE(navKey().current(), probe);
+        QVERIFY(label->property("text").toString() != before);
+        QCOMPARE(label->property("text").toString(), I18n::instance().t(QStringLiteral("nav_settings")));
+    }
+
+    void pushAwaitsPoppedResult()
+    {
+        Prefs::i().set(QStringLiteral("onboarded_v1"), true);
+        start();
+        QQmlComponent component(m_view->engine());
+        component.setData(kProbePage, QUrl());
+        auto pushed = navKey().push(QVariant::fromValue(&component));
+        QCOMPARE(navKey().depth(), 2);
+        navKey().pop(QStringLiteral("saved"));
+        QCOMPARE(QCoro::waitFor(std::move(pushed)).toString(), QStringLiteral("saved"));
+        QCOMPARE(navKey().depth(), 1);
+        // The first page is never popped.
+        navKey().pop();
+        QCOMPARE(navKey().depth(), 1);
+
+        // A page that goes away without a result hands back nothing.
+        auto second = navKey().push(QVariant::fromValue(&component));
+        navKey().replaceAll(screenUrl(Screen::Login));
+        QVERIFY(!QCoro::waitFor(std::move(second)).isValid());
+        QCOMPARE(navKey().depth(), 1);
+    }
+
+    void pressesReachLockAndControl()
+    {
+        Prefs::i().set(QStringLiteral("onboarded_v1"), true);
+        start();
+        QCoro::waitFor(AppLock::i().setPin(QStringLiteral("123456")));
+        QQuickItem *probe = pushProbe();
+        auto *button = probe->findChild<QQuickItem *>(QStringLiteral("probeButton"));
+        AppLock::i().idleTimer()->stop();
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(button));
+        QTRY_COMPARE(probe->property("clicks").toInt(), 1);
+        // The press restarted the inactivity timer.
+        QVERIFY(AppLock::i().idleTimer()->isActive());
+
+        // A drag does too; hovering does not.
+        AppLock::i().idleTimer()->stop();
+        QTest::mouseMove(m_view.get(), QPoint(5, 5));
+        QVERIFY(!AppLock::i().idleTimer()->isActive());
+        QTest::mousePress(m_view.get(), Qt::LeftButton, {}, QPoint(5, 5));
+        AppLock::i().idleTimer()->stop();
+        QMouseEvent drag(QEvent::MouseMove, QPointF(30, 30), QPointF(30, 30), m_view->mapToGlobal(QPointF(30, 30)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QGuiApplication::sendEvent(m_view.get(), &drag);
+        QVERIFY(AppLock::i().idleTimer()->isActive());
+        QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, QPoint(30, 30));
+    }
+
+    void lockScreenTakesAllInput()
+    {
+        Prefs::i().set(QStringLiteral("onboarded_v1"), true);
+        start();
+        QCoro::waitFor(AppLock::i().setPin(QStringLiteral("123456")));
+        QQuickItem *probe = pushProbe();
+        auto *button = probe->findChild<QQuickItem *>(QStringLiteral("probeButton"));
+        auto *field = probe->findChild<QQuickItem *>(QStringLiteral("probeField"));
+        field->forceActiveFocus();
+        QVERIFY(field->hasActiveFocus());
+
+        // The inactivity timer locks the app.
+        AppLock::i().setMinuteMs(1);
+        AppLock::i().touch();
+        QTRY_VERIFY(AppLock::i().locked());
+        auto *content = m_view->rootObject()->findChild<QQuickItem *>(QStringLiteral("content"));
+        QVERIFY(!content->isEnabled());
+        QVERIFY(!field->hasActiveFocus());
+
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(button));
+        typeText(QStringLiteral("abc"));
+        QCOMPARE(probe->property("clicks").toInt(), 0);
+        QCOMPARE(field->property("text").toString(), QString());
+
+        // The lock screen has the keys: the right PIN opens it again.
+        auto *pin = m_view->rootObject()->findChild<QQuickItem *>(QStringLiteral("pinField"));
+        QVERIFY(pin);
+        QTRY_VERIFY(pin->hasActiveFocus());
+        AppLock::i().setMinuteMs(60 * 1000);
+        typeText(QStringLiteral("123456"));
+        QTRY_VERIFY(!AppLock::i().locked());
+        QVERIFY(content->isEnabled());
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(button));
+        QTRY_COMPARE(probe->property("clicks").toInt(), 1);
+    }
+
+    void withoutNavigatorOnlyStateIsCleared()
+    {
+        QVERIFY(!navKey().exists());
+        QCoro::waitFor(AppLock::i().setPin(QStringLiteral("123456")));
+        signOutToLogin();
+        QTRY_VERIFY(!AppLock::i().hasPin());
+        QVERIFY(!navKey().exists());
+        QVERIFY(!QCoro::waitFor(navKey().push(screenUrl(Screen::Login))).isValid());
+    }
+
+    void desktopColumn_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<int>("columnWidth");
+        QTest::newRow("wide window") << 1200 << 720;
+        QTest::newRow("normal window") << 480 << 480;
+    }
+    void desktopColumn()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(int, columnWidth);
+        Prefs::i().set(QStringLiteral("onboarded_v1"), true);
+        start();
+        m_view->setMinimumSize(QSize(100, 100));
+        m_view->setMaximumSize(QSize(4000, 4000));
+        m_view->resize(windowWidth, 892);
+        auto *stack = m_view->rootObject()->findChild<QQuickItem *>(QStringLiteral("navigator"));
+        QTRY_COMPARE(int(stack->width()), columnWidth);
+        QCOMPARE(int(stack->x()), (windowWidth - columnWidth) / 2);
+        QCOMPARE(int(stack->height()), 892);
+    }
+
+private:
+    void start()
+    {
+        m_view = std::make_unique<QQuickView>();
+        initAppLibrary(m_view->engine());
+        m_view->resize(480, 892);
+        QCoro::waitFor(startUp(m_view.get(), m_view->engine()));
+        QVERIFY2(m_view->status() == QQuickView::Ready, qPrintable(QDebug::toString(m_view->errors())));
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QVERIFY(navKey().exists());
+    }
+
+    QQuickItem *pushProbe()
+    {
+        auto *component = new QQmlComponent(m_view->engine(), m_view.get());
+        component->setData(kProbePage, QUrl());
+        if (component->isError())
+            qWarning() << component->errors();
+        [](QQmlComponent *c) -> QCoro::Task<void> { co_await navKey().push(QVariant::fromValue(c)); }(component);
+        QQuickItem *page = navKey().current();
+        // Let the push transition settle so the page is where it will stay.
+        QTest::qWaitFor([page] { return page && page->x() == 0 && page->opacity() == 1; }, 10000);
+        return page;
+    }
+
+    void typeText(const QString &text)
+    {
+        for (QChar c : text)
+            QTest::keyClick(m_view.get(), c.toLatin1());
+    }
+
+    QPoint centreOf(QQuickItem *item)
+    {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<FakeService> m_service;
+    std::shared_ptr<FakeSecretStore::State> m_secrets;
+    std::unique_ptr<QQuickView> m_view;
+    QString m_userId;
+};
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    initAppLibrary();
+    TestRootView test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_root_view.moc"

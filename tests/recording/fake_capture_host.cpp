@@ -1,0 +1,94 @@
+#include "fake_capture_host.h"
+
+#include <QFile>
+
+namespace quillory::test {
+
+FakeCaptureHost::FakeCaptureHost(engine::BinaryMessenger *messenger, FakeClock *clock)
+    : m_channel(messenger, QStringLiteral("quillory/desktop_audio")), m_clock(clock)
+{
+    m_channel.setMethodCallHandler(
+        [this](const engine::MethodCall &call, std::shared_ptr<engine::MethodResult> result) { handle(call, result); });
+}
+
+FakeCaptureHost::~FakeCaptureHost()
+{
+    m_channel.setMethodCallHandler(nullptr);
+}
+
+void FakeCaptureHost::script(const QString &method, Reply reply)
+{
+    m_script[method].append(reply);
+}
+
+QList<FakeCaptureHost::Call> FakeCaptureHost::calls(const QString &method) const
+{
+    QList<Call> out;
+    for (const Call &c : m_calls)
+        if (method.isEmpty() || c.method == method)
+            out.append(c);
+    return out;
+}
+
+bool FakeCaptureHost::releaseOne()
+{
+    if (m_held.isEmpty())
+        return false;
+    auto fn = m_held.takeFirst();
+    fn();
+    FakeClock::drain();
+    return true;
+}
+
+void FakeCaptureHost::handle(const engine::MethodCall &call, std::shared_ptr<engine::MethodResult> result)
+{
+    m_calls.append(Call{call.method, call.arguments, m_clock->monotonicMs()});
+    QList<Reply> &queue = m_script[call.method];
+    const Reply reply = queue.isEmpty() ? Reply{} : queue.takeFirst();
+    auto respond = [this, call, reply, result] { answer(call, reply, result); };
+    if (reply.hold)
+        m_held.append(respond);
+    else if (m_delayMs > 0)
+        m_clock->singleShot(m_delayMs, nullptr, respond);
+    else
+        respond();
+}
+
+void FakeCaptureHost::answer(const engine::MethodCall &call, const Reply &reply,
+                             std::shared_ptr<engine::MethodResult> result)
+{
+    if (reply.notImplemented) {
+        result->notImplemented();
+        return;
+    }
+    if (reply.errorCode) {
+        result->error(*reply.errorCode);
+        return;
+    }
+    const QString &m = call.method;
+    QVariant value;
+    if (m == QLatin1String("inputs")) {
+        value = m_inputs;
+    } else if (m == QLatin1String("openFile")) {
+        const QString path = call.arguments.toMap().value(QStringLiteral("path")).toString();
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            result->error(QStringLiteral("file"), f.errorString());
+            return;
+        }
+        m_openPath = path;
+    } else if (m == QLatin1String("closeFile")) {
+        if (!m_openPath.isEmpty()) {
+            QFile f(m_openPath);
+            if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                f.write(QByteArray(int(reply.bytes.value_or(m_closeBytes)), 'a'));
+            value = m_openPath;
+            m_openPath.clear();
+        }
+    } else if (m == QLatin1String("level")) {
+        value = m_level;
+    }
+    result->success(reply.value ? *reply.value : value);
+}
+
+} // namespace quillory::test

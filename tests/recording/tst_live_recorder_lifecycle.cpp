@@ -1,0 +1,336 @@
+#include "recorder_rig.h"
+
+#include <QDir>
+#include <QFile>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QSignalSpy>
+
+using namespace quillory;
+using namespace quillory::app;
+using namespace quillory::test;
+
+// Failures, start and stop interleavings, levels and lifetime.
+class TestLiveRecorderLifecycle : public QObject {
+    Q_OBJECT
+
+private slots:
+    // 13
+    void failedRotationStopsFilesUntilResume()
+    {
+        Rig r;
+        r.host.script(QStringLiteral("openFile"), Reply{});
+        r.host.script(QStringLiteral("openFile"), Reply{.errorCode = QStringLiteral("file")});
+        r.uploader.script({ChunkUploadOutcome::success(), true});
+        r.make();
+        r.startOk();
+        r.clock.advance(30000);
+        QCOMPARE(r.rec->error(), QStringLiteral("mic"));
+        QVERIFY(r.uploader.releaseOne());
+        QCOMPARE(r.rec->sentCount(), 1);
+        QCOMPARE(r.rec->error(), QStringLiteral("mic")); // F2
+        const int opens = r.host.count(QStringLiteral("openFile"));
+        const int closes = r.host.count(QStringLiteral("closeFile"));
+        const int levels = r.host.count(QStringLiteral("level"));
+        r.clock.advance(90000);
+        QCOMPARE(r.host.count(QStringLiteral("openFile")), opens);
+        QCOMPARE(r.host.count(QStringLiteral("closeFile")), closes);
+        QVERIFY(r.host.count(QStringLiteral("level")) > levels + 500);
+        r.rec->pause();
+        r.clock.advance(0);
+        r.rec->resume();
+        r.clock.advance(0);
+        QCOMPARE(r.openedPaths().last(), r.chunk(2));
+        QCOMPARE(r.rec->error(), QString());
+    }
+
+    // 13b (F6)
+    void failedResumeReportsMic()
+    {
+        Rig r;
+        r.make();
+        r.startOk();
+        r.rec->pause();
+        r.clock.advance(1000);
+        r.host.script(QStringLiteral("openFile"), Reply{.errorCode = QStringLiteral("file")});
+        auto resume = r.rec->resume();
+        r.clock.advance(0);
+        QVERIFY(resume.isReady());
+        awaitTask(std::move(resume)); // does not throw
+        QCOMPARE(r.rec->error(), QStringLiteral("mic"));
+    }
+
+    // 14
+    void fatalStartCodes_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::newRow("mic_denied") << QStringLiteral("mic_denied");
+        QTest::newRow("mic") << QStringLiteral("mic");
+    }
+    void fatalStartCodes()
+    {
+        QFETCH(QString, code);
+        Rig r;
+        r.host.script(QStringLiteral("start"), Reply{.errorCode = code});
+        r.make();
+        auto start = r.rec->start();
+        r.clock.advance(0);
+        QVERIFY(start.isReady());
+        try {
+            awaitTask(std::move(start));
+            QFAIL("start did not fail");
+        } catch (const RecorderError &e) {
+            QCOMPARE(e.code, code);
+            QVERIFY(QString::fromUtf8(e.what()).contains(code));
+        }
+        QVERIFY(!QDir(r.tmp.filePath(QStringLiteral("live_s1"))).exists());
+        QCOMPARE(r.clock.pendingTimers(), 0);
+        QCOMPARE(r.wake.on, 0);
+        QCOMPARE(r.host.count(QStringLiteral("openFile")), 0);
+    }
+    void screenDeniedIsAWarning()
+    {
+        Rig r;
+        r.host.setInputs(QVariantList{QVariantMap{{"id", 4}, {"name", "Built-in"}, {"isDefault", true}}});
+        r.host.script(QStringLiteral("start"), Reply{.errorCode = QStringLiteral("screen_denied")});
+        r.make();
+        r.startOk();
+        QVERIFY(!r.rec->systemAudio());
+        QCOMPARE(r.rec->startWarning(), QStringLiteral("screen_denied"));
+        QCOMPARE(r.rec->inputName(), QStringLiteral("Built-in"));
+        const QVariantMap args = r.host.calls(QStringLiteral("start")).first().args.toMap();
+        QCOMPARE(args.value("mic").toInt(), 4);
+        QCOMPARE(args.value("system").toBool(), true);
+        QCOMPARE(r.host.count(QStringLiteral("openFile")), 1);
+    }
+    void firstOpenFailureKeepsCaptureUntilDispose()
+    {
+        Rig r;
+        r.host.script(QStringLiteral("openFile"), Reply{.errorCode = QStringLiteral("file")});
+        r.make();
+        auto start = r.rec->start();
+        r.clock.advance(0);
+        QVERIFY(start.isReady());
+        QVERIFY_THROWS_EXCEPTION(engine::PlatformError, awaitTask(std::move(start)));
+        r.clock.advance(1000);
+        QCOMPARE(r.host.count(QStringLiteral("stop")), 0);
+        QCOMPARE(r.wake.on, 1);
+        QPointer<LiveRecorder> rec = r.rec.release();
+        rec->dispose();
+        r.clock.advance(0);
+        QCOMPARE(r.host.count(QStringLiteral("stop")), 1);
+        QCOMPARE(r.wake.off, 1);
+        QCOMPARE(r.clock.pendingTimers(), 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!rec);
+    }
+
+    // 15
+    void stopDuringStart_data()
+    {
+        QTest::addColumn<bool>("dispose");
+        QTest::newRow("stop") << false;
+        QTest::newRow("dispose") << true;
+    }
+    void stopDuringStart()
+    {
+        QFETCH(bool, dispose);
+        Rig r;
+        r.host.script(QStringLiteral("start"), Reply{.hold = true});
+        r.make();
+        auto start = r.rec->start();
+        r.clock.advance(0);
+        QCoro::Task<int> stop;
+        QPointer<LiveRecorder> rec = r.rec.get();
+        if (dispose)
+            r.rec.release()->dispose();
+        else
+            stop = r.rec->stop();
+        r.clock.advance(1000);
+        QCOMPARE(r.host.count(QStringLiteral("stop")), 0);
+        QVERIFY(r.host.releaseOne());
+        r.clock.advance(1000);
+        QVERIFY(start.isReady());
+        QCOMPARE(r.host.count(QStringLiteral("openFile")), 1);
+        QCOMPARE(r.host.count(QStringLiteral("stop")), 1);
+        QVERIFY(r.callTimes(QStringLiteral("stop")).first() >= r.callTimes(QStringLiteral("openFile")).first());
+        QCOMPARE(r.wake.on, r.wake.off);
+        QCOMPARE(r.clock.pendingTimers(), 0);
+        if (dispose) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(!rec);
+        } else {
+            QVERIFY(stop.isReady());
+        }
+    }
+    void startAfterStopDoesNothing()
+    {
+        Rig r;
+        r.make();
+        auto stop = r.rec->stop();
+        r.clock.advance(0);
+        QVERIFY(stop.isReady());
+        const auto before = r.host.calls().size();
+        auto start = r.rec->start();
+        r.clock.advance(1000);
+        QVERIFY(start.isReady());
+        QCOMPARE(r.host.calls().size(), before);
+        QCOMPARE(r.host.count(QStringLiteral("start")), 0);
+        QCOMPARE(r.wake.on, 0);
+    }
+
+    // 16
+    void levelHistory()
+    {
+        Rig r;
+        r.make();
+        r.startOk();
+        QSignalSpy spy(r.rec.get(), &LiveRecorder::changed);
+        for (int i = 1; i <= 121; ++i) {
+            r.host.setLevel(i / 1000.0);
+            r.clock.advance(150);
+        }
+        QCOMPARE(r.rec->levels().size(), 120);
+        QCOMPARE(r.rec->levels().first(), 0.002);
+        QCOMPARE(r.rec->levels().last(), 0.121);
+        QCOMPARE(r.rec->level(), 0.121);
+        QVERIFY(spy.count() >= 121);
+        r.host.script(QStringLiteral("level"), Reply{.errorCode = QStringLiteral("x")});
+        r.clock.advance(150);
+        QCOMPARE(r.rec->levels().last(), 0.121);
+        QCOMPARE(r.rec->levels().first(), 0.002);
+        r.rec->pause();
+        r.clock.advance(0);
+        const int polls = r.host.count(QStringLiteral("level"));
+        r.clock.advance(150);
+        QCOMPARE(r.host.count(QStringLiteral("level")), polls);
+        QCOMPARE(r.rec->levels().last(), 0.0);
+        QCOMPARE(r.rec->level(), 0.0);
+    }
+
+    // 17 (F4)
+    void unauthorizedEndsTheLoop()
+    {
+        Rig r;
+        r.uploader.setDefault(ChunkUploadOutcome::failure(401, QStringLiteral("unauthorized")));
+        r.make();
+        r.startOk();
+        r.clock.advance(30000);
+        QCOMPARE(r.uploader.calls.size(), 1);
+        QVERIFY(!r.rec->flushing());
+        r.clock.advance(4000);
+        QCOMPARE(r.uploader.calls.size(), 1);
+        auto stop = r.rec->stop();
+        r.clock.advance(0);
+        QVERIFY(stop.isReady());
+        r.clock.advance(10000);
+        QCOMPARE(r.uploader.calls.size(), 1);
+        QCOMPARE(r.rec->pendingCount(), 2);
+        QVERIFY(QFile::exists(r.chunk(0)));
+        QVERIFY(QFile::exists(r.chunk(1)));
+    }
+
+    // 18 (F3)
+    void stopDuringRotationOpensNothing()
+    {
+        Rig r;
+        r.make();
+        r.startOk();
+        r.host.script(QStringLiteral("closeFile"), Reply{.hold = true});
+        r.clock.advance(30000);
+        QCOMPARE(r.host.heldCount(), 1);
+        auto stop = r.rec->stop();
+        r.clock.advance(0);
+        QVERIFY(r.host.releaseOne());
+        r.clock.advance(1000);
+        QVERIFY(stop.isReady());
+        QCOMPARE(r.host.count(QStringLiteral("openFile")), 1);
+        QCOMPARE(r.host.openPath(), QString());
+        QCOMPARE(r.uploads(), (QList<QPair<int, int>>{{0, 0}}));
+        QCOMPARE(resultOf(stop), 30);
+    }
+
+    // F5
+    void continuedRecordingSkipsExistingChunks()
+    {
+        Rig r;
+        QVERIFY(QDir().mkpath(r.tmp.filePath(QStringLiteral("live_s1"))));
+        QFile waiting(r.chunk(3));
+        QVERIFY(waiting.open(QIODevice::WriteOnly));
+        waiting.write(QByteArray(2000, 'w'));
+        waiting.close();
+        r.make(3, 90.0);
+        r.startOk();
+        QCOMPARE(r.openedPaths(), QStringList{r.chunk(4)});
+        QCOMPARE(QFileInfo(r.chunk(3)).size(), 2000);
+    }
+
+    // The session id from the service is one path component.
+    void sessionIdIsSanitised()
+    {
+        Rig r;
+        r.make(0, 0, QStringLiteral("../x/y"));
+        r.startOk();
+        const QString path = r.openedPaths().first();
+        QCOMPARE(QFileInfo(path).dir().dirName(), QStringLiteral("live_%2E%2E%2Fx%2Fy"));
+        QCOMPARE(QFileInfo(path).dir().absolutePath(), r.tmp.filePath(QStringLiteral("live_%2E%2E%2Fx%2Fy")));
+    }
+
+    // The upload loop outlives dispose(); the recorder frees itself after.
+    void loopOutlivesDispose()
+    {
+        Rig r;
+        r.uploader.script({ChunkUploadOutcome::success(), true});
+        r.make();
+        r.startOk();
+        r.clock.advance(60000);
+        QPointer<LiveRecorder> rec = r.rec.release();
+        rec->dispose();
+        r.clock.advance(0);
+        QCOMPARE(r.host.count(QStringLiteral("stop")), 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(rec);
+        QVERIFY(r.uploader.releaseOne());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!rec);
+        QCOMPARE(r.uploads(), (QList<QPair<int, int>>{{0, 0}, {1, 30}}));
+    }
+
+    // What the recording screen binds to.
+    void readableFromQml()
+    {
+        Rig r;
+        r.make(0, 12.0);
+        r.startOk();
+        r.clock.advance(300);
+        QQmlEngine engine;
+        engine.rootContext()->setContextProperty(QStringLiteral("rec"), r.rec.get());
+        QQmlComponent component(&engine);
+        component.setData("import QtQml\nQtObject { property string text: rec.elapsed.toFixed(1) + ' ' + rec.levels.length"
+                          " + ' ' + rec.paused + ' ' + rec.pendingCount + ' ' + rec.inputName + ' ' + rec.error }",
+                          QUrl());
+        std::unique_ptr<QObject> obj(component.create());
+        QVERIFY2(obj, qPrintable(component.errorString()));
+        QCOMPARE(obj->property("text").toString(), QStringLiteral("12.3 2 false 0  "));
+    }
+
+    // A resume during stop must not open a chunk nothing will close.
+    void resumeAfterStopIsIgnored()
+    {
+        Rig r;
+        r.uploader.setDefault(ChunkUploadOutcome::failure(0, QStringLiteral("network")));
+        r.make();
+        r.startOk();
+        r.clock.advance(5000);
+        auto stop = r.rec->stop();
+        r.clock.advance(1000);
+        r.rec->resume();
+        r.clock.advance(0);
+        QCOMPARE(r.host.count(QStringLiteral("openFile")), 1);
+        QVERIFY(!stop.isReady());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLiveRecorderLifecycle)
+#include "tst_live_recorder_lifecycle.moc"

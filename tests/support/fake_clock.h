@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/clock.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <vector>
+
+namespace quillory::test {
+
+// A clock that only moves when told. advance(ms) fires every timer that
+// falls due on the way, in due order (ties in the order they were armed),
+// with the virtual time set to each due time, and drains the posted events
+// after each firing so that queued channel replies run before the next
+// timer. Install it with Clock::setCurrent() or pass it in.
+class FakeClock final : public app::Clock {
+public:
+    FakeClock();
+    ~FakeClock() override;
+
+    qint64 monotonicMs() const override { return m_now; }
+    TimerId singleShot(qint64 ms, QObject *context, std::function<void()> fn) override;
+    TimerId periodic(qint64 ms, QObject *context, std::function<void()> fn) override;
+    void cancel(TimerId id) override;
+
+    void advance(qint64 ms);
+    // Delivers posted events until none are left (no time passes).
+    static void drain();
+    // Number of armed timers (tests of leaks and clean-up).
+    int pendingTimers() const { return int(m_timers.size()); }
+
+private:
+    struct Timer {
+        TimerId id;
+        qint64 due;
+        qint64 period; // 0 = single shot
+        quint64 seq;
+        bool bound;
+        QPointer<QObject> context;
+        std::function<void()> fn;
+    };
+    TimerId add(qint64 ms, qint64 period, QObject *context, std::function<void()> fn);
+
+    qint64 m_now = 1000000; // not 0, so "time 0" bugs show
+    TimerId m_lastId = 0;
+    quint64 m_seq = 0;
+    std::vector<Timer> m_timers;
+};
+
+} // namespace quillory::test
