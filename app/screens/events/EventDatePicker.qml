@@ -1,0 +1,202 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Quillory
+
+// The date picker: one month at a time between 1 January 2015 and
+// 1 January 2040, in the interface language. Closes with {year, month
+// (1-12), day} on OK; Cancel or a tap outside gives null.
+Popup {
+    id: root
+    property string startDay: ""
+    property var result: null
+    signal finished(var result)
+
+    readonly property var start: EventRules.splitDay(startDay)
+    property int selYear: start.year
+    property int selMonth: start.month
+    property int selDay: start.day
+    property int shownYear: start.year
+    property int shownMonth: start.month // 1-12
+    readonly property var today: EventRules.splitDay(EventRules.today())
+    readonly property int shownIndex: shownYear * 12 + shownMonth - 1
+
+    // Set by the opener: the window root and the theme in effect there.
+    property bool dark: false
+    readonly property string themeName: dark ? "dark" : "light"
+    Material.theme: dark ? Material.Dark : Material.Light
+    modal: true
+    dim: true
+    focus: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    anchors.centerIn: parent
+    width: Math.min(parent ? parent.width - 32 : 360, 360)
+    padding: 0
+    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.32) }
+
+    background: Rectangle { C.theme: root.themeName; color: C.surface; radius: 24 }
+
+    function step(delta) {
+        const index = Math.max(2015 * 12, Math.min(2040 * 12, shownIndex + delta))
+        shownYear = Math.floor(index / 12)
+        shownMonth = index % 12 + 1
+    }
+
+    contentItem: ColumnLayout {
+        C.theme: root.themeName
+        spacing: 0
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.margins: 20
+            Layout.bottomMargin: 12
+            spacing: 4
+            Text {
+                text: I18n.tr("ev_date_title")
+                font.family: Theme.fontFamily
+                font.pixelSize: 13
+                font.weight: Font.DemiBold
+                color: C.muted
+            }
+            Text {
+                text: EventRules.fmtDay(root.selYear, root.selMonth, root.selDay, I18n.lang)
+                font.family: Theme.fontFamily
+                font.pixelSize: 26
+                font.weight: Font.DemiBold
+                color: C.onSurface
+            }
+        }
+        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: C.line }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 20
+            Layout.rightMargin: 8
+            Layout.topMargin: 6
+            Text {
+                Layout.fillWidth: true
+                text: EventRules.monthTitle(root.shownYear, root.shownMonth, I18n.lang)
+                font.family: Theme.fontFamily
+                font.pixelSize: 15
+                font.weight: Font.DemiBold
+                color: C.onSurface
+            }
+            ToolButton {
+                enabled: root.shownIndex > 2015 * 12
+                contentItem: Icon { name: "chevron_left"; size: 24; color: parent.enabled ? C.onSurface : C.line }
+                ToolTip.visible: hovered
+                ToolTip.text: I18n.tr("ev_prev_month")
+                onClicked: root.step(-1)
+            }
+            ToolButton {
+                enabled: root.shownIndex < 2040 * 12
+                contentItem: Icon { name: "chevron_right"; size: 24; color: parent.enabled ? C.onSurface : C.line }
+                ToolTip.visible: hovered
+                ToolTip.text: I18n.tr("ev_next_month")
+                onClicked: root.step(1)
+            }
+        }
+
+        DayOfWeekRow {
+            Layout.fillWidth: true
+            Layout.leftMargin: 12
+            Layout.rightMargin: 12
+            locale: grid.locale
+            delegate: Text {
+                required property string shortName
+                text: shortName
+                font.family: Theme.fontFamily
+                font.pixelSize: 12
+                font.weight: Font.DemiBold
+                color: C.muted
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+        }
+
+        MonthGrid {
+            id: grid
+            Layout.fillWidth: true
+            Layout.leftMargin: 12
+            Layout.rightMargin: 12
+            implicitHeight: 6 * 44
+            year: root.shownYear
+            month: root.shownMonth - 1
+            locale: Qt.locale(I18n.lang === "en" ? "en_US" : I18n.lang)
+            delegate: Item {
+                id: cell
+                required property int day
+                required property int month
+                required property int year
+                readonly property bool inMonth: month === grid.month
+                readonly property int key: year * 10000 + (month + 1) * 100 + day
+                readonly property bool allowed: inMonth && key >= 20150101 && key <= 20400101
+                readonly property bool chosen: year === root.selYear && month + 1 === root.selMonth && day === root.selDay
+                readonly property bool isToday: year === root.today.year && month + 1 === root.today.month
+                                                && day === root.today.day
+                implicitHeight: 44
+                Rectangle {
+                    anchors.centerIn: parent
+                    width: 38
+                    height: 38
+                    radius: 19
+                    visible: cell.inMonth
+                    color: cell.chosen ? C.accent : dayTap.hovered && cell.allowed ? C.sunk : "transparent"
+                    border.width: cell.isToday && !cell.chosen ? 1 : 0
+                    border.color: C.accent
+                }
+                Text {
+                    anchors.centerIn: parent
+                    visible: cell.inMonth
+                    text: cell.day
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                    font.weight: cell.chosen || cell.isToday ? Font.DemiBold : Font.Normal
+                    color: cell.chosen ? C.scheme.onPrimary : !cell.allowed ? C.line
+                         : cell.isToday ? C.accent : C.onSurface
+                }
+                HoverHandler { id: dayTap; enabled: cell.allowed }
+                TapHandler {
+                    enabled: cell.allowed
+                    onTapped: {
+                        root.selYear = cell.year
+                        root.selMonth = cell.month + 1
+                        root.selDay = cell.day
+                    }
+                }
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.margins: 12
+            Layout.topMargin: 4
+            Item { Layout.fillWidth: true }
+            AppButton {
+                id: cancelButton
+                flat: true
+                text: I18n.tr("ev_date_cancel")
+                Layout.preferredWidth: cancelText.advanceWidth + 28
+                TextMetrics { id: cancelText; font: cancelButton.font; text: cancelButton.text }
+                onClicked: root.close()
+            }
+            AppButton {
+                id: okButton
+                flat: true
+                text: I18n.tr("ev_date_ok")
+                Layout.preferredWidth: Math.max(64, okText.advanceWidth + 28)
+                TextMetrics { id: okText; font: okButton.font; text: okButton.text }
+                onClicked: {
+                    root.result = {year: root.selYear, month: root.selMonth, day: root.selDay}
+                    root.close()
+                }
+            }
+        }
+    }
+
+    onClosed: {
+        finished(result)
+        destroy()
+    }
+}

@@ -1,0 +1,125 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quillory
+
+// The events tab: upcoming and past events grouped by month, filtered by a
+// free text; creates events and opens their pages. `refresh` is the main
+// shell's change counter of the tab: every change reloads the list.
+Page {
+    id: root
+    property int refresh: 0
+    readonly property alias listState: screenState
+
+    onRefreshChanged: screenState.reload()
+    Component.onCompleted: screenState.reload()
+
+    background: Rectangle { color: "transparent" }
+
+    EventsScreenState {
+        id: screenState
+    }
+
+    // Algorithm of a new event: the voice sheet, then the form, then the new
+    // event's page; each step only while this tab still exists.
+    function newEvent() {
+        VoiceCreate.showVoiceCreate(root).then(choice => {
+            if (!choice)
+                return
+            return Events.showEventForm(root, {prefill: choice.event, heard: choice.heard}).then(saved => {
+                if (!saved)
+                    return
+                return Events.promise(screenState.reload()).then(() => Events.openEvent(root, saved))
+                                                             .then(() => screenState.reload())
+            })
+        })
+    }
+
+    function open(event) {
+        Events.openEvent(root, event).then(() => screenState.reload())
+    }
+
+    header: Item {
+        implicitHeight: 60
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 20
+            anchors.rightMargin: 8
+            Text {
+                Layout.fillWidth: true
+                text: I18n.tr("nav_events")
+                font.family: Theme.fontFamily
+                font.pixelSize: 22
+                font.bold: true
+                color: C.onSurface
+            }
+            ToolButton {
+                id: searchButton
+                visible: Events.searchScreen !== null
+                icon.width: 24
+                contentItem: Icon { name: "manage_search"; size: 24; color: C.onSurface }
+                ToolTip.visible: hovered
+                ToolTip.text: I18n.tr("search")
+                onClicked: NavKey.pushPage(Events.searchScreen, {})
+            }
+        }
+    }
+
+    ListView {
+        id: list
+        anchors.fill: parent
+        topMargin: 4
+        leftMargin: 16
+        rightMargin: 16
+        spacing: 10
+        clip: true
+        boundsBehavior: Flickable.DragAndOvershootBounds
+        model: screenState.status === "list" ? screenState.model : null
+        header: EventsListHeader {
+            width: list.width - list.leftMargin - list.rightMargin
+            height: screenState.status === "list" ? implicitHeight : list.height - list.topMargin
+            screenState: root.listState
+            onRetry: screenState.reload()
+        }
+        delegate: EventsRow {
+            width: list.width - list.leftMargin - list.rightMargin
+            onOpened: event => root.open(event)
+        }
+        // Room below the end for the floating button.
+        footer: Item { height: 92; width: 1 }
+        ScrollBar.vertical: ScrollBar {}
+    }
+
+    PullToRefresh {
+        flickable: list
+        action: () => screenState.reload()
+    }
+
+    Rectangle {
+        // Soft shadow under the floating button.
+        x: fab.x
+        y: fab.y + 3
+        width: fab.width
+        height: fab.height
+        radius: 12
+        color: "#000000"
+        opacity: 0.14
+    }
+    AppButton {
+        id: fab
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 16
+        iconName: "add"
+        text: I18n.tr("new_item")
+        implicitHeight: 56
+        // Sized from its label: an anchored button has no width to share.
+        width: fabText.advanceWidth + 16 + 20 + 8 + 24
+        TextMetrics {
+            id: fabText
+            font: fab.font
+            text: fab.text
+        }
+        onClicked: root.newEvent()
+    }
+}

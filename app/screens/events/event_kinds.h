@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+namespace quillory::app {
+
+// The seven event kinds in the order of the kind picker.
+const QStringList &eventKinds();
+
+// The kind of an event record: its `kind`, "EVENT" when absent or not text.
+QString eventKindOf(const QVariantMap &event);
+
+// True exactly for "MEETING" and "INTERVIEW": recorded once, from its page.
+bool isSingleKind(const QString &kind);
+
+// Material icon name of a kind; the "EVENT" icon for any other value.
+QString kindIcon(const QString &kind);
+
+// Palette of a kind's chip: "info" (meeting), "interview" or "accent".
+QString kindPalette(const QString &kind);
+
+// The arguments of the event page for any map that points to an event:
+// {id, name, single}. `single` follows `kind`, or `eventKind` when the map
+// has no `kind`. `id` is empty when the map carries no text id.
+QVariantMap eventPageArgs(const QVariantMap &map);
+
+} // namespace quillory::app

@@ -1,0 +1,29 @@
+#include "events_api.h"
+
+#include "api.h"
+#include "api_error.h"
+
+namespace quillory::app {
+
+QCoro::Task<QVariantList> fetchEvents()
+{
+    const QJsonArray items = co_await Api::i().events();
+    co_return items.toVariantList();
+}
+
+QCoro::Task<QVariantMap> saveEvent(std::optional<QString> id, QJsonObject body)
+{
+    QJsonObject saved;
+    if (id)
+        saved = co_await Api::i().updateEvent(*id, body);
+    else
+        saved = co_await Api::i().createEvent(body);
+    co_return saved.toVariantMap();
+}
+
+QString eventsErrorText(std::exception_ptr error)
+{
+    return errText(error);
+}
+
+} // namespace quillory::app

@@ -1,0 +1,83 @@
+#include "events_list_model.h"
+
+#include "event_dates.h"
+#include "i18n.h"
+
+namespace quillory::app {
+
+EventsListModel::EventsListModel(QObject *parent) : QAbstractListModel(parent)
+{
+    // Labels are computed here, so a language switch must redraw every row.
+    connect(&I18n::instance(), &I18n::langChanged, this, [this] {
+        if (!m_rows.isEmpty())
+            emit dataChanged(index(0), index(int(m_rows.size()) - 1));
+    });
+}
+
+void EventsListModel::setGroups(const QList<EventGroup> &groups)
+{
+    beginResetModel();
+    m_rows.clear();
+    for (const EventGroup &group : groups) {
+        m_rows.append({true, group.key, int(group.events.size()), {}});
+        for (const QVariantMap &event : group.events)
+            m_rows.append({false, group.key, int(group.events.size()), event});
+    }
+    endResetModel();
+}
+
+int EventsListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant EventsListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Row &row = m_rows.at(index.row());
+    const QString lang = I18n::instance().lang();
+    switch (role) {
+    case HeaderRole:
+        return row.header;
+    case GroupLabelRole:
+        return monthLabel(row.groupKey, lang);
+    case GroupCountRole:
+        return row.groupCount;
+    }
+    if (row.header)
+        return {};
+    switch (role) {
+    case EventRole:
+        return row.event;
+    case EventIdRole:
+        return row.event.value(QStringLiteral("id")).toString();
+    case NameRole:
+        return row.event.value(QStringLiteral("name")).toString();
+    case TagRole: {
+        const QVariant tag = row.event.value(QStringLiteral("tag"));
+        return tag.isValid() && !tag.isNull() ? tag.toString() : QString();
+    }
+    case DateLineRole:
+        return eventDateLine(row.event, lang);
+    case DayRole:
+        return sortInstant(row.event).date().day();
+    case WeekdayRole:
+        return shortWeekday(sortInstant(row.event), lang);
+    case ChipsRole:
+        return eventCardChips(row.event);
+    }
+    return {};
+}
+
+QHash<int, QByteArray> EventsListModel::roleNames() const
+{
+    return {
+        {HeaderRole, "header"},   {GroupLabelRole, "groupLabel"}, {GroupCountRole, "groupCount"},
+        {EventRole, "event"},     {EventIdRole, "eventId"},       {NameRole, "name"},
+        {TagRole, "tag"},         {DateLineRole, "dateLine"},     {DayRole, "day"},
+        {WeekdayRole, "weekday"}, {ChipsRole, "chips"},
+    };
+}
+
+} // namespace quillory::app
