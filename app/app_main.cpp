@@ -17,6 +17,7 @@
 #include <QCoroQml>
 #include <QLoggingCategory>
 #include <QQmlEngine>
+#include <QQuickStyle>
 #include <QQuickView>
 #include <QUrl>
 
@@ -28,6 +29,10 @@ void initAppLibrary(QQmlEngine *engine)
 {
     static bool registered = false;
     if (!registered) {
+        // Every screen is drawn on the Material style, coloured by our theme;
+        // this must happen before the first QML file with controls loads.
+        if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE"))
+            QQuickStyle::setStyle(QStringLiteral("Material"));
         // QML can then take the coroutines' QmlTask results (`.then(...)`).
         QCoro::Qml::registerTypes();
         registered = true;
