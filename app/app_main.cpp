@@ -17,6 +17,7 @@
 #include <QCoroQml>
 #include <QLoggingCategory>
 #include <QQmlEngine>
+#include <QQuickStyle>
 #include <QQuickView>
 #include <QUrl>
 
@@ -30,6 +31,11 @@ void initAppLibrary(QQmlEngine *engine)
     if (!registered) {
         // QML can then take the coroutines' QmlTask results (`.then(...)`).
         QCoro::Qml::registerTypes();
+        // The screens and the theme are made for the Material controls; the
+        // desktop default style would ignore the theme's colours. An explicit
+        // QT_QUICK_CONTROLS_STYLE still wins.
+        if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE"))
+            QQuickStyle::setStyle(QStringLiteral("Material"));
         registered = true;
     }
     if (engine && !engine->importPathList().contains(QStringLiteral("qrc:/qt/qml")))
