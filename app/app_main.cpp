@@ -35,6 +35,11 @@ void initAppLibrary(QQmlEngine *engine)
             QQuickStyle::setStyle(QStringLiteral("Material"));
         // QML can then take the coroutines' QmlTask results (`.then(...)`).
         QCoro::Qml::registerTypes();
+        // The screens and the theme are made for the Material controls; the
+        // desktop default style would ignore the theme's colours. An explicit
+        // QT_QUICK_CONTROLS_STYLE still wins.
+        if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE"))
+            QQuickStyle::setStyle(QStringLiteral("Material"));
         registered = true;
     }
     if (engine && !engine->importPathList().contains(QStringLiteral("qrc:/qt/qml")))

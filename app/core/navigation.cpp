@@ -1,15 +1,48 @@
 #include "navigation.h"
 
-#include <QCoroSignal>
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QQmlEngine>
 #include <QTimer>
+
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcNav, "quillory.nav")
 
 namespace quillory::app {
 
+void PageWaiter::complete(const QVariant &value)
+{
+    if (done)
+        return;
+    done = true;
+    result = value;
+    if (!handle)
+        return;
+    // Resumed later: several pages may close in one step, and the awaiting
+    // code may navigate again.
+    QTimer::singleShot(0, QCoreApplication::instance(), [h = std::exchange(handle, {})] { h.resume(); });
+}
+
+namespace {
+struct PageAwaiter {
+    std::shared_ptr<PageWaiter> waiter;
+
+    bool await_ready() const noexcept { return waiter->done; }
+    void await_suspend(std::coroutine_handle<> h) noexcept { waiter->handle = h; }
+    QVariant await_resume() { return std::move(waiter->result); }
+};
+} // namespace
+
 Navigator::Navigator(QObject *parent) : QObject(parent) {}
+
+Navigator::~Navigator()
+{
+    // Whatever still awaits a page gets no result.
+    const auto waiters = std::exchange(m_waiters, {});
+    for (const auto &waiter : waiters)
+        waiter->complete({});
+}
 
 Navigator &Navigator::i()
 {
@@ -86,8 +119,8 @@ void Navigator::sync()
         if (!page || raw.contains(page))
             continue;
         const QVariant result = m_results.take(page);
-        if (QPointer<PageWaiter> waiter = m_waiters.take(page))
-            emit waiter->closed(result);
+        if (const std::shared_ptr<PageWaiter> waiter = m_waiters.take(page))
+            waiter->complete(result);
         emit pageClosed(page, result);
     }
     if (before != raw)
@@ -112,10 +145,16 @@ QCoro::Task<QVariant> Navigator::push(QVariant page, QVariantMap props)
     QQuickItem *item = callStack("pushPage", page, props);
     if (!item)
         co_return QVariant();
-    // One waiter per page, so each await sees exactly one signal.
-    auto waiter = std::make_unique<PageWaiter>();
-    m_waiters.insert(item, waiter.get());
-    co_return co_await qCoro(waiter.get(), &PageWaiter::closed);
+    auto waiter = std::make_shared<PageWaiter>();
+    if (m_rawPages.contains(item)) {
+        // A page at the same address left without the navigator seeing it.
+        if (const std::shared_ptr<PageWaiter> stale = m_waiters.take(item))
+            stale->complete({});
+        m_waiters.insert(item, waiter);
+    } else {
+        waiter->complete({}); // already gone again
+    }
+    co_return co_await PageAwaiter{waiter};
 }
 
 QCoro::QmlTask Navigator::pushPage(const QVariant &page, const QVariantMap &props)

@@ -10,17 +10,20 @@
 #include <QQuickItem>
 #include <QVariant>
 
+#include <coroutine>
+#include <memory>
+
 namespace quillory::app {
 
-// Completes one awaited push: fires `closed` once, when its page leaves.
-class PageWaiter : public QObject {
-    Q_OBJECT
+// One awaited push, shared by the navigator and the awaiting coroutine, so
+// either side may go first. Completed once; the coroutine resumes from the
+// event loop, never inside the navigator's own bookkeeping.
+struct PageWaiter {
+    std::coroutine_handle<> handle;
+    QVariant result;
+    bool done = false;
 
-public:
-    using QObject::QObject;
-
-signals:
-    void closed(const QVariant &result);
+    void complete(const QVariant &value);
 };
 
 // The one navigator of the application (`navKey`): a C++ face of the root
@@ -77,6 +80,7 @@ private Q_SLOTS:
 
 private:
     explicit Navigator(QObject *parent = nullptr);
+    ~Navigator() override;
     QQuickItem *callStack(const char *method, const QVariant &page, const QVariantMap &props);
 
     QPointer<QQuickItem> m_stack;
@@ -85,7 +89,7 @@ private:
     // still closes the push that awaits it (compared, never dereferenced).
     QList<QQuickItem *> m_rawPages;
     QHash<QQuickItem *, QVariant> m_results;
-    QHash<QQuickItem *, QPointer<PageWaiter>> m_waiters;
+    QHash<QQuickItem *, std::shared_ptr<PageWaiter>> m_waiters;
     QMetaObject::Connection m_depthConnection;
     QMetaObject::Connection m_destroyedConnection;
 };

@@ -11,6 +11,7 @@
 #include "push.h"
 #include "root_view.h"
 #include "secrets_fake.h"
+#include "support/await_task.h"
 
 #include <QCoroSignal>
 #include <QCoroTask>
@@ -105,6 +106,13 @@ private slots:
             QTRY_COMPARE(Api::i().user().value(QStringLiteral("name")).toString(), QStringLiteral("Ann"));
             const auto me = m_service->requests("GET", QStringLiteral("/api/auth/me")).constFirst();
             QCOMPARE(me.header("Authorization"), "Bearer " + bearer.toUtf8());
+        } else if (page == "LoginScreen") {
+            // The sign-in screen loads its options, unauthenticated.
+            QVERIFY(m_service->waitForRequestsOnLoop("GET", QStringLiteral("/api/auth/config"), 1));
+            const auto sent = m_service->requests();
+            QCOMPARE(sent.size(), 1);
+            QCOMPARE(sent.first().path, QByteArray("/api/auth/config"));
+            QVERIFY(sent.first().header("Authorization").isEmpty());
         } else {
             QCOMPARE(m_service->requestCount(), 0);
         }
@@ -147,7 +155,13 @@ private slots:
 
         // The push token was dropped while the session was still valid.
         const auto sent = m_service->requests();
-        QCOMPARE(sent.size(), 1);
+        QVERIFY(!sent.isEmpty());
+        // Besides, only the sign-in screen's own unauthenticated options.
+        for (qsizetype index = 1; index < sent.size(); ++index) {
+            QCOMPARE(sent.at(index).path, QByteArray("/api/auth/config"));
+            QVERIFY(sent.at(index).header("Authorization").isEmpty());
+        }
+        QVERIFY(sent.size() <= 2);
         QCOMPARE(sent.first().method, QByteArray("POST"));
         QCOMPARE(sent.first().path, QByteArray("/api/m/push/unregister"));
         QCOMPARE(sent.first().header("Authorization"), "Bearer " + bearer.toUtf8());
@@ -201,6 +215,53 @@ private slots:
         navKey().replaceAll(screenUrl(Screen::Login));
         QVERIFY(!QCoro::waitFor(std::move(second)).isValid());
         QCOMPARE(navKey().depth(), 1);
+    }
+
+    // Several pages leaving at once, or the whole view going away, complete
+    // each awaited push exactly once and with no result.
+    void awaitedPushesEndWithTheirPages_data()
+    {
+        QTest::addColumn<bool>("destroyView");
+        QTest::newRow("replaceAll") << false;
+        QTest::newRow("view destroyed") << true;
+    }
+    void awaitedPushesEndWithTheirPages()
+    {
+        QFETCH(bool, destroyView);
+        Prefs::i().set(QStringLiteral("onboarded_v1"), true);
+        start();
+        // Goes with the view.
+        auto *component = new QQmlComponent(m_view->engine(), m_view.get());
+        component->setData(kProbePage, QUrl());
+        int completions = 0;
+        QVariantList results;
+        auto track = [&](QCoro::Task<QVariant> task) -> QCoro::Task<void> {
+            results.append(co_await std::move(task));
+            ++completions;
+        };
+        track(navKey().push(QVariant::fromValue(component)));
+        auto last = navKey().push(QVariant::fromValue(component));
+        QCOMPARE(navKey().depth(), 3);
+        if (destroyView) {
+            m_view.reset();
+            QVERIFY(!navKey().exists());
+        } else {
+            navKey().replaceAll(screenUrl(Screen::Login));
+            QCOMPARE(navKey().depth(), 1);
+        }
+        QVERIFY(!quillory::test::awaitTask(std::move(last)).isValid());
+        QTRY_COMPARE(completions, 1);
+        QCOMPARE(results.size(), 1);
+        QVERIFY(!results.first().isValid());
+        // Nothing completes a second time later.
+        QTest::qWait(50);
+        QCOMPARE(completions, 1);
+        if (!destroyView) {
+            // The navigator still works afterwards.
+            auto next = navKey().push(QVariant::fromValue(component));
+            navKey().pop(QStringLiteral("done"));
+            QCOMPARE(quillory::test::awaitTask(std::move(next)).toString(), QStringLiteral("done"));
+        }
     }
 
     void pressesReachLockAndControl()
