@@ -29,10 +29,6 @@ void initAppLibrary(QQmlEngine *engine)
 {
     static bool registered = false;
     if (!registered) {
-        // Every screen is drawn on the Material style, coloured by our theme;
-        // this must happen before the first QML file with controls loads.
-        if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE"))
-            QQuickStyle::setStyle(QStringLiteral("Material"));
         // QML can then take the coroutines' QmlTask results (`.then(...)`).
         QCoro::Qml::registerTypes();
         // The screens and the theme are made for the Material controls; the
