@@ -113,13 +113,6 @@ Page {
         iconName: "add"
         text: I18n.tr("new_item")
         implicitHeight: 56
-        // Sized from its label: an anchored button has no width to share.
-        width: fabText.advanceWidth + 16 + 20 + 8 + 24
-        TextMetrics {
-            id: fabText
-            font: fab.font
-            text: fab.text
-        }
         onClicked: root.newEvent()
     }
 }
