@@ -83,7 +83,11 @@ Page {
         }
         delegate: EventsRow {
             width: list.width - list.leftMargin - list.rightMargin
-            onOpened: event => root.open(event)
+            onOpened: event => {
+                if (list.headerItem)
+                    list.headerItem.typing = false
+                root.open(event)
+            }
         }
         // Room below the end for the floating button.
         footer: Item { height: 92; width: 1 }
