@@ -33,7 +33,9 @@ Button {
     contentItem: Item {
         readonly property real lead: root.busy || root.iconName !== "" ? 28 : 0
         // From implicit widths only: the row's own width depends on ours.
-        implicitWidth: lead + (label.text !== "" ? label.implicitWidth : (lead > 0 ? -8 : 0))
+        // Rounded up, since layouts round our width to whole pixels and a
+        // label a fraction too narrow elides.
+        implicitWidth: lead + (label.text !== "" ? Math.ceil(label.implicitWidth) : (lead > 0 ? -8 : 0))
         implicitHeight: row.implicitHeight
         Row {
             id: row

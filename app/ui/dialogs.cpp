@@ -50,16 +50,18 @@ QQuickItem *windowRoot(QQuickItem *context)
     return item;
 }
 
-// Opens ui/<file> over the window of `context` and waits for its answer.
-QCoro::Task<QVariant> runPopup(QQuickItem *context, QString file, QVariantMap props)
+
+} // namespace
+
+QCoro::Task<QVariant> runPopup(QQuickItem *context, QUrl url, QVariantMap props, const char *answerSignal)
 {
     QQmlEngine *engine = context ? qmlEngine(context) : nullptr;
     QQuickItem *parent = windowRoot(context);
     if (!engine || !parent) {
-        qCWarning(lcUi) << "dialog without a QML context:" << file;
+        qCWarning(lcUi) << "dialog without a QML context:" << url;
         co_return QVariant();
     }
-    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Quillory/ui/") + file));
+    QQmlComponent component(engine, url);
     if (component.isLoading())
         co_await qCoro(&component, &QQmlComponent::statusChanged);
     if (!component.isReady()) {
@@ -76,12 +78,19 @@ QCoro::Task<QVariant> runPopup(QQuickItem *context, QString file, QVariantMap pr
     QQmlEngine::setObjectOwnership(popup, QQmlEngine::JavaScriptOwnership);
     popup->setParent(parent);
     auto waiter = std::make_unique<CloseWaiter>();
-    QObject::connect(popup, SIGNAL(closedWith(QVariant)), waiter.get(), SLOT(done(QVariant)));
+    QObject::connect(popup, answerSignal, waiter.get(), SLOT(done(QVariant)));
     QObject::connect(popup, &QObject::destroyed, waiter.get(), &CloseWaiter::gone);
     QMetaObject::invokeMethod(popup, "open");
     if (!waiter->answered)
         co_await qCoro(waiter.get(), &CloseWaiter::finished);
     co_return waiter->value;
+}
+namespace {
+// Opens ui/<file> over the window of `context` and waits for its answer.
+QCoro::Task<QVariant> runKitPopup(QQuickItem *context, const QString &file, QVariantMap props)
+{
+    return runPopup(context, QUrl(QStringLiteral("qrc:/qt/qml/Quillory/ui/") + file), std::move(props),
+                    SIGNAL(closedWith(QVariant)));
 }
 } // namespace
 
@@ -92,7 +101,7 @@ QCoro::Task<bool> confirmDialog(QQuickItem *context, QString confirmLabel, QStri
     props.insert(QStringLiteral("title"), title);
     props.insert(QStringLiteral("text"), text);
     props.insert(QStringLiteral("danger"), danger);
-    const QVariant v = co_await runPopup(context, QStringLiteral("ConfirmDialog.qml"), props);
+    const QVariant v = co_await runKitPopup(context, QStringLiteral("ConfirmDialog.qml"), props);
     co_return v.toBool();
 }
 
@@ -105,7 +114,7 @@ QCoro::Task<std::optional<QVariant>> showSheetPicker(QQuickItem *context, QVaria
     props.insert(QStringLiteral("hasCurrent"), current.has_value());
     if (current)
         props.insert(QStringLiteral("current"), *current);
-    const QVariant v = co_await runPopup(context, QStringLiteral("SheetPicker.qml"), props);
+    const QVariant v = co_await runKitPopup(context, QStringLiteral("SheetPicker.qml"), props);
     QVariant picked = v;
     if (picked.canConvert<QJSValue>())
         picked = picked.value<QJSValue>().toVariant();

@@ -2,6 +2,7 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <QUrl>
 #include <QVariant>
 #include <QVariantList>
 
@@ -10,6 +11,12 @@
 class QQuickItem;
 
 namespace quillory::app {
+
+// Creates the popup at `url` over the window of `context` (initial `props`
+// plus parent and dark), opens it and completes with the value of its
+// `answerSignal` (a SIGNAL() with one QVariant), or an invalid QVariant
+// when it goes away unanswered or fails to load.
+QCoro::Task<QVariant> runPopup(QQuickItem *context, QUrl url, QVariantMap props, const char *answerSignal);
 
 // Modal alert over the window of `context`: a "keep" text button (false) and
 // a filled button labelled `confirmLabel` (true), red when `danger`. Any

@@ -1,33 +1,11 @@
 #include "dialogs_api.h"
 
 #include "dialogs.h"
+#include "js_promise.h"
 
 #include <QPointer>
 
 namespace quillory::app {
-namespace {
-struct Deferred {
-    QJSValue promise;
-    QJSValue resolve;
-};
-
-Deferred makeDeferred(QJSEngine *engine)
-{
-    const QJSValue pair = engine->evaluate(QStringLiteral(
-        "(function () { let r; const p = new Promise(function (x) { r = x; }); return [p, r]; })()"));
-    return {pair.property(0), pair.property(1)};
-}
-
-// Runs `task` detached and resolves the promise with what `convert` makes
-// of its result; the engine may be gone by then.
-template <typename T, typename Convert>
-QCoro::Task<void> settle(QPointer<QJSEngine> engine, QJSValue resolve, QCoro::Task<T> task, Convert convert)
-{
-    T value = co_await std::move(task);
-    if (engine)
-        resolve.call({convert(engine.data(), value)});
-}
-} // namespace
 
 QJSValue DialogsApi::confirm(QQuickItem *context, const QString &confirmLabel, const QString &title,
                              const QJSValue &opts)
@@ -35,12 +13,12 @@ QJSValue DialogsApi::confirm(QQuickItem *context, const QString &confirmLabel, c
     QJSEngine *engine = qjsEngine(this);
     if (!engine)
         return {};
-    const Deferred d = makeDeferred(engine);
+    const JsDeferred d = makeJsDeferred(engine);
     const QString text = opts.property(QStringLiteral("text")).isUndefined()
                              ? QString()
                              : opts.property(QStringLiteral("text")).toString();
     const QJSValue danger = opts.property(QStringLiteral("danger"));
-    settle(QPointer<QJSEngine>(engine), d.resolve,
+    settleJs(QPointer<QJSEngine>(engine), d.resolve,
            confirmDialog(context, confirmLabel, title, text, danger.isUndefined() ? true : danger.toBool()),
            [](QJSEngine *, bool ok) { return QJSValue(ok); });
     return d.promise;
@@ -52,11 +30,11 @@ QJSValue DialogsApi::sheetPicker(QQuickItem *context, const QJSValue &options, c
     QJSEngine *engine = qjsEngine(this);
     if (!engine)
         return {};
-    const Deferred d = makeDeferred(engine);
+    const JsDeferred d = makeJsDeferred(engine);
     std::optional<QVariant> now;
     if (!current.isUndefined())
         now = current.toVariant();
-    settle(QPointer<QJSEngine>(engine), d.resolve, showSheetPicker(context, options.toVariant().toList(), title, now),
+    settleJs(QPointer<QJSEngine>(engine), d.resolve, showSheetPicker(context, options.toVariant().toList(), title, now),
            [](QJSEngine *e, const std::optional<QVariant> &picked) {
                QJSValue result = e->newObject();
                result.setProperty(QStringLiteral("chosen"), picked.has_value());
@@ -71,7 +49,7 @@ QJSValue DialogsApi::pickUiLang(QQuickItem *context)
     QJSEngine *engine = qjsEngine(this);
     if (!engine)
         return {};
-    const Deferred d = makeDeferred(engine);
+    const JsDeferred d = makeJsDeferred(engine);
     auto run = [](QPointer<QJSEngine> e, QJSValue resolve, QQuickItem *ctx) -> QCoro::Task<void> {
         co_await quillory::app::pickUiLang(ctx);
         if (e)

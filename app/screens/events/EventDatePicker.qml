@@ -174,19 +174,14 @@ Popup {
             Layout.topMargin: 4
             Item { Layout.fillWidth: true }
             AppButton {
-                id: cancelButton
                 flat: true
                 text: I18n.tr("ev_date_cancel")
-                Layout.preferredWidth: cancelText.advanceWidth + 28
-                TextMetrics { id: cancelText; font: cancelButton.font; text: cancelButton.text }
                 onClicked: root.close()
             }
             AppButton {
-                id: okButton
                 flat: true
                 text: I18n.tr("ev_date_ok")
-                Layout.preferredWidth: Math.max(64, okText.advanceWidth + 28)
-                TextMetrics { id: okText; font: okButton.font; text: okButton.text }
+                Layout.minimumWidth: 64
                 onClicked: {
                     root.result = {year: root.selYear, month: root.selMonth, day: root.selDay}
                     root.close()

@@ -13,6 +13,17 @@ Item {
     signal retry()
 
     implicitHeight: column.implicitHeight
+    // True while the filter field is where the user types: the list focuses
+    // a row when it rebuilds, and the field takes the focus back.
+    property bool typing: false
+    Connections {
+        target: root.Window.window
+        function onActiveFocusItemChanged() {
+            const item = root.Window.window ? root.Window.window.activeFocusItem : null
+            if (root.typing && item && item.isEventsRow === true)
+                filterField.forceActiveFocus()
+        }
+    }
 
     Spinner {
         anchors.centerIn: parent
@@ -67,6 +78,8 @@ Item {
             rightPadding: text !== "" ? 44 : 14
             text: root.screenState.filter
             onTextEdited: root.screenState.filter = text
+            onActiveFocusChanged: if (activeFocus) root.typing = true
+            onAccepted: root.typing = false
             ToolButton {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter

@@ -5,6 +5,8 @@ import Quillory
 // One row of the events list: a month header or an event card.
 Item {
     id: root
+    // Lets the list header tell a row that took the focus from its filter field.
+    readonly property bool isEventsRow: true
     required property bool header
     required property string groupLabel
     required property int groupCount

@@ -83,7 +83,11 @@ Page {
         }
         delegate: EventsRow {
             width: list.width - list.leftMargin - list.rightMargin
-            onOpened: event => root.open(event)
+            onOpened: event => {
+                if (list.headerItem)
+                    list.headerItem.typing = false
+                root.open(event)
+            }
         }
         // Room below the end for the floating button.
         footer: Item { height: 92; width: 1 }
@@ -113,13 +117,6 @@ Page {
         iconName: "add"
         text: I18n.tr("new_item")
         implicitHeight: 56
-        // Sized from its label: an anchored button has no width to share.
-        width: fabText.advanceWidth + 16 + 20 + 8 + 24
-        TextMetrics {
-            id: fabText
-            font: fab.font
-            text: fab.text
-        }
         onClicked: root.newEvent()
     }
 }

@@ -111,7 +111,8 @@ QVariantList eventCardChips(const QVariantMap &event)
                                       app::tr(QStringLiteral("meeting_not_recorded"))));
     } else {
         chips << chip(QStringLiteral("warn"), QStringLiteral("mic_none"),
-                      app::tr(QStringLiteral("sessions_n"), {{QStringLiteral("n"), sessions}}));
+                      sessions == 1 ? app::tr(QStringLiteral("sessions_1"))
+                                    : app::tr(QStringLiteral("sessions_n"), {{QStringLiteral("n"), sessions}}));
     }
     if (isSet(event.value(QStringLiteral("summary"))))
         chips << chip(QStringLiteral("accent"), QStringLiteral("auto_awesome"), app::tr(QStringLiteral("event_summary")));
