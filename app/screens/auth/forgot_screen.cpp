@@ -10,31 +10,13 @@
 
 namespace quillory::app {
 
-ForgotScreenState::ForgotScreenState(QObject *parent) : QObject(parent)
-{
-    connect(this, &ForgotScreenState::emailChanged, this, &ForgotScreenState::subtitleChanged);
-    connect(this, &ForgotScreenState::codeSentChanged, this, &ForgotScreenState::subtitleChanged);
-}
-
-void ForgotScreenState::setCode(const QString &code)
-{
-    m_code = AuthRules::otpDigits(code);
-    emit codeChanged(); // also unchanged: the field shows the filtered text again
-}
+ForgotScreenState::ForgotScreenState(QObject *parent) : EmailCodeFlow(parent) {}
 
 QString ForgotScreenState::subtitle() const
 {
     if (m_codeSent)
         return quillory::app::tr(QStringLiteral("otp_sent_if"), {{QStringLiteral("e"), AuthRules::normEmail(m_email)}});
     return quillory::app::tr(QStringLiteral("forgot_sub"));
-}
-
-void ForgotScreenState::setError(const QString &text)
-{
-    if (m_errorText == text)
-        return;
-    m_errorText = text;
-    emit errorTextChanged();
 }
 
 QCoro::QmlTask ForgotScreenState::sendCode()
@@ -59,12 +41,10 @@ QCoro::Task<> ForgotScreenState::sendCodeTask()
     }
     if (!self)
         co_return;
-    if (!error.isEmpty()) {
+    if (!error.isEmpty())
         setError(error);
-    } else if (!m_codeSent) {
-        m_codeSent = true;
-        emit codeSentChanged();
-    }
+    else
+        markCodeSent();
 }
 
 QCoro::QmlTask ForgotScreenState::reset()

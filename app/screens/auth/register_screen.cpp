@@ -10,20 +10,7 @@
 
 namespace quillory::app {
 
-RegisterScreenState::RegisterScreenState(QObject *parent) : QObject(parent)
-{
-    connect(this, &RegisterScreenState::emailChanged, this, &RegisterScreenState::subtitleChanged);
-    connect(this, &RegisterScreenState::codeSentChanged, this, &RegisterScreenState::subtitleChanged);
-}
-
-void RegisterScreenState::setCode(const QString &code)
-{
-    const QString digits = AuthRules::otpDigits(code);
-    // Notifies also when filtering left the value unchanged, so that the
-    // field drops what was typed and shows the filtered text again.
-    m_code = digits;
-    emit codeChanged();
-}
+RegisterScreenState::RegisterScreenState(QObject *parent) : EmailCodeFlow(parent) {}
 
 void RegisterScreenState::setAccountType(const QString &type)
 {
@@ -39,14 +26,6 @@ QString RegisterScreenState::subtitle() const
     if (m_codeSent)
         return quillory::app::tr(QStringLiteral("otp_sent"), {{QStringLiteral("e"), AuthRules::normEmail(m_email)}});
     return quillory::app::tr(QStringLiteral("register_sub"));
-}
-
-void RegisterScreenState::setError(const QString &text)
-{
-    if (m_errorText == text)
-        return;
-    m_errorText = text;
-    emit errorTextChanged();
 }
 
 QCoro::QmlTask RegisterScreenState::sendCode()
@@ -85,10 +64,7 @@ QCoro::Task<> RegisterScreenState::sendCodeTask()
         setError(error);
         co_return;
     }
-    if (!m_codeSent) {
-        m_codeSent = true;
-        emit codeSentChanged();
-    }
+    markCodeSent();
 }
 
 QCoro::QmlTask RegisterScreenState::verify()

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+
+namespace quillory::app {
+
+// What registration and password reset share: an e-mail address, the
+// six-digit code sent to it, whether it was sent, and the error banner.
+class EmailCodeFlow : public QObject {
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(QString email MEMBER m_email NOTIFY emailChanged)
+    // Always digits only, at most six.
+    Q_PROPERTY(QString code READ code WRITE setCode NOTIFY codeChanged)
+    Q_PROPERTY(bool codeSent READ codeSent NOTIFY codeSentChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
+    // The screen's subtitle for the current step.
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY subtitleChanged)
+
+public:
+    explicit EmailCodeFlow(QObject *parent = nullptr);
+
+    QString code() const { return m_code; }
+    void setCode(const QString &code);
+    bool codeSent() const { return m_codeSent; }
+    QString errorText() const { return m_errorText; }
+    virtual QString subtitle() const { return {}; }
+
+signals:
+    void emailChanged();
+    void codeChanged();
+    void codeSentChanged();
+    void errorTextChanged();
+    void subtitleChanged();
+
+protected:
+    void setError(const QString &text);
+    void markCodeSent();
+
+    QString m_email;
+    QString m_code;
+    bool m_codeSent = false;
+
+private:
+    QString m_errorText;
+};
+
+} // namespace quillory::app
