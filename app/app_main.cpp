@@ -5,13 +5,13 @@
 #include "desktop_audio.h"
 #include "desktop_window.h"
 #include "gallery.h"
-#include "secure_window.h"
 #include "i18n.h"
 #include "navigation.h"
 #include "onboarding_flag.h"
 #include "platform_info.h"
 #include "push.h"
 #include "root_view.h"
+#include "secure_window.h"
 
 #include <QCoreApplication>
 #include <QCoroQml>

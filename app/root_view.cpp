@@ -72,7 +72,8 @@ QCoro::Task<void> forgotPinSignOut()
 }
 
 RootViewState::RootViewState(QObject *parent)
-    : QObject(parent), m_firstPage(screenUrl(firstScreen(startOnboarded(), Api::i().signedIn())))
+    : QObject(parent)
+    , m_firstPage(screenUrl(firstScreen(startOnboarded(), Api::i().signedIn())))
 {
 }
 

@@ -19,9 +19,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <random>
 #include <sys/resource.h>
-#include <ctime>
 #include <unistd.h>
 
 using namespace quillory;
@@ -85,8 +85,8 @@ int offline(double minutes, bool encode)
     const double wallS = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
     const double audio = double(n) / 48000.0;
     std::printf(encode ? "mix + encode: " : "mix only: ");
-    std::printf("%.1f s of audio, cpu %.2f s, wall %.2f s, realtime factor %.0fx (cpu), file %lld bytes\n",
-                audio, cpu, wallS, audio / cpu, qlonglong(QFileInfo(path).size()));
+    std::printf("%.1f s of audio, cpu %.2f s, wall %.2f s, realtime factor %.0fx (cpu), file %lld bytes\n", audio, cpu,
+        wallS, audio / cpu, qlonglong(QFileInfo(path).size()));
     return 0;
 }
 
@@ -145,13 +145,13 @@ int live(int seconds, const QString &outDir)
             continue;
         const double ticks = double(sysconf(_SC_CLK_TCK));
         std::printf("  thread %-16s %.2f s\n", qPrintable(line.mid(open + 1, close - open - 1)),
-                    (rest[11].toDouble() + rest[12].toDouble()) / ticks);
+            (rest[11].toDouble() + rest[12].toDouble()) / ticks);
     }
     // Checked after the measurement, so decoding does not count.
     for (const QString &path : closed) {
         const DecodedAudio audio = decodeFile(path);
         std::printf("chunk %s: %lld bytes, %.3f s, %s %d Hz %d ch\n", qPrintable(path),
-                    qlonglong(QFileInfo(path).size()), audio.duration, qPrintable(audio.codec), audio.rate, audio.channels);
+            qlonglong(QFileInfo(path).size()), audio.duration, qPrintable(audio.codec), audio.rate, audio.channels);
     }
     return 0;
 }
@@ -179,9 +179,9 @@ int compare(const QString &refPath, const QString &chunkPath)
     }
     auto db = [](double ms) { return 10 * std::log10(std::max(ms, 1e-10)); };
     std::printf("chunk: %s %d Hz %d ch, %.3f s, %zu samples, %lld bytes\n", qPrintable(audio.codec), audio.rate,
-                audio.channels, audio.duration, audio.samples.size(), qlonglong(QFileInfo(chunkPath).size()));
+        audio.channels, audio.duration, audio.samples.size(), qlonglong(QFileInfo(chunkPath).size()));
     std::printf("mean power: fed %.1f dB, chunk %.1f dB\n", db(meanSquare(ref, 0, ref.size())),
-                db(meanSquare(audio.samples, 0, audio.samples.size())));
+        db(meanSquare(audio.samples, 0, audio.samples.size())));
     // Speech envelopes (10 ms RMS) against each other, best lag within 2 s.
     const auto a = envelope(ref), b = envelope(audio.samples);
     double best = -1;
@@ -225,8 +225,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() >= 2 && args[1] == QLatin1String("offline"))
-    {
+    if (args.size() >= 2 && args[1] == QLatin1String("offline")) {
         const double minutes = args.size() > 2 ? args[2].toDouble() : 10.0;
         return offline(minutes, false) || offline(minutes, true);
     }
@@ -234,6 +233,7 @@ int main(int argc, char *argv[])
         return live(args[2].toInt(), args[3]);
     if (args.size() >= 4 && args[1] == QLatin1String("compare"))
         return compare(args[2], args[3]);
-    std::fprintf(stderr, "usage: capture_bench offline [minutes] | live <seconds> <dir> | compare <ref.f32> <chunk.m4a>\n");
+    std::fprintf(
+        stderr, "usage: capture_bench offline [minutes] | live <seconds> <dir> | compare <ref.f32> <chunk.m4a>\n");
     return 2;
 }

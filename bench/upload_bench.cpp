@@ -34,9 +34,9 @@ int serve()
     std::printf("%s %s %s %s\n", qPrintable(svc.origin().toString()), qPrintable(token), qPrintable(a), qPrintable(b));
     std::fflush(stdout);
     std::string line;
-    while (std::getline(std::cin, line)) {
-    }
-    const bool intact = svc.committedBytes(a).size() == svc.committedBytes(b).size() && svc.committedBytes(a) == svc.committedBytes(b);
+    while (std::getline(std::cin, line)) {}
+    const bool intact = svc.committedBytes(a).size() == svc.committedBytes(b).size()
+        && svc.committedBytes(a) == svc.committedBytes(b);
     std::fprintf(stderr, "server: client and curl commits %s\n", intact ? "identical" : "DIFFER");
     return intact ? 0 : 3;
 }

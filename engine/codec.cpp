@@ -71,7 +71,9 @@ public:
         case QMetaType::ULongLong: {
             bool ok = false;
             const qlonglong n = v.toLongLong(&ok);
-            if (!ok || (v.metaType().id() == QMetaType::ULongLong && v.toULongLong() > quint64(std::numeric_limits<qint64>::max())))
+            if (!ok
+                || (v.metaType().id() == QMetaType::ULongLong
+                    && v.toULongLong() > quint64(std::numeric_limits<qint64>::max())))
                 throw CodecError(QStringLiteral("integer out of range"));
             if (n >= std::numeric_limits<qint32>::min() && n <= std::numeric_limits<qint32>::max()) {
                 byte(Int32);
@@ -126,7 +128,10 @@ public:
 
 class Reader {
 public:
-    explicit Reader(const QByteArray &b) : bytes(b) {}
+    explicit Reader(const QByteArray &b)
+        : bytes(b)
+    {
+    }
     const QByteArray &bytes;
     qsizetype pos = 0;
 
@@ -282,8 +287,8 @@ QByteArray StandardMethodCodec::encodeSuccessEnvelope(const QVariant &result)
     return w.bytes;
 }
 
-QByteArray StandardMethodCodec::encodeErrorEnvelope(const QString &code, const std::optional<QString> &message,
-                                                    const QVariant &details)
+QByteArray StandardMethodCodec::encodeErrorEnvelope(
+    const QString &code, const std::optional<QString> &message, const QVariant &details)
 {
     Writer w;
     w.byte(1);

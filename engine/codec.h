@@ -12,7 +12,10 @@ namespace quillory::engine {
 // A malformed message: unknown type code, truncated data or trailing bytes.
 class CodecError : public std::runtime_error {
 public:
-    explicit CodecError(const QString &what) : std::runtime_error(what.toStdString()) {}
+    explicit CodecError(const QString &what)
+        : std::runtime_error(what.toStdString())
+    {
+    }
 };
 
 // A method call as it travels over a channel. `arguments` holds any
@@ -51,9 +54,8 @@ public:
     static MethodCall decodeMethodCall(const QByteArray &bytes);
 
     static QByteArray encodeSuccessEnvelope(const QVariant &result);
-    static QByteArray encodeErrorEnvelope(const QString &code,
-                                          const std::optional<QString> &message = std::nullopt,
-                                          const QVariant &details = {});
+    static QByteArray encodeErrorEnvelope(
+        const QString &code, const std::optional<QString> &message = std::nullopt, const QVariant &details = {});
 
     // Decoded reply: exactly one of `result` / `error` is meaningful.
     struct Envelope {

@@ -15,7 +15,8 @@ namespace {
 class QueuedReply : public BinaryReply {
 public:
     QueuedReply(QPointer<BinaryMessenger> target, BinaryMessenger::ReplyCallback callback)
-        : m_target(std::move(target)), m_callback(std::move(callback))
+        : m_target(std::move(target))
+        , m_callback(std::move(callback))
     {
     }
 
@@ -29,7 +30,12 @@ public:
             return;
         auto callback = std::move(m_callback);
         QMetaObject::invokeMethod(
-            m_target.data(), [callback, reply] { if (callback) callback(reply); }, Qt::QueuedConnection);
+            m_target.data(),
+            [callback, reply] {
+                if (callback)
+                    callback(reply);
+            },
+            Qt::QueuedConnection);
     }
 
     ~QueuedReply() override
@@ -48,7 +54,10 @@ private:
 
 } // namespace
 
-BinaryMessenger::BinaryMessenger(QObject *parent) : QObject(parent) {}
+BinaryMessenger::BinaryMessenger(QObject *parent)
+    : QObject(parent)
+{
+}
 BinaryMessenger::~BinaryMessenger() = default;
 
 void BinaryMessenger::send(const QString &channel, const QByteArray &message, ReplyCallback reply)

@@ -9,8 +9,10 @@ Q_DECLARE_LOGGING_CATEGORY(lcMessenger)
 namespace quillory::engine {
 
 PlatformError::PlatformError(QString c, std::optional<QString> m, QVariant d)
-    : std::runtime_error(("PlatformError(" + c + (m ? ", " + *m : QString()) + ")").toStdString()),
-      code(std::move(c)), message(std::move(m)), details(std::move(d))
+    : std::runtime_error(("PlatformError(" + c + (m ? ", " + *m : QString()) + ")").toStdString())
+    , code(std::move(c))
+    , message(std::move(m))
+    , details(std::move(d))
 {
 }
 
@@ -19,7 +21,10 @@ NotImplementedError::NotImplementedError(const QString &channel, const QString &
 {
 }
 
-MethodResult::MethodResult(std::shared_ptr<BinaryReply> reply) : m_reply(std::move(reply)) {}
+MethodResult::MethodResult(std::shared_ptr<BinaryReply> reply)
+    : m_reply(std::move(reply))
+{
+}
 
 void MethodResult::success(const QVariant &result)
 {
@@ -48,7 +53,11 @@ void MethodResult::notImplemented()
     m_reply->send(QByteArray());
 }
 
-MethodChannel::MethodChannel(BinaryMessenger *messenger, QString name) : m_messenger(messenger), m_name(std::move(name)) {}
+MethodChannel::MethodChannel(BinaryMessenger *messenger, QString name)
+    : m_messenger(messenger)
+    , m_name(std::move(name))
+{
+}
 
 namespace {
 // The outcome of one call, carried from the reply callback to the awaiting coroutine.

@@ -35,8 +35,7 @@ class MethodResult {
 public:
     explicit MethodResult(std::shared_ptr<BinaryReply> reply);
     void success(const QVariant &result = {});
-    void error(const QString &code, const std::optional<QString> &message = std::nullopt,
-               const QVariant &details = {});
+    void error(const QString &code, const std::optional<QString> &message = std::nullopt, const QVariant &details = {});
     void notImplemented();
 
 private:

@@ -13,7 +13,11 @@ namespace quillory::engine {
 // What a plug-in gets to register itself: its name and the messenger.
 class PluginRegistrar {
 public:
-    PluginRegistrar(QString name, BinaryMessenger *messenger) : m_name(std::move(name)), m_messenger(messenger) {}
+    PluginRegistrar(QString name, BinaryMessenger *messenger)
+        : m_name(std::move(name))
+        , m_messenger(messenger)
+    {
+    }
     const QString &name() const { return m_name; }
     BinaryMessenger *messenger() const { return m_messenger; }
 
@@ -26,7 +30,10 @@ private:
 // which tests read back.
 class PluginRegistry {
 public:
-    explicit PluginRegistry(BinaryMessenger *messenger) : m_messenger(messenger) {}
+    explicit PluginRegistry(BinaryMessenger *messenger)
+        : m_messenger(messenger)
+    {
+    }
     PluginRegistrar *registrarForPlugin(const QString &name);
     QList<QString> registeredNames() const;
     BinaryMessenger *messenger() const { return m_messenger; }

@@ -12,7 +12,8 @@ Q_LOGGING_CATEGORY(lcStartup, "quillory.host.startup", QtWarningMsg)
 
 namespace quillory::host {
 
-MainWindow::MainWindow() : m_registry(&m_messenger)
+MainWindow::MainWindow()
+    : m_registry(&m_messenger)
 {
     // The view and its QML engine exist from here on; App fills them in runApp().
     m_view.setTitle(QStringLiteral("Quillory"));

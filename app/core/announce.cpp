@@ -60,7 +60,8 @@ QCoro::Task<void> Announce::recordingStarted()
     if (!enabled())
         co_return;
     try {
-        const CuePlayer::Factory factory = seams().factory ? seams().factory : CuePlayer::Factory(&CuePlayer::createDefault);
+        const CuePlayer::Factory factory
+            = seams().factory ? seams().factory : CuePlayer::Factory(&CuePlayer::createDefault);
         std::unique_ptr<CuePlayer> player = factory();
         const QString path = cuePath(I18n::instance().lang());
         if (!player || !QFile::exists(path)) {
@@ -72,8 +73,8 @@ QCoro::Task<void> Announce::recordingStarted()
         QObject::connect(player.get(), &CuePlayer::completed, &wait, &CueWait::finish);
         QObject::connect(player.get(), &CuePlayer::failed, &wait, &CueWait::finish);
         const DelayClock::Id cap = clock->schedule(kCapMs, [&wait] { wait.finish(); });
-        player->setSource(path.startsWith(QLatin1Char(':')) ? QUrl(QStringLiteral("qrc") + path)
-                                                            : QUrl::fromLocalFile(path));
+        player->setSource(
+            path.startsWith(QLatin1Char(':')) ? QUrl(QStringLiteral("qrc") + path) : QUrl::fromLocalFile(path));
         player->play();
         if (!wait.over)
             co_await qCoro(&wait, &CueWait::done);

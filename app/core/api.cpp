@@ -23,11 +23,11 @@ std::unique_ptr<Api> &instanceSlot()
 } // namespace
 
 Api::Api(QUrl origin, std::unique_ptr<SecretStore> secrets, QObject *parent)
-    : QObject(parent),
-      m_origin(std::move(origin)),
-      m_secrets(std::move(secrets)),
-      m_net(new QNetworkAccessManager(this)),
-      m_timeZone(defaultTimeZone())
+    : QObject(parent)
+    , m_origin(std::move(origin))
+    , m_secrets(std::move(secrets))
+    , m_net(new QNetworkAccessManager(this))
+    , m_timeZone(defaultTimeZone())
 {
     // The bearer token must never follow a redirect to another host.
     m_net->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
@@ -72,8 +72,8 @@ QString Api::absUrl(const QString &address) const
 
 QUrl Api::url(const QString &path) const
 {
-    return QUrl::fromEncoded((m_origin.toString(QUrl::FullyEncoded) + QStringLiteral("/api") + path).toUtf8(),
-                             QUrl::StrictMode);
+    return QUrl::fromEncoded(
+        (m_origin.toString(QUrl::FullyEncoded) + QStringLiteral("/api") + path).toUtf8(), QUrl::StrictMode);
 }
 
 std::chrono::milliseconds Api::timeoutFor(std::chrono::milliseconds nominal) const

@@ -117,8 +117,7 @@ public:
 
     // --- sign-in family ---
     QCoro::Task<void> login(QString email, QString password);
-    QCoro::Task<QJsonValue> registerStart(QString name, QString email, QString password, QString orgName,
-                                          QString type);
+    QCoro::Task<QJsonValue> registerStart(QString name, QString email, QString password, QString orgName, QString type);
     QCoro::Task<RegisterResult> registerVerify(QString email, QString code);
     QCoro::Task<QJsonValue> forgotStart(QString email);
     // false while the account awaits approval.
@@ -165,16 +164,16 @@ public:
     QCoro::Task<QByteArray> sessionPdf(QString id);
 
     // --- resumable upload: the session record of the init reply ---
-    QCoro::Task<QJsonObject> uploadChunked(QString eventId, QString filePath, QString fileName, QJsonObject fields,
-                                           Progress progress = {});
-    QCoro::Task<QJsonObject> uploadIntoSession(QString sessionId, QString filePath, QString fileName,
-                                               Progress progress = {});
+    QCoro::Task<QJsonObject> uploadChunked(
+        QString eventId, QString filePath, QString fileName, QJsonObject fields, Progress progress = {});
+    QCoro::Task<QJsonObject> uploadIntoSession(
+        QString sessionId, QString filePath, QString fileName, Progress progress = {});
 
     // --- home and tasks (an empty eventId means none) ---
     QCoro::Task<QJsonValue> home();
     QCoro::Task<QJsonArray> tasks(QString eventId = {});
-    QCoro::Task<QJsonValue> taskPage(int page, int pageSize, QString who, QString status, QString sort,
-                                     QString direction, QString eventId = {});
+    QCoro::Task<QJsonValue> taskPage(
+        int page, int pageSize, QString who, QString status, QString sort, QString direction, QString eventId = {});
     QCoro::Task<qint64> createTasks(QString eventId, QString source, QJsonArray items, QString sessionId = {});
     QCoro::Task<QJsonObject> updateTask(QString id, QJsonObject fields);
     QCoro::Task<QJsonValue> deleteTask(QString id);
@@ -225,7 +224,7 @@ private:
         QByteArray body;
         bool hasBody = false;
         QHttpMultiPart *multipart = nullptr; // owned by the call once set
-        QIODevice *device = nullptr;         // owned by the call once set
+        QIODevice *device = nullptr; // owned by the call once set
     };
     struct Response {
         int status = 0; // 0: no response (network failure or time-out)

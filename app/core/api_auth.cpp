@@ -19,14 +19,10 @@ QCoro::Task<void> Api::login(QString email, QString password)
     co_await adoptSession(reply);
 }
 
-QCoro::Task<QJsonValue> Api::registerStart(QString name, QString email, QString password, QString orgName,
-                                           QString type)
+QCoro::Task<QJsonValue> Api::registerStart(QString name, QString email, QString password, QString orgName, QString type)
 {
-    const QJsonObject body{{QStringLiteral("name"), name},
-                           {QStringLiteral("email"), email},
-                           {QStringLiteral("password"), password},
-                           {QStringLiteral("type"), type},
-                           {QStringLiteral("orgName"), orgName}};
+    const QJsonObject body{{QStringLiteral("name"), name}, {QStringLiteral("email"), email},
+        {QStringLiteral("password"), password}, {QStringLiteral("type"), type}, {QStringLiteral("orgName"), orgName}};
     co_return co_await send(json("POST", QStringLiteral("/auth/register/start"), body, Family::SignIn));
 }
 
@@ -54,9 +50,8 @@ QCoro::Task<QJsonValue> Api::forgotStart(QString email)
 
 QCoro::Task<bool> Api::forgotVerify(QString email, QString code, QString newPassword)
 {
-    const QJsonObject body{{QStringLiteral("email"), email},
-                           {QStringLiteral("code"), code},
-                           {QStringLiteral("newPassword"), newPassword}};
+    const QJsonObject body{
+        {QStringLiteral("email"), email}, {QStringLiteral("code"), code}, {QStringLiteral("newPassword"), newPassword}};
     const QJsonValue reply = co_await send(json("POST", QStringLiteral("/auth/forgot/verify"), body, Family::SignIn));
     if (isTrue(reply, QStringLiteral("pending")))
         co_return false;
@@ -97,8 +92,8 @@ QCoro::Task<void> Api::updateProfile(QString name)
 
 QCoro::Task<void> Api::changePassword(QString currentPassword, QString newPassword)
 {
-    const QJsonObject body{{QStringLiteral("currentPassword"), currentPassword},
-                           {QStringLiteral("newPassword"), newPassword}};
+    const QJsonObject body{
+        {QStringLiteral("currentPassword"), currentPassword}, {QStringLiteral("newPassword"), newPassword}};
     const QJsonValue reply = co_await post(QStringLiteral("/auth/change-password"), body);
     co_await adoptSession(reply);
 }

@@ -6,7 +6,9 @@
 namespace quillory::app {
 
 ApiError::ApiError(int status, QString code)
-    : m_status(status), m_code(std::move(code)), m_what(toString().toUtf8())
+    : m_status(status)
+    , m_code(std::move(code))
+    , m_what(toString().toUtf8())
 {
 }
 

@@ -46,15 +46,15 @@ QCoro::Task<QJsonValue> Api::sessions(QString eventId)
 
 QCoro::Task<QJsonObject> Api::startLive(QString eventId, QJsonObject fields)
 {
-    co_return objectMember(co_await post(eventPath(eventId, QStringLiteral("/sessions")), fields),
-                           QStringLiteral("session"));
+    co_return objectMember(
+        co_await post(eventPath(eventId, QStringLiteral("/sessions")), fields), QStringLiteral("session"));
 }
 
 QCoro::Task<QJsonObject> Api::createSession(QString eventId, QJsonObject fields)
 {
     fields.insert(QStringLiteral("draft"), true);
-    co_return objectMember(co_await post(eventPath(eventId, QStringLiteral("/sessions")), fields),
-                           QStringLiteral("session"));
+    co_return objectMember(
+        co_await post(eventPath(eventId, QStringLiteral("/sessions")), fields), QStringLiteral("session"));
 }
 
 QCoro::Task<QJsonValue> Api::summarizeEvent(QString eventId)

@@ -3,7 +3,10 @@
 namespace quillory::app {
 
 FileSlice::FileSlice(const QString &path, qint64 start, qint64 length, QObject *parent)
-    : QIODevice(parent), m_file(path), m_start(start), m_length(length)
+    : QIODevice(parent)
+    , m_file(path)
+    , m_start(start)
+    , m_length(length)
 {
 }
 

@@ -67,11 +67,13 @@ QString mimeOf(const QString &fileName)
         {QStringLiteral("heic"), QStringLiteral("image/heic")},
         {QStringLiteral("webp"), QStringLiteral("image/webp")},
         {QStringLiteral("doc"), QStringLiteral("application/msword")},
-        {QStringLiteral("docx"), QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document")},
+        {QStringLiteral("docx"),
+            QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document")},
         {QStringLiteral("xls"), QStringLiteral("application/vnd.ms-excel")},
         {QStringLiteral("xlsx"), QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet")},
         {QStringLiteral("ppt"), QStringLiteral("application/vnd.ms-powerpoint")},
-        {QStringLiteral("pptx"), QStringLiteral("application/vnd.openxmlformats-officedocument.presentationml.presentation")},
+        {QStringLiteral("pptx"),
+            QStringLiteral("application/vnd.openxmlformats-officedocument.presentationml.presentation")},
         {QStringLiteral("txt"), QStringLiteral("text/plain")},
         {QStringLiteral("csv"), QStringLiteral("text/csv")},
         {QStringLiteral("mp4"), QStringLiteral("video/mp4")},
@@ -130,8 +132,8 @@ std::optional<QUrl> checkOrigin(const QString &text)
     while (trimmed.endsWith(u'/'))
         trimmed.chop(1);
     const QUrl url(trimmed, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || !url.path().isEmpty()
-        || url.hasQuery() || url.hasFragment())
+    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty() || !url.path().isEmpty() || url.hasQuery()
+        || url.hasFragment())
         return std::nullopt;
     const QString scheme = url.scheme().toLower();
     if (scheme == u"https" || (scheme == u"http" && isLoopback(url.host())))
@@ -158,7 +160,7 @@ std::optional<QString> deviceTimeZone()
 {
     // Qt falls back to UTC silently; only trust it when something names a zone.
     const bool configured = !qEnvironmentVariableIsEmpty("TZ") || QFileInfo::exists(QStringLiteral("/etc/localtime"))
-                            || QFileInfo::exists(QStringLiteral("/etc/timezone"));
+        || QFileInfo::exists(QStringLiteral("/etc/timezone"));
     const QByteArray id = QTimeZone::systemTimeZoneId();
     if (!configured || id.isEmpty())
         return std::nullopt;
@@ -173,7 +175,8 @@ QString defaultTimeZone()
 namespace {
 [[noreturn]] void badMember(const QString &key, const char *type)
 {
-    throw ApiReplyError(QStringLiteral("reply member \"%1\" is missing or not %2").arg(key, QLatin1String(type)).toStdString());
+    throw ApiReplyError(
+        QStringLiteral("reply member \"%1\" is missing or not %2").arg(key, QLatin1String(type)).toStdString());
 }
 } // namespace
 

@@ -7,7 +7,10 @@
 
 namespace quillory::app {
 
-MultipartForm::MultipartForm() : m_multipart(std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType)) {}
+MultipartForm::MultipartForm()
+    : m_multipart(std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType))
+{
+}
 MultipartForm::~MultipartForm() = default;
 MultipartForm::MultipartForm(MultipartForm &&) noexcept = default;
 
@@ -27,8 +30,8 @@ MultipartForm &MultipartForm::field(const QString &name, const QString &value)
     return *this;
 }
 
-MultipartForm &MultipartForm::file(const QString &name, const QString &fileName, const QString &mediaType,
-                                   const QString &path)
+MultipartForm &MultipartForm::file(
+    const QString &name, const QString &fileName, const QString &mediaType, const QString &path)
 {
     auto *device = new QFile(path, m_multipart.get());
     if (!device->open(QIODevice::ReadOnly)) {
@@ -37,8 +40,7 @@ MultipartForm &MultipartForm::file(const QString &name, const QString &fileName,
         throw std::runtime_error("cannot open the file to upload: " + why);
     }
     QHttpPart part;
-    part.setRawHeader("Content-Disposition",
-                      "form-data; name=" + quoted(name) + "; filename=" + quoted(fileName));
+    part.setRawHeader("Content-Disposition", "form-data; name=" + quoted(name) + "; filename=" + quoted(fileName));
     part.setRawHeader("Content-Type", mediaType.toUtf8());
     part.setBodyDevice(device);
     m_multipart->append(part);

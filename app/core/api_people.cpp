@@ -42,8 +42,8 @@ QCoro::Task<QJsonValue> Api::usersPage(int page, int pageSize, QString sort, QSt
 
 QCoro::Task<QJsonArray> Api::suggestUsers(QString text)
 {
-    co_return arrayMember(co_await get(QStringLiteral("/users/suggest?q=") + queryValue(text)),
-                          QStringLiteral("items"));
+    co_return arrayMember(
+        co_await get(QStringLiteral("/users/suggest?q=") + queryValue(text)), QStringLiteral("items"));
 }
 
 QCoro::Task<QJsonValue> Api::createUser(QJsonObject fields)

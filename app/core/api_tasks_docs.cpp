@@ -33,8 +33,8 @@ QCoro::Task<QJsonArray> Api::tasks(QString eventId)
     co_return arrayMember(co_await get(path), QStringLiteral("items"));
 }
 
-QCoro::Task<QJsonValue> Api::taskPage(int page, int pageSize, QString who, QString status, QString sort,
-                                      QString direction, QString eventId)
+QCoro::Task<QJsonValue> Api::taskPage(
+    int page, int pageSize, QString who, QString status, QString sort, QString direction, QString eventId)
 {
     QList<std::pair<QString, QString>> params = {
         {QStringLiteral("page"), QString::number(page)},
@@ -62,8 +62,8 @@ QCoro::Task<qint64> Api::createTasks(QString eventId, QString source, QJsonArray
 
 QCoro::Task<QJsonObject> Api::updateTask(QString id, QJsonObject fields)
 {
-    co_return objectMember(co_await patch(QStringLiteral("/m/tasks/") + pathSegment(id), fields),
-                           QStringLiteral("task"));
+    co_return objectMember(
+        co_await patch(QStringLiteral("/m/tasks/") + pathSegment(id), fields), QStringLiteral("task"));
 }
 
 QCoro::Task<QJsonValue> Api::deleteTask(QString id)
@@ -91,8 +91,7 @@ QCoro::Task<QJsonValue> Api::pushRegister(QString pushToken, QString lang)
 {
     // The service only knows the "android" platform name for push tokens.
     const QJsonObject body{{QStringLiteral("token"), pushToken},
-                           {QStringLiteral("platform"), QStringLiteral("android")},
-                           {QStringLiteral("lang"), lang}};
+        {QStringLiteral("platform"), QStringLiteral("android")}, {QStringLiteral("lang"), lang}};
     co_return co_await post(QStringLiteral("/m/push/register"), body);
 }
 
@@ -121,10 +120,8 @@ QCoro::Task<QJsonArray> Api::docs(QString eventId)
 
 QCoro::Task<QJsonValue> Api::files(QString scope, QString text, int offset)
 {
-    const QString params = query({{QStringLiteral("scope"), scope},
-                                  {QStringLiteral("q"), text},
-                                  {QStringLiteral("offset"), QString::number(offset)},
-                                  {QStringLiteral("limit"), QStringLiteral("50")}});
+    const QString params = query({{QStringLiteral("scope"), scope}, {QStringLiteral("q"), text},
+        {QStringLiteral("offset"), QString::number(offset)}, {QStringLiteral("limit"), QStringLiteral("50")}});
     co_return co_await get(QStringLiteral("/docs/files?") + params);
 }
 
@@ -134,7 +131,7 @@ QCoro::Task<QJsonValue> Api::uploadDoc(QString eventId, QString filePath, QStrin
     if (!eventId.isEmpty())
         body.field(QStringLiteral("eventId"), eventId);
     body.field(QStringLiteral("everyone"),
-               audience.value(QStringLiteral("everyone")).toBool(false) ? QStringLiteral("1") : QString())
+            audience.value(QStringLiteral("everyone")).toBool(false) ? QStringLiteral("1") : QString())
         .field(QStringLiteral("emails"), audience.value(QStringLiteral("emails")).toString())
         .file(QStringLiteral("file"), fileName, mimeOf(fileName), filePath);
     co_return co_await send(form(QStringLiteral("/docs/upload"), body, 600s));
@@ -175,8 +172,8 @@ QCoro::Task<QJsonValue> Api::addDocShares(QString docId, QString emails)
 
 QCoro::Task<QJsonValue> Api::removeDocShare(QString docId, QString memberId)
 {
-    co_return co_await del(QStringLiteral("/docs/") + pathSegment(docId) + QStringLiteral("/shares/")
-                           + pathSegment(memberId));
+    co_return co_await del(
+        QStringLiteral("/docs/") + pathSegment(docId) + QStringLiteral("/shares/") + pathSegment(memberId));
 }
 
 } // namespace quillory::app

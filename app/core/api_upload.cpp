@@ -53,19 +53,19 @@ QJsonValue probeBody(const QByteArray &body, const QByteArray &contentType)
 }
 } // namespace
 
-QCoro::Task<QJsonObject> Api::uploadChunked(QString eventId, QString filePath, QString fileName, QJsonObject fields,
-                                            Progress progress)
+QCoro::Task<QJsonObject> Api::uploadChunked(
+    QString eventId, QString filePath, QString fileName, QJsonObject fields, Progress progress)
 {
     const qint64 size = fileSize(filePath);
     fields.insert(QStringLiteral("filename"), fileName);
     fields.insert(QStringLiteral("size"), size);
-    const QJsonValue reply =
-        co_await post(QStringLiteral("/events/") + pathSegment(eventId) + QStringLiteral("/upload/init"), fields);
+    const QJsonValue reply
+        = co_await post(QStringLiteral("/events/") + pathSegment(eventId) + QStringLiteral("/upload/init"), fields);
     co_return co_await sendParts(objectMember(reply, QStringLiteral("session")), filePath, size, std::move(progress));
 }
 
-QCoro::Task<QJsonObject> Api::uploadIntoSession(QString sessionId, QString filePath, QString fileName,
-                                                Progress progress)
+QCoro::Task<QJsonObject> Api::uploadIntoSession(
+    QString sessionId, QString filePath, QString fileName, Progress progress)
 {
     const qint64 size = fileSize(filePath);
     const QJsonObject body{{QStringLiteral("filename"), fileName}, {QStringLiteral("size"), size}};
@@ -157,7 +157,8 @@ QCoro::Task<std::optional<qint64>> Api::probeOffset(QString sessionId, qint64 si
     const Response response = co_await transmit(std::move(call));
     if (response.status == 0)
         co_return std::nullopt;
-    const auto offset = wholeNumber(probeBody(response.body, response.contentType).toObject().value(QStringLiteral("offset")));
+    const auto offset
+        = wholeNumber(probeBody(response.body, response.contentType).toObject().value(QStringLiteral("offset")));
     if (!offset || *offset < 0 || *offset > size)
         co_return std::nullopt;
     co_return offset;

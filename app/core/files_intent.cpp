@@ -2,7 +2,10 @@
 
 namespace quillory::app {
 
-FilesIntent::FilesIntent(QObject *parent) : QObject(parent) {}
+FilesIntent::FilesIntent(QObject *parent)
+    : QObject(parent)
+{
+}
 
 FilesIntent &FilesIntent::instance()
 {

@@ -40,7 +40,10 @@ QString tableText(const QJsonValue &value)
 }
 } // namespace
 
-I18n::I18n(QObject *parent) : QObject(parent) {}
+I18n::I18n(QObject *parent)
+    : QObject(parent)
+{
+}
 
 I18n &I18n::instance()
 {
@@ -56,8 +59,8 @@ I18n *I18n::create(QQmlEngine *, QJSEngine *)
 
 QStringList I18n::supported()
 {
-    return {QStringLiteral("th"), QStringLiteral("en"), QStringLiteral("zh"), QStringLiteral("ja"),
-            QStringLiteral("de")};
+    return {
+        QStringLiteral("th"), QStringLiteral("en"), QStringLiteral("zh"), QStringLiteral("ja"), QStringLiteral("de")};
 }
 
 QCoro::Task<void> I18n::init(QLocale device)
@@ -133,7 +136,7 @@ void I18n::applyToolkitLanguage()
     // a catalogue for the language; Thai has none and stays in English.
     auto translator = std::make_unique<QTranslator>();
     if (translator->load(QLocale(m_lang), QStringLiteral("qt"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QCoreApplication::installTranslator(translator.get());
         m_qtTranslator = std::move(translator);
     }

@@ -34,7 +34,10 @@ struct PageAwaiter {
 };
 } // namespace
 
-Navigator::Navigator(QObject *parent) : QObject(parent) {}
+Navigator::Navigator(QObject *parent)
+    : QObject(parent)
+{
+}
 
 Navigator::~Navigator()
 {
@@ -134,8 +137,8 @@ QQuickItem *Navigator::callStack(const char *method, const QVariant &page, const
         return nullptr;
     }
     QVariant item;
-    QMetaObject::invokeMethod(m_stack, method, Q_RETURN_ARG(QVariant, item), Q_ARG(QVariant, page),
-                              Q_ARG(QVariant, props));
+    QMetaObject::invokeMethod(
+        m_stack, method, Q_RETURN_ARG(QVariant, item), Q_ARG(QVariant, page), Q_ARG(QVariant, props));
     sync();
     return qobject_cast<QQuickItem *>(item.value<QObject *>());
 }

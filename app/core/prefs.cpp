@@ -9,12 +9,16 @@ std::unique_ptr<Prefs> &instanceSlot()
 }
 } // namespace
 
-Prefs::Prefs() : m_settings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                                         QStringLiteral("Quillory"), QStringLiteral("Quillory")))
+Prefs::Prefs()
+    : m_settings(std::make_unique<QSettings>(
+        QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quillory"), QStringLiteral("Quillory")))
 {
 }
 
-Prefs::Prefs(const QString &path) : m_settings(std::make_unique<QSettings>(path, QSettings::IniFormat)) {}
+Prefs::Prefs(const QString &path)
+    : m_settings(std::make_unique<QSettings>(path, QSettings::IniFormat))
+{
+}
 
 Prefs &Prefs::i()
 {

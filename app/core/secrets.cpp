@@ -17,10 +17,10 @@ const QString kSecretService = QStringLiteral("org.freedesktop.secrets");
 struct JobDeleter {
     void operator()(QKeychain::Job *job) const { job->deleteLater(); }
 };
-template<typename J> using JobPtr = std::unique_ptr<J, JobDeleter>;
+template <typename J> using JobPtr = std::unique_ptr<J, JobDeleter>;
 
 // Starts the job and waits for its end.
-template<typename J> QCoro::Task<void> run(J *job)
+template <typename J> QCoro::Task<void> run(J *job)
 {
     job->setAutoDelete(false);
     job->setInsecureFallback(false);
@@ -48,7 +48,10 @@ std::unique_ptr<SecretStore> SecretStore::createDefault()
     return std::make_unique<MemorySecretStore>();
 }
 
-KeychainSecretStore::KeychainSecretStore(QString service) : m_service(std::move(service)) {}
+KeychainSecretStore::KeychainSecretStore(QString service)
+    : m_service(std::move(service))
+{
+}
 
 QCoro::Task<std::optional<QString>> KeychainSecretStore::read(QString key)
 {

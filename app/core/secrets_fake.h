@@ -21,7 +21,10 @@ public:
         bool failReads = false;
     };
 
-    explicit FakeSecretStore(std::shared_ptr<State> state = std::make_shared<State>()) : m_state(std::move(state)) {}
+    explicit FakeSecretStore(std::shared_ptr<State> state = std::make_shared<State>())
+        : m_state(std::move(state))
+    {
+    }
     std::shared_ptr<State> state() const { return m_state; }
 
     QCoro::Task<std::optional<QString>> read(QString key) override

@@ -18,21 +18,23 @@ std::shared_ptr<IdentityPlatform> &current()
 const QSet<QString> &canceledCodes()
 {
     static const QSet<QString> codes{QStringLiteral("web-context-cancelled"), QStringLiteral("canceled"),
-                                     QStringLiteral("cancelled"), QStringLiteral("user-cancelled")};
+        QStringLiteral("cancelled"), QStringLiteral("user-cancelled")};
     return codes;
 }
 
 const QSet<QString> &configCodes()
 {
     static const QSet<QString> codes{QStringLiteral("operation-not-allowed"), QStringLiteral("invalid-credential"),
-                                     QStringLiteral("missing-or-invalid-nonce")};
+        QStringLiteral("missing-or-invalid-nonce")};
     return codes;
 }
 } // namespace
 
 SocialLoginError::SocialLoginError(Source source, QString code, bool canceled)
-    : std::runtime_error("social sign-in failed: " + code.toStdString()), m_source(source), m_code(std::move(code)),
-      m_canceled(canceled)
+    : std::runtime_error("social sign-in failed: " + code.toStdString())
+    , m_source(source)
+    , m_code(std::move(code))
+    , m_canceled(canceled)
 {
 }
 

@@ -64,9 +64,8 @@ void WebAuth::setWaiting(bool waiting)
 }
 
 BrowserWebAuth::BrowserWebAuth(Opener opener, QObject *parent)
-    : WebAuth(parent), m_opener(opener ? std::move(opener) : Opener([](const QUrl &url) {
-          return QDesktopServices::openUrl(url);
-      }))
+    : WebAuth(parent)
+    , m_opener(opener ? std::move(opener) : Opener([](const QUrl &url) { return QDesktopServices::openUrl(url); }))
 {
 }
 
@@ -150,8 +149,7 @@ void BrowserWebAuth::onLine(QLocalSocket *socket)
     // Anything but the callback this flow waits for is dropped, so that no
     // other page can push a session of its own choosing into the client.
     const bool accepted = waiting() && url.isValid()
-        && url.scheme().compare(QLatin1String(kCallbackScheme), Qt::CaseInsensitive) == 0
-        && url.host() == m_host;
+        && url.scheme().compare(QLatin1String(kCallbackScheme), Qt::CaseInsensitive) == 0 && url.host() == m_host;
     socket->write(accepted ? "ok\n" : "ignored\n");
     socket->flush();
     socket->disconnectFromServer();

@@ -24,8 +24,8 @@ void setWmDesktop(QWindow *window, quint32 desktop)
     if (!conn)
         return;
     const char name[] = "_NET_WM_DESKTOP";
-    xcb_intern_atom_reply_t *atom =
-        xcb_intern_atom_reply(conn, xcb_intern_atom(conn, 0, sizeof(name) - 1, name), nullptr);
+    xcb_intern_atom_reply_t *atom
+        = xcb_intern_atom_reply(conn, xcb_intern_atom(conn, 0, sizeof(name) - 1, name), nullptr);
     if (!atom)
         return;
     const xcb_window_t id = xcb_window_t(window->winId());
@@ -39,9 +39,8 @@ void setWmDesktop(QWindow *window, quint32 desktop)
         event.type = atom->atom;
         event.data.data32[0] = desktop;
         event.data.data32[1] = 1; // source: a normal application
-        xcb_send_event(conn, 0, screen->root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char *>(&event));
+        xcb_send_event(conn, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+            reinterpret_cast<const char *>(&event));
     }
     xcb_flush(conn);
     free(atom);
@@ -71,8 +70,8 @@ void QtWindowBackend::setMaximizable(bool on)
     if (!m_window)
         return;
     setFlag(Qt::CustomizeWindowHint, true);
-    m_window->setFlags(m_window->flags() | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                       Qt::WindowMinimizeButtonHint);
+    m_window->setFlags(
+        m_window->flags() | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
     setFlag(Qt::WindowMaximizeButtonHint, on);
 }
 

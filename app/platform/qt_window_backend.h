@@ -11,7 +11,10 @@ namespace quillory::app {
 // workspaces" through the EWMH desktop hint when the session is X11.
 class QtWindowBackend final : public WindowBackend {
 public:
-    explicit QtWindowBackend(QWindow *window) : m_window(window) {}
+    explicit QtWindowBackend(QWindow *window)
+        : m_window(window)
+    {
+    }
 
     void ensureReady() override;
     void setMaximizable(bool on) override;

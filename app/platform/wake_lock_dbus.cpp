@@ -36,7 +36,10 @@ QString reason()
 
 } // namespace
 
-DbusWakeLock::DbusWakeLock(QObject *parent) : QObject(parent) {}
+DbusWakeLock::DbusWakeLock(QObject *parent)
+    : QObject(parent)
+{
+}
 
 DbusWakeLock::~DbusWakeLock()
 {
@@ -66,8 +69,8 @@ void DbusWakeLock::acquire()
         return;
     }
     const quint64 generation = ++m_generation;
-    QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kPortalInhibit,
-                                                       QStringLiteral("Inhibit"));
+    QDBusMessage call
+        = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kPortalInhibit, QStringLiteral("Inhibit"));
     call << QString() << kInhibitIdle << QVariantMap{{QStringLiteral("reason"), reason()}};
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, generation](QDBusPendingCallWatcher *w) {
@@ -93,7 +96,8 @@ void DbusWakeLock::acquire()
 void DbusWakeLock::acquireScreenSaver()
 {
     const quint64 generation = m_generation;
-    QDBusMessage call = QDBusMessage::createMethodCall(kSaverService, kSaverPath, kSaverService, QStringLiteral("Inhibit"));
+    QDBusMessage call
+        = QDBusMessage::createMethodCall(kSaverService, kSaverPath, kSaverService, QStringLiteral("Inhibit"));
     call << QStringLiteral("Quillory") << reason();
     auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, generation](QDBusPendingCallWatcher *w) {
@@ -104,8 +108,8 @@ void DbusWakeLock::acquireScreenSaver()
             return;
         }
         if (generation != m_generation) {
-            QDBusMessage un = QDBusMessage::createMethodCall(kSaverService, kSaverPath, kSaverService,
-                                                             QStringLiteral("UnInhibit"));
+            QDBusMessage un
+                = QDBusMessage::createMethodCall(kSaverService, kSaverPath, kSaverService, QStringLiteral("UnInhibit"));
             un << reply.value();
             QDBusConnection::sessionBus().asyncCall(un);
             return;
@@ -121,14 +125,14 @@ void DbusWakeLock::release()
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!m_portalHandle.isEmpty()) {
         if (bus.isConnected())
-            bus.asyncCall(QDBusMessage::createMethodCall(kPortalService, m_portalHandle, kPortalRequest,
-                                                         QStringLiteral("Close")));
+            bus.asyncCall(QDBusMessage::createMethodCall(
+                kPortalService, m_portalHandle, kPortalRequest, QStringLiteral("Close")));
         m_portalHandle.clear();
     }
     if (m_haveCookie) {
         if (bus.isConnected()) {
-            QDBusMessage un = QDBusMessage::createMethodCall(kSaverService, kSaverPath, kSaverService,
-                                                             QStringLiteral("UnInhibit"));
+            QDBusMessage un
+                = QDBusMessage::createMethodCall(kSaverService, kSaverPath, kSaverService, QStringLiteral("UnInhibit"));
             un << m_cookie;
             bus.asyncCall(un);
         }

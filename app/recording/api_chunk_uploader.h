@@ -12,7 +12,10 @@ class Api;
 class ApiChunkUploader final : public ChunkUploader {
 public:
     // `api` null: the process-wide Api::i() at each upload.
-    explicit ApiChunkUploader(Api *api = nullptr) : m_api(api) {}
+    explicit ApiChunkUploader(Api *api = nullptr)
+        : m_api(api)
+    {
+    }
     QCoro::Task<ChunkUploadOutcome> upload(QString sessionId, int idx, int startSec, QString path) override;
 
 private:

@@ -161,7 +161,8 @@ void DesktopAudio::setUseSystem(bool on)
     Prefs::i().set(kSystemPref, on);
 }
 
-std::optional<MicDevice> DesktopAudio::pickFrom(const QList<MicDevice> &devices, const std::optional<QString> &savedName)
+std::optional<MicDevice> DesktopAudio::pickFrom(
+    const QList<MicDevice> &devices, const std::optional<QString> &savedName)
 {
     if (devices.isEmpty())
         return std::nullopt;

@@ -16,11 +16,14 @@ Q_DECLARE_LOGGING_CATEGORY(lcDesktopAudio)
 
 namespace quillory::app {
 
-RecorderError::RecorderError(const QString &c) : std::runtime_error(("RecorderError(" + c + ")").toStdString()), code(c)
+RecorderError::RecorderError(const QString &c)
+    : std::runtime_error(("RecorderError(" + c + ")").toStdString())
+    , code(c)
 {
 }
 
-LiveRecorder::Activity::Activity(LiveRecorder *recorder) : m_recorder(recorder)
+LiveRecorder::Activity::Activity(LiveRecorder *recorder)
+    : m_recorder(recorder)
 {
     ++recorder->m_activities;
 }
@@ -39,10 +42,14 @@ LiveRecorder::LiveRecorder(QString sessionId, int startIdx, double startSec, QOb
 }
 
 LiveRecorder::LiveRecorder(QString sessionId, int startIdx, double startSec, Deps deps, QObject *parent)
-    : QObject(parent), m_sessionId(std::move(sessionId)), m_nextIdx(startIdx), m_baseSec(startSec),
-      m_clock(deps.clock ? deps.clock : &Clock::current()),
-      m_uploader(deps.uploader ? deps.uploader : &ChunkUploader::current()),
-      m_wakeLock(deps.wakeLock ? deps.wakeLock : &WakeLock::current()), m_tempRoot(std::move(deps.tempRoot))
+    : QObject(parent)
+    , m_sessionId(std::move(sessionId))
+    , m_nextIdx(startIdx)
+    , m_baseSec(startSec)
+    , m_clock(deps.clock ? deps.clock : &Clock::current())
+    , m_uploader(deps.uploader ? deps.uploader : &ChunkUploader::current())
+    , m_wakeLock(deps.wakeLock ? deps.wakeLock : &WakeLock::current())
+    , m_tempRoot(std::move(deps.tempRoot))
 {
 }
 

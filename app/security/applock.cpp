@@ -15,7 +15,8 @@ const QString kFails = QStringLiteral("lock_fails");
 const QString kUntil = QStringLiteral("lock_until");
 } // namespace
 
-AppLock::AppLock(QObject *parent) : QObject(parent)
+AppLock::AppLock(QObject *parent)
+    : QObject(parent)
 {
     m_idleTimer.setSingleShot(true);
     connect(&m_idleTimer, &QTimer::timeout, this, [this] {

@@ -10,7 +10,10 @@ Q_LOGGING_CATEGORY(lcPush, "quillory.push")
 
 namespace quillory::app {
 
-Push::Push(QObject *parent) : QObject(parent) {}
+Push::Push(QObject *parent)
+    : QObject(parent)
+{
+}
 
 Push &Push::i()
 {

@@ -20,7 +20,10 @@ const char kSettlers[] = R"JS(
 )JS";
 } // namespace
 
-AsyncRunner::AsyncRunner(QObject *parent) : QObject(parent) {}
+AsyncRunner::AsyncRunner(QObject *parent)
+    : QObject(parent)
+{
+}
 
 bool AsyncRunner::run(const QJSValue &action)
 {

@@ -58,7 +58,10 @@ CAttached *C::qmlAttachedProperties(QObject *object)
     return new CAttached(object);
 }
 
-CAttached::CAttached(QObject *owner) : QObject(owner), m_owner(owner), m_ownerKey(owner)
+CAttached::CAttached(QObject *owner)
+    : QObject(owner)
+    , m_owner(owner)
+    , m_ownerKey(owner)
 {
     connect(&Theme::instance(), &Theme::darkChanged, this, &CAttached::resolve);
     connect(&OverrideNotifier::instance(), &OverrideNotifier::overridesChanged, this, &CAttached::resolve);

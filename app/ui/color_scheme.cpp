@@ -43,9 +43,8 @@ SchemeColors buildTheme(bool dark)
     SchemeColors c;
     c.dark = dark;
     c.seed = seed;
-    auto pick = [dark](const TonalPalette &pal, double light, double darkTone) {
-        return pal.tone(dark ? darkTone : light);
-    };
+    auto pick
+        = [dark](const TonalPalette &pal, double light, double darkTone) { return pal.tone(dark ? darkTone : light); };
     c.primary = pick(p, 40, 80);
     c.onPrimary = pick(p, 100, 20);
     c.primaryContainer = pick(p, 90, 30);
@@ -99,7 +98,9 @@ SchemeColors buildTheme(bool dark)
 }
 
 ColorScheme::ColorScheme(const SchemeColors &colors, QObject *parent)
-    : QObject(parent), m_colors(colors), m_dark(colors.dark)
+    : QObject(parent)
+    , m_colors(colors)
+    , m_dark(colors.dark)
 {
 #define QUILLORY_COPY_ROLE(name) m_##name = colors.name;
     QUILLORY_SCHEME_ROLES(QUILLORY_COPY_ROLE)

@@ -9,6 +9,7 @@ namespace quillory::app {
 // Every colour role of one brightness: the Material 3 tonal-spot scheme of
 // the seed, with primary, on-primary, surface, on-surface and error replaced
 // by the brand palette, plus the brand's page background and hairline.
+// clang-format off
 #define QUILLORY_SCHEME_ROLES(X)                                                                   \
     X(seed) X(primary) X(onPrimary) X(primaryContainer) X(onPrimaryContainer)                     \
     X(secondary) X(onSecondary) X(secondaryContainer) X(onSecondaryContainer)                     \
@@ -19,6 +20,7 @@ namespace quillory::app {
     X(inversePrimary) X(surfaceDim) X(surfaceBright) X(surfaceContainerLowest)                    \
     X(surfaceContainerLow) X(surfaceContainer) X(surfaceContainerHigh) X(surfaceContainerHighest) \
     X(pageBackground) X(hairline) X(progressTrack) X(snackBar) X(onSnackBar)
+// clang-format on
 
 struct SchemeColors {
     bool dark = false;
@@ -40,6 +42,7 @@ class ColorScheme : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Read it from Theme or C")
     Q_PROPERTY(bool dark READ dark CONSTANT)
+    // clang-format off
 #define QUILLORY_ROLE_PROPERTY(name) Q_PROPERTY(QColor name MEMBER m_##name CONSTANT)
     QUILLORY_ROLE_PROPERTY(seed) QUILLORY_ROLE_PROPERTY(primary) QUILLORY_ROLE_PROPERTY(onPrimary)
     QUILLORY_ROLE_PROPERTY(primaryContainer) QUILLORY_ROLE_PROPERTY(onPrimaryContainer)
@@ -62,11 +65,17 @@ class ColorScheme : public QObject {
     QUILLORY_ROLE_PROPERTY(pageBackground) QUILLORY_ROLE_PROPERTY(hairline)
     QUILLORY_ROLE_PROPERTY(progressTrack) QUILLORY_ROLE_PROPERTY(snackBar) QUILLORY_ROLE_PROPERTY(onSnackBar)
 #undef QUILLORY_ROLE_PROPERTY
+        // clang-format on
 
-public:
-    explicit ColorScheme(const SchemeColors &colors, QObject *parent = nullptr);
-    bool dark() const { return m_dark; }
-    const SchemeColors &colors() const { return m_colors; }
+        public : explicit ColorScheme(const SchemeColors &colors, QObject *parent = nullptr);
+    bool dark() const
+    {
+        return m_dark;
+    }
+    const SchemeColors &colors() const
+    {
+        return m_colors;
+    }
 
 private:
     SchemeColors m_colors;

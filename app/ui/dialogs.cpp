@@ -50,7 +50,6 @@ QQuickItem *windowRoot(QQuickItem *context)
     return item;
 }
 
-
 } // namespace
 
 QCoro::Task<QVariant> runPopup(QQuickItem *context, QUrl url, QVariantMap props, const char *answerSignal)
@@ -70,7 +69,8 @@ QCoro::Task<QVariant> runPopup(QQuickItem *context, QUrl url, QVariantMap props,
     }
     props.insert(QStringLiteral("parent"), QVariant::fromValue<QObject *>(parent));
     props.insert(QStringLiteral("dark"), C::dark(context));
-    QObject *popup = component.createWithInitialProperties(props, qmlContext(parent) ? qmlContext(parent) : engine->rootContext());
+    QObject *popup
+        = component.createWithInitialProperties(props, qmlContext(parent) ? qmlContext(parent) : engine->rootContext());
     if (!popup) {
         qCWarning(lcUi) << "dialog failed to load:" << component.errorString();
         co_return QVariant();
@@ -90,7 +90,7 @@ namespace {
 QCoro::Task<QVariant> runKitPopup(QQuickItem *context, const QString &file, QVariantMap props)
 {
     return runPopup(context, QUrl(QStringLiteral("qrc:/qt/qml/Quillory/ui/") + file), std::move(props),
-                    SIGNAL(closedWith(QVariant)));
+        SIGNAL(closedWith(QVariant)));
 }
 } // namespace
 
@@ -105,8 +105,8 @@ QCoro::Task<bool> confirmDialog(QQuickItem *context, QString confirmLabel, QStri
     co_return v.toBool();
 }
 
-QCoro::Task<std::optional<QVariant>> showSheetPicker(QQuickItem *context, QVariantList options, QString title,
-                                                     std::optional<QVariant> current)
+QCoro::Task<std::optional<QVariant>> showSheetPicker(
+    QQuickItem *context, QVariantList options, QString title, std::optional<QVariant> current)
 {
     QVariantMap props;
     props.insert(QStringLiteral("options"), options);
@@ -131,8 +131,8 @@ QCoro::Task<void> pickUiLang(QQuickItem *context)
         const QString key = QStringLiteral("ui_") + code;
         options << QVariant(QVariantList{code, tr(key)});
     }
-    const auto picked = co_await showSheetPicker(context, options, tr(QStringLiteral("app_language")),
-                                                 QVariant(I18n::instance().lang()));
+    const auto picked = co_await showSheetPicker(
+        context, options, tr(QStringLiteral("app_language")), QVariant(I18n::instance().lang()));
     // setLang ignores the language already in use and unsupported codes.
     if (picked)
         co_await I18n::instance().setLang(picked->toString());

@@ -22,14 +22,14 @@ QCoro::Task<QVariant> runPopup(QQuickItem *context, QUrl url, QVariantMap props,
 // a filled button labelled `confirmLabel` (true), red when `danger`. Any
 // other way of closing (outside tap, Escape) gives false. Completes once,
 // when the dialog closes; check that your page still exists afterwards.
-QCoro::Task<bool> confirmDialog(QQuickItem *context, QString confirmLabel, QString title, QString text = {},
-                                bool danger = true);
+QCoro::Task<bool> confirmDialog(
+    QQuickItem *context, QString confirmLabel, QString title, QString text = {}, bool danger = true);
 
 // Modal bottom sheet listing `options` (each a QVariantList {value, label}
 // or a QVariantMap {value, label}); rows whose value equals `current` are
 // checked. The chosen value, or none when closed without a choice.
-QCoro::Task<std::optional<QVariant>> showSheetPicker(QQuickItem *context, QVariantList options, QString title,
-                                                     std::optional<QVariant> current = std::nullopt);
+QCoro::Task<std::optional<QVariant>> showSheetPicker(
+    QQuickItem *context, QVariantList options, QString title, std::optional<QVariant> current = std::nullopt);
 
 // The interface-language picker: th, en, zh, ja, de labelled "ui_<code>",
 // the current language checked; switches when another one is picked.

@@ -7,25 +7,25 @@
 
 namespace quillory::app {
 
-QJSValue DialogsApi::confirm(QQuickItem *context, const QString &confirmLabel, const QString &title,
-                             const QJSValue &opts)
+QJSValue DialogsApi::confirm(
+    QQuickItem *context, const QString &confirmLabel, const QString &title, const QJSValue &opts)
 {
     QJSEngine *engine = qjsEngine(this);
     if (!engine)
         return {};
     const JsDeferred d = makeJsDeferred(engine);
     const QString text = opts.property(QStringLiteral("text")).isUndefined()
-                             ? QString()
-                             : opts.property(QStringLiteral("text")).toString();
+        ? QString()
+        : opts.property(QStringLiteral("text")).toString();
     const QJSValue danger = opts.property(QStringLiteral("danger"));
     settleJs(QPointer<QJSEngine>(engine), d.resolve,
-           confirmDialog(context, confirmLabel, title, text, danger.isUndefined() ? true : danger.toBool()),
-           [](QJSEngine *, bool ok) { return QJSValue(ok); });
+        confirmDialog(context, confirmLabel, title, text, danger.isUndefined() ? true : danger.toBool()),
+        [](QJSEngine *, bool ok) { return QJSValue(ok); });
     return d.promise;
 }
 
-QJSValue DialogsApi::sheetPicker(QQuickItem *context, const QJSValue &options, const QString &title,
-                                 const QJSValue &current)
+QJSValue DialogsApi::sheetPicker(
+    QQuickItem *context, const QJSValue &options, const QString &title, const QJSValue &current)
 {
     QJSEngine *engine = qjsEngine(this);
     if (!engine)
@@ -35,12 +35,12 @@ QJSValue DialogsApi::sheetPicker(QQuickItem *context, const QJSValue &options, c
     if (!current.isUndefined())
         now = current.toVariant();
     settleJs(QPointer<QJSEngine>(engine), d.resolve, showSheetPicker(context, options.toVariant().toList(), title, now),
-           [](QJSEngine *e, const std::optional<QVariant> &picked) {
-               QJSValue result = e->newObject();
-               result.setProperty(QStringLiteral("chosen"), picked.has_value());
-               result.setProperty(QStringLiteral("value"), picked ? e->toScriptValue(*picked) : QJSValue());
-               return result;
-           });
+        [](QJSEngine *e, const std::optional<QVariant> &picked) {
+            QJSValue result = e->newObject();
+            result.setProperty(QStringLiteral("chosen"), picked.has_value());
+            result.setProperty(QStringLiteral("value"), picked ? e->toScriptValue(*picked) : QJSValue());
+            return result;
+        });
     return d.promise;
 }
 

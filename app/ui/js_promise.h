@@ -15,8 +15,8 @@ struct JsDeferred {
 
 inline JsDeferred makeJsDeferred(QJSEngine *engine)
 {
-    const QJSValue pair = engine->evaluate(QStringLiteral(
-        "(function () { let r; const p = new Promise(function (x) { r = x; }); return [p, r]; })()"));
+    const QJSValue pair = engine->evaluate(
+        QStringLiteral("(function () { let r; const p = new Promise(function (x) { r = x; }); return [p, r]; })()"));
     return {pair.property(0), pair.property(1)};
 }
 

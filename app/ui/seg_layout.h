@@ -7,12 +7,12 @@ namespace quillory::app {
 // Geometry of the segmented track, from the labels' measured widths.
 struct SegLayout {
     static constexpr double kPadding = 28; // around a label
-    static constexpr double kIcon = 21;    // icon plus its gap
+    static constexpr double kIcon = 21; // icon plus its gap
 
     bool scrolling = false;
     QList<double> widths; // one per segment
     QList<double> starts; // left edge of each segment in the strip
-    double total = 0;     // strip width
+    double total = 0; // strip width
 
     // Natural width = label + 28 (+ 21 with an icon). When they all fit into
     // `available` the segments share it equally; otherwise they keep their

@@ -11,7 +11,7 @@ namespace quillory::app {
 struct StatusStyle {
     Role foreground;
     Role background;
-    QString icon;      // Material icon name
+    QString icon; // Material icon name
     bool outlinedIcon; // drawn from the outlined icon font
 
     static StatusStyle of(const QString &status);

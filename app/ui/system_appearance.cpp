@@ -28,7 +28,9 @@ QVariant unwrap(QVariant v)
 }
 } // namespace
 
-SystemAppearance::SystemAppearance(QObject *parent) : QObject(parent), m_dark(paletteIsDark())
+SystemAppearance::SystemAppearance(QObject *parent)
+    : QObject(parent)
+    , m_dark(paletteIsDark())
 {
     askPortal();
 }
@@ -47,7 +49,7 @@ void SystemAppearance::askPortal()
     if (!bus.isConnected())
         return;
     bus.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
-                SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+        SLOT(onSettingChanged(QString, QString, QDBusVariant)));
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Read"));
     call << kNamespace << kKey;
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 2000), this);

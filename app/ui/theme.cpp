@@ -30,7 +30,9 @@ QStringList addFonts(const QStringList &files)
 } // namespace
 
 Theme::Theme(QObject *parent)
-    : QObject(parent), m_light(new ColorScheme(buildTheme(false), this)), m_dark(new ColorScheme(buildTheme(true), this))
+    : QObject(parent)
+    , m_light(new ColorScheme(buildTheme(false), this))
+    , m_dark(new ColorScheme(buildTheme(true), this))
 {
     const QString forced = qEnvironmentVariable("QUILLORY_THEME");
     if (forced == QLatin1String("light") || forced == QLatin1String("dark"))
@@ -66,7 +68,8 @@ bool Theme::dark() const
 
 void Theme::setMode(const QString &mode)
 {
-    const QString next = (mode == QLatin1String("light") || mode == QLatin1String("dark")) ? mode : QStringLiteral("system");
+    const QString next
+        = (mode == QLatin1String("light") || mode == QLatin1String("dark")) ? mode : QStringLiteral("system");
     if (next == m_mode)
         return;
     const bool wasDark = dark();
@@ -79,9 +82,8 @@ void Theme::setMode(const QString &mode)
 void Theme::loadFonts()
 {
     const QStringList text = addFonts({QStringLiteral("IBMPlexSansThaiLooped-Regular.woff2"),
-                                       QStringLiteral("IBMPlexSansThaiLooped-Medium.woff2"),
-                                       QStringLiteral("IBMPlexSansThaiLooped-SemiBold.woff2"),
-                                       QStringLiteral("IBMPlexSansThaiLooped-Bold.woff2")});
+        QStringLiteral("IBMPlexSansThaiLooped-Medium.woff2"), QStringLiteral("IBMPlexSansThaiLooped-SemiBold.woff2"),
+        QStringLiteral("IBMPlexSansThaiLooped-Bold.woff2")});
     // Thai must always render: without the bundled files the family name
     // resolves to Debian's Thai fonts.
     QStringList substitutes = text;

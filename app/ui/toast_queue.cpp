@@ -2,7 +2,11 @@
 
 namespace quillory::app {
 
-ToastQueue::ToastQueue(DelayClock *clock, QObject *parent) : QObject(parent), m_clock(clock) {}
+ToastQueue::ToastQueue(DelayClock *clock, QObject *parent)
+    : QObject(parent)
+    , m_clock(clock)
+{
+}
 
 ToastQueue::~ToastQueue()
 {
@@ -45,7 +49,7 @@ void ToastQueue::show(const QString &message, bool error)
         leave();
         break;
     case Entering: // leaves once it has entered
-    case Leaving:  // the next one follows when it has gone
+    case Leaving: // the next one follows when it has gone
         break;
     }
 }

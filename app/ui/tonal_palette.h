@@ -9,7 +9,11 @@ namespace quillory::app {
 // Material's HCT for a scheme whose key roles are fixed by the brand palette.
 class TonalPalette {
 public:
-    TonalPalette(double hueDegrees, double chroma) : m_hue(hueDegrees), m_chroma(chroma) {}
+    TonalPalette(double hueDegrees, double chroma)
+        : m_hue(hueDegrees)
+        , m_chroma(chroma)
+    {
+    }
     static TonalPalette fromColor(const QColor &color, double chroma);
 
     // The colour of the given tone; chroma is reduced until it fits sRGB.

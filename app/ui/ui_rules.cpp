@@ -1,8 +1,8 @@
 #include "ui_rules.h"
 
+#include "color_roles.h"
 #include "job_progress.h"
 #include "seg_layout.h"
-#include "color_roles.h"
 #include "status_style.h"
 
 #include <algorithm>
@@ -55,9 +55,8 @@ QVariantMap UiRules::statusStyle(const QString &status, bool dark) const
 {
     const StatusStyle s = StatusStyle::of(status);
     return {{QStringLiteral("foreground"), roleColor(s.foreground, dark)},
-            {QStringLiteral("background"), roleColor(s.background, dark)},
-            {QStringLiteral("icon"), s.icon},
-            {QStringLiteral("outlined"), s.outlinedIcon}};
+        {QStringLiteral("background"), roleColor(s.background, dark)}, {QStringLiteral("icon"), s.icon},
+        {QStringLiteral("outlined"), s.outlinedIcon}};
 }
 
 QVariantMap UiRules::segLayout(const QVariantList &labelWidths, const QVariantList &hasIcon, double available) const
@@ -66,10 +65,8 @@ QVariantMap UiRules::segLayout(const QVariantList &labelWidths, const QVariantLi
     for (const QVariant &v : hasIcon)
         icons << v.toBool();
     const SegLayout l = SegLayout::compute(toReals(labelWidths), icons, available);
-    return {{QStringLiteral("scrolling"), l.scrolling},
-            {QStringLiteral("widths"), toList(l.widths)},
-            {QStringLiteral("starts"), toList(l.starts)},
-            {QStringLiteral("total"), l.total}};
+    return {{QStringLiteral("scrolling"), l.scrolling}, {QStringLiteral("widths"), toList(l.widths)},
+        {QStringLiteral("starts"), toList(l.starts)}, {QStringLiteral("total"), l.total}};
 }
 
 QVariantMap UiRules::segThumb(const QVariantMap &layout, double position) const
@@ -101,9 +98,9 @@ bool UiRules::isDark(QObject *context) const
 QColor UiRules::blend(const QColor &a, const QColor &b, double t) const
 {
     t = std::clamp(t, 0.0, 1.0);
-    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
-                            float(a.blueF() + (b.blueF() - a.blueF()) * t),
-                            float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
+        float(a.greenF() + (b.greenF() - a.greenF()) * t), float(a.blueF() + (b.blueF() - a.blueF()) * t),
+        float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
 }
 
 } // namespace quillory::app

@@ -15,7 +15,10 @@ class UiRules : public QObject {
     QML_SINGLETON
 
 public:
-    explicit UiRules(QObject *parent = nullptr) : QObject(parent) {}
+    explicit UiRules(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     Q_INVOKABLE QString jobLabel(const QString &status, double progress) const;
     Q_INVOKABLE bool jobIndeterminate(const QString &status, double progress) const;
@@ -25,8 +28,8 @@ public:
     Q_INVOKABLE QVariantMap statusStyle(const QString &status, bool dark) const;
 
     // {scrolling, widths, starts, total} (see SegLayout::compute).
-    Q_INVOKABLE QVariantMap segLayout(const QVariantList &labelWidths, const QVariantList &hasIcon,
-                                      double available) const;
+    Q_INVOKABLE QVariantMap segLayout(
+        const QVariantList &labelWidths, const QVariantList &hasIcon, double available) const;
     // {x, width} of the thumb at `position` for a layout from segLayout().
     Q_INVOKABLE QVariantMap segThumb(const QVariantMap &layout, double position) const;
     Q_INVOKABLE int segIndex(const QVariantMap &layout, double position) const;

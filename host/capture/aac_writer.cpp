@@ -34,10 +34,22 @@ void AacWriter::Deleters::operator()(AVFormatContext *ctx) const
         avio_closep(&ctx->pb);
     avformat_free_context(ctx);
 }
-void AacWriter::Deleters::operator()(AVCodecContext *ctx) const { avcodec_free_context(&ctx); }
-void AacWriter::Deleters::operator()(AVFrame *frame) const { av_frame_free(&frame); }
-void AacWriter::Deleters::operator()(AVPacket *packet) const { av_packet_free(&packet); }
-void AacWriter::Deleters::operator()(AVAudioFifo *fifo) const { av_audio_fifo_free(fifo); }
+void AacWriter::Deleters::operator()(AVCodecContext *ctx) const
+{
+    avcodec_free_context(&ctx);
+}
+void AacWriter::Deleters::operator()(AVFrame *frame) const
+{
+    av_frame_free(&frame);
+}
+void AacWriter::Deleters::operator()(AVPacket *packet) const
+{
+    av_packet_free(&packet);
+}
+void AacWriter::Deleters::operator()(AVAudioFifo *fifo) const
+{
+    av_audio_fifo_free(fifo);
+}
 
 std::unique_ptr<AacWriter> AacWriter::create(const QString &path, QString *error)
 {

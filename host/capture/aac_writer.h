@@ -57,7 +57,7 @@ private:
     std::unique_ptr<AVPacket, Deleters> m_packet;
     std::unique_ptr<AVAudioFifo, Deleters> m_fifo;
     AVStream *m_stream = nullptr; // owned by m_format
-    std::int64_t m_pts = 0;       // in samples
+    std::int64_t m_pts = 0; // in samples
     std::int64_t m_written = 0;
     bool m_open = false; // header written
     bool m_finished = false;

@@ -33,8 +33,8 @@ SwrContext *ConverterCache::converterFor(const InputFormat &format)
     av_channel_layout_default(&inLayout, format.channels);
     AVChannelLayout outLayout = AV_CHANNEL_LAYOUT_MONO;
     SwrContext *raw = nullptr;
-    int err = swr_alloc_set_opts2(&raw, &outLayout, AV_SAMPLE_FMT_FLT, commonRate, &inLayout, AV_SAMPLE_FMT_FLT,
-                                  format.rate, 0, nullptr);
+    int err = swr_alloc_set_opts2(
+        &raw, &outLayout, AV_SAMPLE_FMT_FLT, commonRate, &inLayout, AV_SAMPLE_FMT_FLT, format.rate, 0, nullptr);
     av_channel_layout_uninit(&inLayout);
     std::unique_ptr<SwrContext, SwrDeleter> swr(raw);
     if (err >= 0)

@@ -20,7 +20,8 @@ Mixer::Clock orSteady(Mixer::Clock clock)
 } // namespace
 
 DesktopAudio::DesktopAudio(std::unique_ptr<AudioBackend> backend, Mixer::Clock clock)
-    : m_backend(std::move(backend)), m_mixer(orSteady(std::move(clock)))
+    : m_backend(std::move(backend))
+    , m_mixer(orSteady(std::move(clock)))
 {
     q.setObjectName(QStringLiteral("quillory.desktop-audio"));
     m_q = new QObject;
@@ -70,9 +71,8 @@ QVariantList DesktopAudio::inputDevices()
 {
     QVariantList list;
     for (const InputDevice &d : m_backend->inputs())
-        list.append(QVariantMap{{QStringLiteral("id"), qlonglong(d.id)},
-                                {QStringLiteral("name"), d.name},
-                                {QStringLiteral("isDefault"), d.isDefault}});
+        list.append(QVariantMap{{QStringLiteral("id"), qlonglong(d.id)}, {QStringLiteral("name"), d.name},
+            {QStringLiteral("isDefault"), d.isDefault}});
     return list;
 }
 

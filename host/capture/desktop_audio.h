@@ -89,15 +89,15 @@ private:
 
     std::unique_ptr<AudioBackend> m_backend;
     QThread q;
-    QObject *m_q = nullptr;                  // lives in `q`; receives the posted work
-    std::unique_ptr<CaptureStream> stream;   // system sound (monitor of the default sink)
-    std::unique_ptr<CaptureStream> engine;   // microphone
+    QObject *m_q = nullptr; // lives in `q`; receives the posted work
+    std::unique_ptr<CaptureStream> stream; // system sound (monitor of the default sink)
+    std::unique_ptr<CaptureStream> engine; // microphone
     ConverterCache sysConv;
     ConverterCache micConv;
-    Mixer m_mixer;                           // sysBuf, micBuf, sysAt, micAt and level
+    Mixer m_mixer; // sysBuf, micBuf, sysAt, micAt and level
     std::unique_ptr<AacWriter> file;
     std::optional<QString> path;
-    QTimer *timer = nullptr;                 // child of m_q, so it lives in `q`
+    QTimer *timer = nullptr; // child of m_q, so it lives in `q`
     // Advanced by start and stop; hand-overs from an older capture are dropped.
     std::uint64_t m_generation = 0;
 };

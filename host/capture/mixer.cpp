@@ -5,7 +5,10 @@
 
 namespace quillory::host {
 
-Mixer::Mixer(Clock clock) : m_clock(std::move(clock)) {}
+Mixer::Mixer(Clock clock)
+    : m_clock(std::move(clock))
+{
+}
 
 void Mixer::appendSys(const std::vector<float> &samples)
 {

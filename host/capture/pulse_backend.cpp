@@ -16,7 +16,11 @@ namespace {
 // RAII for the main-loop lock.
 class Locked {
 public:
-    explicit Locked(pa_threaded_mainloop *loop) : m_loop(loop) { pa_threaded_mainloop_lock(m_loop); }
+    explicit Locked(pa_threaded_mainloop *loop)
+        : m_loop(loop)
+    {
+        pa_threaded_mainloop_lock(m_loop);
+    }
     ~Locked() { pa_threaded_mainloop_unlock(m_loop); }
     Locked(const Locked &) = delete;
     Locked &operator=(const Locked &) = delete;
@@ -128,8 +132,8 @@ namespace {
 // Runs one info request to completion (or the limit); `result` is filled by
 // the request's callback on the PulseAudio thread.
 template <typename Start>
-bool runOperation(pa_threaded_mainloop *loop, const std::function<bool(const std::function<bool()> &)> &wait,
-                  Start start)
+bool runOperation(
+    pa_threaded_mainloop *loop, const std::function<bool(const std::function<bool()> &)> &wait, Start start)
 {
     pa_operation *op = nullptr;
     {
@@ -181,7 +185,7 @@ std::optional<PulseBackend::Defaults> PulseBackend::serverDefaults()
                 auto *q = static_cast<Query *>(userdata);
                 if (info)
                     q->defaults = Defaults{QByteArray(info->default_source_name ? info->default_source_name : ""),
-                                           QByteArray(info->default_sink_name ? info->default_sink_name : "")};
+                        QByteArray(info->default_sink_name ? info->default_sink_name : "")};
                 q->backend->wake();
             },
             &query);
@@ -194,8 +198,8 @@ std::optional<PulseBackend::Source> PulseBackend::sourceByIndex(std::uint32_t in
     SourceQuery query;
     query.backend = this;
     auto wait = [this](const std::function<bool()> &done) { return waitUntil(done); };
-    runOperation(m_loop, wait,
-                 [&] { return pa_context_get_source_info_by_index(m_context, index, onSourceInfo, &query); });
+    runOperation(
+        m_loop, wait, [&] { return pa_context_get_source_info_by_index(m_context, index, onSourceInfo, &query); });
     if (!query.found)
         return std::nullopt;
     return Source{query.name, query.rate, query.monitor};
@@ -206,9 +210,8 @@ std::optional<PulseBackend::Source> PulseBackend::sourceByName(const QByteArray 
     SourceQuery query;
     query.backend = this;
     auto wait = [this](const std::function<bool()> &done) { return waitUntil(done); };
-    runOperation(m_loop, wait, [&] {
-        return pa_context_get_source_info_by_name(m_context, name.constData(), onSourceInfo, &query);
-    });
+    runOperation(m_loop, wait,
+        [&] { return pa_context_get_source_info_by_name(m_context, name.constData(), onSourceInfo, &query); });
     if (!query.found)
         return std::nullopt;
     return Source{query.name, query.rate, query.monitor};
@@ -310,7 +313,8 @@ OpenedStream PulseBackend::openStream(const char *name, const QByteArray &source
     {
         Locked lock(m_loop);
         status = statusFromError();
-        qCWarning(lcCapture) << "record stream on" << source << "did not start:" << pa_strerror(pa_context_errno(m_context));
+        qCWarning(lcCapture) << "record stream on" << source
+                             << "did not start:" << pa_strerror(pa_context_errno(m_context));
     }
     return {status, nullptr};
 }

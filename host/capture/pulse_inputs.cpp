@@ -87,7 +87,8 @@ QList<InputDevice> PulseBackend::inputs()
             query.failed = true;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
         while (!query.failed && !(query.step == InputsQuery::Asking && query.pending <= 0)) {
-            const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
+            const auto left
+                = std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0) {
                 query.failed = true;
                 break;

@@ -8,9 +8,13 @@
 
 namespace quillory::host {
 
-PulseStream::PulseStream(PulseBackend *backend, pa_threaded_mainloop *loop, pa_stream *stream, int rate,
-                         StreamCallbacks callbacks)
-    : m_backend(backend), m_loop(loop), m_stream(stream), m_rate(rate), m_callbacks(std::move(callbacks))
+PulseStream::PulseStream(
+    PulseBackend *backend, pa_threaded_mainloop *loop, pa_stream *stream, int rate, StreamCallbacks callbacks)
+    : m_backend(backend)
+    , m_loop(loop)
+    , m_stream(stream)
+    , m_rate(rate)
+    , m_callbacks(std::move(callbacks))
 {
     pa_threaded_mainloop_lock(m_loop);
     pa_stream_set_state_callback(m_stream, &PulseStream::onState, this);

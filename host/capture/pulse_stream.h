@@ -13,8 +13,8 @@ class PulseBackend;
 // lock NOT held and never on the PulseAudio thread.
 class PulseStream : public CaptureStream {
 public:
-    PulseStream(PulseBackend *backend, pa_threaded_mainloop *loop, pa_stream *stream, int rate,
-                StreamCallbacks callbacks);
+    PulseStream(
+        PulseBackend *backend, pa_threaded_mainloop *loop, pa_stream *stream, int rate, StreamCallbacks callbacks);
     ~PulseStream() override;
 
     pa_stream *handle() const { return m_stream; }
@@ -29,7 +29,7 @@ private:
     int m_rate;
     StreamCallbacks m_callbacks;
     std::vector<float> m_pending; // read, not yet handed over (PulseAudio thread)
-    bool m_ready = false;  // touched on the PulseAudio thread only
+    bool m_ready = false; // touched on the PulseAudio thread only
     bool m_failed = false;
 };
 

@@ -31,8 +31,8 @@ struct ApiFixture {
     std::unique_ptr<fake::FakeService> svc = std::make_unique<fake::FakeService>();
     std::shared_ptr<app::FakeSecretStore::State> secrets = std::make_shared<app::FakeSecretStore::State>();
     std::vector<milliseconds> timeouts; // nominal time-out of every request, in order
-    std::vector<milliseconds> waits;    // nominal upload retry waits
-    milliseconds shortTimeout{0};       // 0: keep the nominal time-outs
+    std::vector<milliseconds> waits; // nominal upload retry waits
+    milliseconds shortTimeout{0}; // 0: keep the nominal time-outs
     std::map<milliseconds, milliseconds> shortened; // per nominal time-out, before shortTimeout
 
     ApiFixture()
@@ -152,7 +152,8 @@ inline QStringList describe(const QList<fake::MultipartPart> &parts)
         if (p.fileName.isEmpty())
             out << p.name + u'=' + QString::fromUtf8(p.bytes);
         else
-            out << QStringList{p.name, p.fileName, QString::fromUtf8(p.contentType), QString::fromUtf8(p.bytes)}.join(u'|');
+            out << QStringList{p.name, p.fileName, QString::fromUtf8(p.contentType), QString::fromUtf8(p.bytes)}.join(
+                u'|');
     }
     return out;
 }

@@ -42,7 +42,7 @@ void TstApiEndpointCases::init()
 void TstApiEndpointCases::registerVerifyPendingStoresNothing()
 {
     f->svc->script("POST", QStringLiteral("/api/auth/register/verify"),
-                   Step::reply(200, R"({"pending":true,"org":"Acme","orgPending":true,"token":"T9"})"));
+        Step::reply(200, R"({"pending":true,"org":"Acme","orgPending":true,"token":"T9"})"));
     const auto result = awaitTask(f->api().registerVerify(QStringLiteral("a@x.io"), QStringLiteral("123456")));
     QVERIFY(!result.ok);
     QCOMPARE(result.org, std::optional<QString>(QStringLiteral("Acme")));
@@ -82,7 +82,8 @@ void TstApiEndpointCases::signInRepliesNeedATextToken()
 
 void TstApiEndpointCases::socialLoginWithoutTokenAdoptsNothing()
 {
-    f->svc->script("POST", QStringLiteral("/api/auth/firebase"), Step::reply(200, R"({"token":null,"pending":true,"org":"Acme"})"));
+    f->svc->script("POST", QStringLiteral("/api/auth/firebase"),
+        Step::reply(200, R"({"token":null,"pending":true,"org":"Acme"})"));
     const QJsonObject reply = awaitTask(f->api().socialLogin(QStringLiteral("id")));
     QCOMPARE(reply.value(QStringLiteral("org")).toString(), QStringLiteral("Acme"));
     QVERIFY(!f->api().signedIn());
@@ -122,9 +123,9 @@ void TstApiEndpointCases::uploadDocWithoutAudience()
     awaitTask(f->api().uploadDoc(QString(), m_file, QStringLiteral("minutes \"v2\".docx")));
     const auto req = f->lastRequest();
     QCOMPARE(describe(req.parts),
-             (QStringList{"everyone=", "emails=",
-                          "file|minutes %22v2%22.docx|application/vnd.openxmlformats-officedocument."
-                          "wordprocessingml.document|AUDIO"}));
+        (QStringList{"everyone=", "emails=",
+            "file|minutes %22v2%22.docx|application/vnd.openxmlformats-officedocument."
+            "wordprocessingml.document|AUDIO"}));
 }
 
 void TstApiEndpointCases::chunkAgainstTheServiceRoute()

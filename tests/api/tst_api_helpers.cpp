@@ -47,10 +47,14 @@ private slots:
         std::exception_ptr error;
         try {
             switch (kind) {
-            case 0: throw ApiError(0, code);
-            case 1: throw ApiReplyError("x");
-            case 2: throw std::runtime_error("x");
-            default: throw 42;
+            case 0:
+                throw ApiError(0, code);
+            case 1:
+                throw ApiReplyError("x");
+            case 2:
+                throw std::runtime_error("x");
+            default:
+                throw 42;
             }
         } catch (...) {
             error = std::current_exception();
@@ -71,10 +75,14 @@ private slots:
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("result");
-        QTest::newRow("http unchanged") << "http://cdn.example/a.mp3" << "http://cdn.example/a.mp3";
-        QTest::newRow("https unchanged") << "https://x.example/y?z=1" << "https://x.example/y?z=1";
-        QTest::newRow("relative path") << "/media/a.mp3" << "https://svc.example:8443/media/a.mp3";
-        QTest::newRow("no api between") << "/api/x" << "https://svc.example:8443/api/x";
+        QTest::newRow("http unchanged") << "http://cdn.example/a.mp3"
+                                        << "http://cdn.example/a.mp3";
+        QTest::newRow("https unchanged") << "https://x.example/y?z=1"
+                                         << "https://x.example/y?z=1";
+        QTest::newRow("relative path") << "/media/a.mp3"
+                                       << "https://svc.example:8443/media/a.mp3";
+        QTest::newRow("no api between") << "/api/x"
+                                        << "https://svc.example:8443/api/x";
     }
     void absUrlTable()
     {
@@ -88,18 +96,30 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("type");
-        QTest::newRow("upper-case pdf") << "Report.PDF" << "application/pdf";
-        QTest::newRow("jpeg") << "a.jpeg" << "image/jpeg";
-        QTest::newRow("jpg") << "a.b.JPG" << "image/jpeg";
-        QTest::newRow("docx") << "x.docx" << "application/vnd.openxmlformats-officedocument.wordprocessingml.document";
-        QTest::newRow("pptx") << "x.pptx" << "application/vnd.openxmlformats-officedocument.presentationml.presentation";
-        QTest::newRow("xlsx") << "x.xlsx" << "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
-        QTest::newRow("m4a") << "c7.m4a" << "audio/mp4";
-        QTest::newRow("mov") << "clip.mov" << "video/quicktime";
-        QTest::newRow("csv") << "t.csv" << "text/csv";
-        QTest::newRow("no dot") << "README" << "application/octet-stream";
-        QTest::newRow("zip") << "a.zip" << "application/octet-stream";
-        QTest::newRow("trailing dot") << "a." << "application/octet-stream";
+        QTest::newRow("upper-case pdf") << "Report.PDF"
+                                        << "application/pdf";
+        QTest::newRow("jpeg") << "a.jpeg"
+                              << "image/jpeg";
+        QTest::newRow("jpg") << "a.b.JPG"
+                             << "image/jpeg";
+        QTest::newRow("docx") << "x.docx"
+                              << "application/vnd.openxmlformats-officedocument.wordprocessingml.document";
+        QTest::newRow("pptx") << "x.pptx"
+                              << "application/vnd.openxmlformats-officedocument.presentationml.presentation";
+        QTest::newRow("xlsx") << "x.xlsx"
+                              << "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
+        QTest::newRow("m4a") << "c7.m4a"
+                             << "audio/mp4";
+        QTest::newRow("mov") << "clip.mov"
+                             << "video/quicktime";
+        QTest::newRow("csv") << "t.csv"
+                             << "text/csv";
+        QTest::newRow("no dot") << "README"
+                                << "application/octet-stream";
+        QTest::newRow("zip") << "a.zip"
+                             << "application/octet-stream";
+        QTest::newRow("trailing dot") << "a."
+                                      << "application/octet-stream";
     }
     void mimeOfTable()
     {
@@ -153,12 +173,18 @@ private slots:
     {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("encoded");
-        QTest::newRow("ordinary") << "ev_12-ab" << "ev_12-ab";
-        QTest::newRow("slash and query") << "a/b?c" << "a%2Fb%3Fc";
-        QTest::newRow("hash amp") << "x#y&z" << "x%23y%26z";
-        QTest::newRow("dots inside") << "a..b" << "a..b";
-        QTest::newRow("percent") << "50%" << "50%25";
-        QTest::newRow("thai") << "ก" << "%E0%B8%81";
+        QTest::newRow("ordinary") << "ev_12-ab"
+                                  << "ev_12-ab";
+        QTest::newRow("slash and query") << "a/b?c"
+                                         << "a%2Fb%3Fc";
+        QTest::newRow("hash amp") << "x#y&z"
+                                  << "x%23y%26z";
+        QTest::newRow("dots inside") << "a..b"
+                                     << "a..b";
+        QTest::newRow("percent") << "50%"
+                                 << "50%25";
+        QTest::newRow("thai") << "ก"
+                              << "%E0%B8%81";
     }
     void pathSegmentTable()
     {
@@ -215,16 +241,26 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("origin"); // empty: refused
-        QTest::newRow("https") << "https://app.example" << "https://app.example";
-        QTest::newRow("https trailing slash") << "https://app.example/" << "https://app.example";
-        QTest::newRow("http remote refused") << "http://app.example" << "";
-        QTest::newRow("http loopback v4") << "http://127.0.0.1:4000" << "http://127.0.0.1:4000";
-        QTest::newRow("http localhost") << "http://localhost:4000" << "http://localhost:4000";
-        QTest::newRow("http loopback v6") << "http://[::1]:4000" << "http://[::1]:4000";
-        QTest::newRow("other scheme") << "ftp://app.example" << "";
-        QTest::newRow("with path") << "https://app.example/x" << "";
-        QTest::newRow("with credentials") << "https://u:p@app.example" << "";
-        QTest::newRow("garbage") << "not a url" << "";
+        QTest::newRow("https") << "https://app.example"
+                               << "https://app.example";
+        QTest::newRow("https trailing slash") << "https://app.example/"
+                                              << "https://app.example";
+        QTest::newRow("http remote refused") << "http://app.example"
+                                             << "";
+        QTest::newRow("http loopback v4") << "http://127.0.0.1:4000"
+                                          << "http://127.0.0.1:4000";
+        QTest::newRow("http localhost") << "http://localhost:4000"
+                                        << "http://localhost:4000";
+        QTest::newRow("http loopback v6") << "http://[::1]:4000"
+                                          << "http://[::1]:4000";
+        QTest::newRow("other scheme") << "ftp://app.example"
+                                      << "";
+        QTest::newRow("with path") << "https://app.example/x"
+                                   << "";
+        QTest::newRow("with credentials") << "https://u:p@app.example"
+                                          << "";
+        QTest::newRow("garbage") << "not a url"
+                                 << "";
     }
     void checkOriginTable()
     {
@@ -248,7 +284,8 @@ private slots:
     void multipartNamesCannotBreakTheHeader()
     {
         QCOMPARE(MultipartForm::quoted(QStringLiteral("a\"b\r\nc.pdf")), QByteArray("\"a%22b%0D%0Ac.pdf\""));
-        QCOMPARE(MultipartForm::quoted(QStringLiteral("รายงาน.pdf")), "\"" + QStringLiteral("รายงาน.pdf").toUtf8() + "\"");
+        QCOMPARE(
+            MultipartForm::quoted(QStringLiteral("รายงาน.pdf")), "\"" + QStringLiteral("รายงาน.pdf").toUtf8() + "\"");
     }
 
     void deviceZoneFromEnvironment()

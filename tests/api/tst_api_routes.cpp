@@ -31,7 +31,7 @@ private slots:
         QCOMPARE(awaitTask(api.events()).size(), 1);
         form.insert(QStringLiteral("name"), QStringLiteral("Kick-off 2"));
         QCOMPARE(awaitTask(api.updateEvent(eventId, form)).value(QStringLiteral("name")).toString(),
-                 QStringLiteral("Kick-off 2"));
+            QStringLiteral("Kick-off 2"));
 
         QJsonObject fields;
         fields.insert(QStringLiteral("title"), QStringLiteral("Part 1"));
@@ -46,7 +46,7 @@ private slots:
         QVERIFY(awaitTask(api.sessions(eventId)).toObject().value(QStringLiteral("items")).isArray());
         fields.insert(QStringLiteral("title"), QStringLiteral("Renamed"));
         QCOMPARE(awaitTask(api.updateSession(sessionId, fields)).value(QStringLiteral("title")).toString(),
-                 QStringLiteral("Renamed"));
+            QStringLiteral("Renamed"));
         awaitTask(api.endEvent(eventId));
         awaitTask(api.reopenEvent(eventId));
         awaitTask(api.deleteSession(sessionId));
@@ -57,10 +57,12 @@ private slots:
     void sessionDetailFeatures()
     {
         Api &api = f->api();
-        const QString eventId = f->svc->addEvent(QJsonObject{{"name", "E"}, {"kind", "MEETING"}}).value("id").toString();
-        const QString sessionId = f->svc->addSession(eventId, QJsonObject{{"title", "S"}, {"status", "DONE"}}).value("id").toString();
+        const QString eventId
+            = f->svc->addEvent(QJsonObject{{"name", "E"}, {"kind", "MEETING"}}).value("id").toString();
+        const QString sessionId
+            = f->svc->addSession(eventId, QJsonObject{{"title", "S"}, {"status", "DONE"}}).value("id").toString();
         f->svc->setSessionDetail(sessionId, QJsonArray{QJsonObject{{"t", 0}, {"text", "hello"}}},
-                                 QJsonObject{{"todos", QJsonArray{QJsonObject{{"text", "Do"}, {"done", false}}}}});
+            QJsonObject{{"todos", QJsonArray{QJsonObject{{"text", "Do"}, {"done", false}}}}});
         awaitTask(api.ask(sessionId, QStringLiteral("what?")));
         awaitTask(api.resummarize(sessionId, std::nullopt));
         awaitTask(api.toggleTodo(sessionId, 0, true));
@@ -81,7 +83,7 @@ private slots:
         QCOMPARE(tasks.size(), 1);
         const QString taskId = tasks.at(0).toObject().value(QStringLiteral("id")).toString();
         QVERIFY(awaitTask(api.taskPage(1, 20, QStringLiteral("all"), QStringLiteral("all"), QStringLiteral("dueAt"),
-                                       QStringLiteral("asc")))
+                              QStringLiteral("asc")))
                     .toObject()
                     .value(QStringLiteral("items"))
                     .isArray());
@@ -106,7 +108,8 @@ private slots:
     {
         Api &api = f->api();
         const QString eventId = f->svc->addEvent(QJsonObject{{"name", "E"}, {"kind", "EVENT"}}).value("id").toString();
-        awaitTask(api.uploadDoc(eventId, f->writeFile(QStringLiteral("a.pdf"), "%PDF-1.4"), QStringLiteral("Agenda.pdf")));
+        awaitTask(
+            api.uploadDoc(eventId, f->writeFile(QStringLiteral("a.pdf"), "%PDF-1.4"), QStringLiteral("Agenda.pdf")));
         const QJsonArray docs = awaitTask(api.docs(eventId));
         QCOMPARE(docs.size(), 1);
         const QString docId = docs.at(0).toObject().value(QStringLiteral("id")).toString();

@@ -56,7 +56,8 @@ private slots:
         f->signIn();
         f->svc->script("GET", QStringLiteral("/api/probe"), Step::reply(status, body));
         QJsonValue got;
-        const auto failure = failureOf([&]() -> QCoro::Task<void> { got = co_await f->api().get(QStringLiteral("/probe")); }());
+        const auto failure
+            = failureOf([&]() -> QCoro::Task<void> { got = co_await f->api().get(QStringLiteral("/probe")); }());
         if (errorStatus < 0) {
             QVERIFY(!failure);
             QCOMPARE(got.type(), result.type());
@@ -80,8 +81,8 @@ private slots:
         f->api().setOnUnauthorized([&] {
             ++runs;
             clearedFirst = !f->api().signedIn() && !f->api().hasUser()
-                           && !f->secrets->values.contains(QStringLiteral("token"))
-                           && !app::Prefs::i().has(QStringLiteral("user"));
+                && !f->secrets->values.contains(QStringLiteral("token"))
+                && !app::Prefs::i().has(QStringLiteral("user"));
         });
         QSignalSpy signedIn(&f->api(), &Api::signedInChanged);
         f->svc->script("GET", QStringLiteral("/api/events"), Step::error(401, QStringLiteral("session_expired")));
@@ -100,7 +101,8 @@ private slots:
         const QString token = f->signIn();
         int runs = 0;
         f->api().setOnUnauthorized([&] { ++runs; });
-        const auto error = apiErrorOf(failureOf(f->api().login(QStringLiteral("ann@example.com"), QStringLiteral("wrong"))));
+        const auto error
+            = apiErrorOf(failureOf(f->api().login(QStringLiteral("ann@example.com"), QStringLiteral("wrong"))));
         QVERIFY(error);
         QCOMPARE(error->status(), 401);
         QCOMPARE(error->code(), QStringLiteral("invalid_credentials"));
@@ -178,9 +180,15 @@ private slots:
         f->svc->script("*", QStringLiteral("/api/**"), Step::reply(200, "{}"));
         switch (call) {
         case 0:
-        case 1: awaitTask(f->api().post(QStringLiteral("/m/push/test"))); break;
-        case 2: awaitTask(f->api().forgotStart(QStringLiteral("ann@example.com"))); break;
-        default: awaitTask(f->api().authConfig()); break;
+        case 1:
+            awaitTask(f->api().post(QStringLiteral("/m/push/test")));
+            break;
+        case 2:
+            awaitTask(f->api().forgotStart(QStringLiteral("ann@example.com")));
+            break;
+        default:
+            awaitTask(f->api().authConfig());
+            break;
         }
         const auto req = f->lastRequest();
         QCOMPARE(req.hasHeader("Authorization"), auth);
@@ -221,7 +229,7 @@ private slots:
             });
         });
         Api::setInstance(std::make_unique<Api>(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(redirector.serverPort())),
-                                               std::make_unique<app::FakeSecretStore>(f->secrets)));
+            std::make_unique<app::FakeSecretStore>(f->secrets)));
         f->secrets->values.insert(QStringLiteral("token"), QStringLiteral("tok-secret"));
         awaitTask(f->api().restore());
         const auto failure = failureOf(f->api().get(QStringLiteral("/events")));
@@ -231,15 +239,18 @@ private slots:
 
     void restoreTable_data()
     {
-        QTest::addColumn<QString>("token");    // empty: none stored
+        QTest::addColumn<QString>("token"); // empty: none stored
         QTest::addColumn<QString>("userText"); // empty: none stored
         QTest::addColumn<bool>("userKept");
         QTest::addColumn<bool>("userPrefAfter");
         QTest::newRow("token and user") << "tok" << kUserJson << true << true;
-        QTest::newRow("token only") << "tok" << "" << false << false;
+        QTest::newRow("token only") << "tok"
+                                    << "" << false << false;
         QTest::newRow("user without token dropped") << "" << kUserJson << false << false;
-        QTest::newRow("malformed user, token stays") << "tok" << "{not json" << false << true;
-        QTest::newRow("user not an object") << "tok" << "[1,2]" << false << true;
+        QTest::newRow("malformed user, token stays") << "tok"
+                                                     << "{not json" << false << true;
+        QTest::newRow("user not an object") << "tok"
+                                            << "[1,2]" << false << true;
     }
     void restoreTable()
     {
@@ -304,7 +315,8 @@ private slots:
 
     void useTokenRefreshesUser()
     {
-        const QString id = f->svc->addUser(QStringLiteral("bo@example.com"), QStringLiteral("pw-123456"), QStringLiteral("Bo"));
+        const QString id
+            = f->svc->addUser(QStringLiteral("bo@example.com"), QStringLiteral("pw-123456"), QStringLiteral("Bo"));
         const QString token = f->svc->issueToken(id);
         awaitTask(f->api().useToken(token));
         QCOMPARE(f->api().token(), token);
@@ -348,7 +360,7 @@ private slots:
                           "  property bool signedIn: Api.signedIn\n"
                           "  property string name: Api.user.name || \"\"\n"
                           "  property string media: Api.absUrl(\"/m/a.mp3\")\n}\n",
-                          QUrl());
+            QUrl());
         std::unique_ptr<QObject> object(component.create());
         QVERIFY2(object, qPrintable(component.errorString()));
         QCOMPARE(object->property("signedIn").toBool(), false);
@@ -375,7 +387,8 @@ private slots:
         f->signIn();
         f->svc->script("GET", QStringLiteral("/api/blob"), Step::reply(status, body));
         QByteArray got;
-        const auto failure = failureOf([&]() -> QCoro::Task<void> { got = co_await f->api().bytes(QStringLiteral("/blob")); }());
+        const auto failure
+            = failureOf([&]() -> QCoro::Task<void> { got = co_await f->api().bytes(QStringLiteral("/blob")); }());
         if (code.isEmpty()) {
             QVERIFY(!failure);
             QCOMPARE(got, body);

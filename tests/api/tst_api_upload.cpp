@@ -68,11 +68,10 @@ class TstApiUpload : public QObject {
 
     QJsonObject upload(const QString &path, QList<double> *progress = nullptr)
     {
-        return awaitTask(f->api().uploadIntoSession(m_sessionId, path, QStringLiteral("rec.m4a"),
-                                                    [progress](double p) {
-                                                        if (progress)
-                                                            progress->append(p);
-                                                    }));
+        return awaitTask(f->api().uploadIntoSession(m_sessionId, path, QStringLiteral("rec.m4a"), [progress](double p) {
+            if (progress)
+                progress->append(p);
+        }));
     }
 
 private slots:
@@ -82,7 +81,8 @@ private slots:
         f->svc->setMaxLoggedBody(1024);
         f->signIn();
         m_eventId = f->svc->addEvent(QJsonObject{{"name", "Weekly"}, {"kind", "EVENT"}}).value("id").toString();
-        m_sessionId = f->svc->addSession(m_eventId, QJsonObject{{"title", "Draft"}, {"status", "NEW"}}).value("id").toString();
+        m_sessionId
+            = f->svc->addSession(m_eventId, QJsonObject{{"title", "Draft"}, {"status", "NEW"}}).value("id").toString();
         f->svc->clearLog();
     }
     void cleanup() { f.reset(); }
@@ -182,7 +182,8 @@ private slots:
     {
         const QString path = makeFile(3000);
         failParts(6);
-        const auto error = apiErrorOf(failureOf(f->api().uploadIntoSession(m_sessionId, path, QStringLiteral("rec.m4a"))));
+        const auto error
+            = apiErrorOf(failureOf(f->api().uploadIntoSession(m_sessionId, path, QStringLiteral("rec.m4a"))));
         QVERIFY(error);
         QCOMPARE(error->status(), 500);
         QCOMPARE(error->code(), QStringLiteral("e6"));
@@ -199,7 +200,8 @@ private slots:
         int runs = 0;
         f->api().setOnUnauthorized([&] { ++runs; });
         f->svc->script("POST", kPartRoute, Step::error(401, QStringLiteral("session_expired")));
-        const auto error = apiErrorOf(failureOf(f->api().uploadIntoSession(m_sessionId, path, QStringLiteral("rec.m4a"))));
+        const auto error
+            = apiErrorOf(failureOf(f->api().uploadIntoSession(m_sessionId, path, QStringLiteral("rec.m4a"))));
         QVERIFY(error);
         QCOMPARE(error->status(), 401);
         QCOMPARE(partOffsets(), QList<qint64>{0});
@@ -270,15 +272,16 @@ private slots:
         QByteArray content;
         const QString path = makeFile(5000, &content);
         const QJsonObject fields{{"title", "Board"}, {"language", "en"}, {"style", "detailed"}};
-        const QJsonObject session =
-            awaitTask(f->api().uploadChunked(m_eventId, path, QStringLiteral("board.m4a"), fields));
+        const QJsonObject session
+            = awaitTask(f->api().uploadChunked(m_eventId, path, QStringLiteral("board.m4a"), fields));
         const QString id = session.value("id").toString();
         QVERIFY(!id.isEmpty());
         QCOMPARE(session.value("title").toString(), QStringLiteral("Board"));
         const auto init = f->svc->requests().first();
         QCOMPARE(init.path, "/api/events/" + m_eventId.toUtf8() + "/upload/init");
-        QCOMPARE(init.jsonValue(), QJsonValue(QJsonObject{{"title", "Board"}, {"language", "en"}, {"style", "detailed"},
-                                                          {"filename", "board.m4a"}, {"size", 5000}}));
+        QCOMPARE(init.jsonValue(),
+            QJsonValue(QJsonObject{{"title", "Board"}, {"language", "en"}, {"style", "detailed"},
+                {"filename", "board.m4a"}, {"size", 5000}}));
         QVERIFY(f->svc->uploadCompleted(id));
         QVERIFY(f->svc->committedBytes(id) == content);
     }
@@ -286,7 +289,8 @@ private slots:
     void failedInitSendsNothingElse()
     {
         const QString path = makeFile(100);
-        f->svc->script("POST", QStringLiteral("/api/events/*/upload/init"), Step::error(413, QStringLiteral("too_large")));
+        f->svc->script(
+            "POST", QStringLiteral("/api/events/*/upload/init"), Step::error(413, QStringLiteral("too_large")));
         const auto error = apiErrorOf(failureOf(f->api().uploadChunked(m_eventId, path, QStringLiteral("a.m4a"), {})));
         QVERIFY(error);
         QCOMPARE(error->code(), QStringLiteral("too_large"));
@@ -298,11 +302,11 @@ private slots:
         const QString path = makeFile(kPart + 100);
         QList<double> progress;
         // Truncated after the first part: every later read comes back empty.
-        const auto failure = failureOf(f->api().uploadIntoSession(m_sessionId, path, QStringLiteral("rec.m4a"),
-                                                                  [&](double p) {
-                                                                      progress << p;
-                                                                      QFile::resize(path, kPart - 10);
-                                                                  }));
+        const auto failure
+            = failureOf(f->api().uploadIntoSession(m_sessionId, path, QStringLiteral("rec.m4a"), [&](double p) {
+                  progress << p;
+                  QFile::resize(path, kPart - 10);
+              }));
         QVERIFY(failure);
         QVERIFY(!apiErrorOf(failure));
         QCOMPARE(progress.size(), 1);
@@ -313,7 +317,8 @@ private slots:
 
     void missingFileFailsBeforeInit()
     {
-        QVERIFY(failureOf(f->api().uploadIntoSession(m_sessionId, f->dir.filePath(QStringLiteral("gone")), QStringLiteral("x"))));
+        QVERIFY(failureOf(
+            f->api().uploadIntoSession(m_sessionId, f->dir.filePath(QStringLiteral("gone")), QStringLiteral("x"))));
         QCOMPARE(f->svc->requestCount(), 0);
     }
 };

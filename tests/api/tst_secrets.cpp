@@ -19,7 +19,8 @@ private slots:
             QSKIP("no Secret Service on the session bus (run under scripts/test-env.sh)");
         // A service name of its own so that parallel runs and the user's
         // real entry are never touched.
-        KeychainSecretStore store(QStringLiteral("Quillory-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+        KeychainSecretStore store(
+            QStringLiteral("Quillory-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
         const QString key = QStringLiteral("token");
         QCOMPARE(awaitTask(store.read(key)), std::optional<QString>());
         QVERIFY(awaitTask(store.write(key, QStringLiteral("tok-ก-1"))));

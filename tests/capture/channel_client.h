@@ -19,4 +19,4 @@ struct ChannelReply {
 
 // Calls `method` over `channel` and waits (event loop running) for the reply.
 ChannelReply callChannel(const quillory::engine::MethodChannel &channel, const QString &method,
-                         const QVariant &arguments = {}, int timeoutMs = 20000);
+    const QVariant &arguments = {}, int timeoutMs = 20000);

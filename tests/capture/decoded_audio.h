@@ -7,7 +7,7 @@
 // A chunk file read back through libavformat/libavcodec, for checks.
 struct DecodedAudio {
     bool opened = false; // the container could be read
-    bool ok = false;     // ... and has an audio stream that decoded
+    bool ok = false; // ... and has an audio stream that decoded
     QString error;
     QString codec;
     QString format; // demuxer names, e.g. "mov,mp4,m4a,3gp,3g2,mj2"

@@ -32,8 +32,8 @@ public:
     QList<quillory::host::InputDevice> inputs() override { return devices; }
     Status connect() override { return connectStatus; }
 
-    quillory::host::OpenedStream openMic(std::optional<std::uint32_t> index,
-                                         quillory::host::StreamCallbacks callbacks) override
+    quillory::host::OpenedStream openMic(
+        std::optional<std::uint32_t> index, quillory::host::StreamCallbacks callbacks) override
     {
         ++counters->micOpens;
         {
@@ -83,7 +83,8 @@ private:
     class Stream : public quillory::host::CaptureStream {
     public:
         Stream(std::shared_ptr<Counters> c, bool system, quillory::host::StreamCallbacks cb)
-            : m_c(std::move(c)), m_system(system)
+            : m_c(std::move(c))
+            , m_system(system)
         {
             std::lock_guard<std::mutex> lock(m_c->mutex);
             (m_system ? m_c->sys : m_c->mic) = std::move(cb);

@@ -26,7 +26,8 @@ QString pulseMissing()
 {
     if (qEnvironmentVariableIsEmpty("PULSE_SERVER") || qEnvironmentVariableIsEmpty("QUILLORY_TEST_MIC_PIPE")
         || qEnvironmentVariableIsEmpty("QUILLORY_TEST_SINK"))
-        return QStringLiteral("no private PulseAudio server (run through scripts/test-env.sh with pulseaudio installed)");
+        return QStringLiteral(
+            "no private PulseAudio server (run through scripts/test-env.sh with pulseaudio installed)");
     if (!pactl({QStringLiteral("info")}))
         return QStringLiteral("the private PulseAudio server does not answer");
     return {};
@@ -80,7 +81,8 @@ std::vector<std::uint32_t> ourSourceOutputs()
     return sources;
 }
 
-PipeWriter::PipeWriter(const QString &fifo, int rate) : m_rate(rate)
+PipeWriter::PipeWriter(const QString &fifo, int rate)
+    : m_rate(rate)
 {
     // The server holds the FIFO open, so a non-blocking open for writing succeeds.
     m_fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
@@ -145,9 +147,8 @@ PrivateMic::PrivateMic(int rate)
     m_name = QStringLiteral("quillory_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
     const QString fifo = m_dir.filePath(QStringLiteral("mic.fifo"));
     m_module = pactl({QStringLiteral("load-module"), QStringLiteral("module-pipe-source"),
-                      QStringLiteral("source_name=%1").arg(m_name), QStringLiteral("file=%1").arg(fifo),
-                      QStringLiteral("format=float32le"), QStringLiteral("rate=%1").arg(rate),
-                      QStringLiteral("channels=1")});
+        QStringLiteral("source_name=%1").arg(m_name), QStringLiteral("file=%1").arg(fifo),
+        QStringLiteral("format=float32le"), QStringLiteral("rate=%1").arg(rate), QStringLiteral("channels=1")});
     if (!m_module)
         return;
     *m_module = m_module->trimmed();
@@ -165,9 +166,9 @@ PrivateMic::~PrivateMic()
 SinkPlayer::SinkPlayer(const std::vector<float> &samples)
 {
     m_process.start(QStringLiteral("pacat"),
-                    {QStringLiteral("--playback"), QStringLiteral("--raw"), QStringLiteral("--device=%1").arg(testSink()),
-                     QStringLiteral("--format=float32le"), QStringLiteral("--rate=48000"), QStringLiteral("--channels=1"),
-                     QStringLiteral("--latency-msec=50")});
+        {QStringLiteral("--playback"), QStringLiteral("--raw"), QStringLiteral("--device=%1").arg(testSink()),
+            QStringLiteral("--format=float32le"), QStringLiteral("--rate=48000"), QStringLiteral("--channels=1"),
+            QStringLiteral("--latency-msec=50")});
     m_started = m_process.waitForStarted(10000);
     if (!m_started)
         return;

@@ -30,7 +30,10 @@ class TestCaptureE2e : public QObject {
         QTemporaryDir dir;
         Fixture() { DesktopAudio::registerWith(&messenger, service); }
         ~Fixture() { callChannel(channel, QStringLiteral("stop")); }
-        ChannelReply call(const QString &method, const QVariant &args = {}) { return callChannel(channel, method, args); }
+        ChannelReply call(const QString &method, const QVariant &args = {})
+        {
+            return callChannel(channel, method, args);
+        }
         double level() { return call(QStringLiteral("level")).value.toDouble(); }
         QString file(const QString &name) const { return dir.filePath(name); }
     };
@@ -97,7 +100,8 @@ private slots:
         PrivateMic mic(48000);
         QVERIFY(mic.ok());
         const auto monitor = sourceIndex(qEnvironmentVariable("QUILLORY_TEST_SINK") + QStringLiteral(".monitor"));
-        const ChannelReply r = f.call(QStringLiteral("start"), QVariantMap{{"system", system}, {"mic", qlonglong(mic.index())}});
+        const ChannelReply r
+            = f.call(QStringLiteral("start"), QVariantMap{{"system", system}, {"mic", qlonglong(mic.index())}});
         QCOMPARE(r.kind, ChannelReply::Success);
         QVERIFY(r.value.isNull());
         auto streams = ourSourceOutputs();
@@ -134,7 +138,8 @@ private slots:
         QVERIFY(mic.ok());
         const QString path = f.file(QStringLiteral("both.m4a"));
         QCOMPARE(f.call(QStringLiteral("openFile"), QVariantMap{{"path", path}}).kind, ChannelReply::Success);
-        QCOMPARE(f.call(QStringLiteral("start"), QVariantMap{{"mic", qlonglong(mic.index())}}).kind, ChannelReply::Success);
+        QCOMPARE(
+            f.call(QStringLiteral("start"), QVariantMap{{"mic", qlonglong(mic.index())}}).kind, ChannelReply::Success);
 
         mic.writer().play(sine(440, 0.25, 3 * 44100, 44100));
         SinkPlayer player(sine(1000, 0.25, 3 * 48000));
@@ -189,7 +194,8 @@ private slots:
         Fixture f;
         PrivateMic mic(48000);
         QVERIFY(mic.ok());
-        QCOMPARE(f.call(QStringLiteral("start"), QVariantMap{{"mic", qlonglong(mic.index())}}).kind, ChannelReply::Success);
+        QCOMPARE(
+            f.call(QStringLiteral("start"), QVariantMap{{"mic", qlonglong(mic.index())}}).kind, ChannelReply::Success);
         QVERIFY(f.service->snapshot().system);
         {
             SinkRemoved noSink; // the monitor stream fails: it may not move elsewhere
@@ -210,7 +216,8 @@ private slots:
         QVERIFY(mic.ok());
         const QString path = f.file(QStringLiteral("stall.m4a"));
         QCOMPARE(f.call(QStringLiteral("openFile"), QVariantMap{{"path", path}}).kind, ChannelReply::Success);
-        QCOMPARE(f.call(QStringLiteral("start"), QVariantMap{{"mic", qlonglong(mic.index())}}).kind, ChannelReply::Success);
+        QCOMPARE(
+            f.call(QStringLiteral("start"), QVariantMap{{"mic", qlonglong(mic.index())}}).kind, ChannelReply::Success);
         QElapsedTimer elapsed;
         elapsed.start();
         mic.writer().play(sine(440, 0.25, 24000)); // half a second, then nothing
@@ -242,7 +249,7 @@ private slots:
         const QString path = f.file(QStringLiteral("stopped.m4a"));
         QCOMPARE(f.call(QStringLiteral("openFile"), QVariantMap{{"path", path}}).kind, ChannelReply::Success);
         QCOMPARE(f.call(QStringLiteral("start"), QVariantMap{{"system", false}, {"mic", qlonglong(mic.index())}}).kind,
-                 ChannelReply::Success);
+            ChannelReply::Success);
         QElapsedTimer elapsed;
         elapsed.start();
         mic.writer().play(sine(440, 0.5, 4 * 48000));
@@ -258,7 +265,7 @@ private slots:
         const DecodedAudio audio = decodeFile(path);
         QVERIFY2(audio.ok, qPrintable(audio.error));
         QVERIFY2(audio.duration <= untilStop / 1000.0 + 0.5,
-                 qPrintable(QStringLiteral("%1 s written, stopped after %2 ms").arg(audio.duration).arg(untilStop)));
+            qPrintable(QStringLiteral("%1 s written, stopped after %2 ms").arg(audio.duration).arg(untilStop)));
         QCOMPARE(f.call(QStringLiteral("closeFile")).value, QVariant());
         QCOMPARE(QFileInfo(path).size(), size);
     }
@@ -277,9 +284,8 @@ private slots:
         QVERIFY(mic.ok());
         const auto defaultMic = sourceIndex(qEnvironmentVariable("QUILLORY_TEST_MIC"));
         const auto monitor = sourceIndex(qEnvironmentVariable("QUILLORY_TEST_SINK") + QStringLiteral(".monitor"));
-        const QVariant args = kind == QLatin1String("list")
-            ? QVariant(QVariantList{false, qlonglong(mic.index())})
-            : QVariant(QVariantMap{{"mic", double(mic.index())}});
+        const QVariant args = kind == QLatin1String("list") ? QVariant(QVariantList{false, qlonglong(mic.index())})
+                                                            : QVariant(QVariantMap{{"mic", double(mic.index())}});
         QCOMPARE(f.call(QStringLiteral("start"), args).kind, ChannelReply::Success);
         // System sound on, and the default input rather than the id given.
         auto streams = ourSourceOutputs();

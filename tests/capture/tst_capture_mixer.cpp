@@ -141,7 +141,7 @@ private slots:
         mixer.appendMic(samples);
         mixer.mix(false);
         QVERIFY2(std::abs(mixer.level() - expected) < 0.002,
-                 qPrintable(QStringLiteral("level %1, expected %2").arg(mixer.level()).arg(expected)));
+            qPrintable(QStringLiteral("level %1, expected %2").arg(mixer.level()).arg(expected)));
     }
 
     void levelDropsToZeroWhenNothingIsLive()

@@ -40,7 +40,10 @@ class TestCaptureService : public QObject {
             service = std::make_shared<DesktopAudio>(std::move(fake), clock);
             DesktopAudio::registerWith(messenger.get(), service);
         }
-        ChannelReply call(const QString &method, const QVariant &args = {}) { return callChannel(channel, method, args); }
+        ChannelReply call(const QString &method, const QVariant &args = {})
+        {
+            return callChannel(channel, method, args);
+        }
         void advance(std::chrono::milliseconds by) { *nowMs += by.count(); }
     };
 
@@ -174,7 +177,7 @@ private slots:
     {
         Fixture f([](FakeBackend &b) {
             b.devices = {{0, QStringLiteral("Built-in Audio Analog Stereo"), false},
-                         {4294967294u, QStringLiteral("Jabra SPEAK 510 USB Mono"), true}};
+                {4294967294u, QStringLiteral("Jabra SPEAK 510 USB Mono"), true}};
         });
         const ChannelReply r = f.call(QStringLiteral("inputs"));
         QCOMPARE(r.kind, ChannelReply::Success);

@@ -43,10 +43,10 @@ private slots:
         QCOMPARE(audio.rate, 48000);
         QCOMPARE(audio.channels, 1);
         QVERIFY2(std::abs(audio.duration - count / 48000.0) <= 0.001,
-                 qPrintable(QStringLiteral("duration %1 s for %2 samples").arg(audio.duration).arg(count)));
+            qPrintable(QStringLiteral("duration %1 s for %2 samples").arg(audio.duration).arg(count)));
         // The edit list hides the encoder's priming: at most one frame off.
         QVERIFY2(std::abs(int(audio.samples.size()) - count) <= 1024,
-                 qPrintable(QStringLiteral("%1 decoded for %2").arg(audio.samples.size()).arg(count)));
+            qPrintable(QStringLiteral("%1 decoded for %2").arg(audio.samples.size()).arg(count)));
         if (count >= 48000)
             QVERIFY(std::abs(toneAmplitude(audio.samples, 440, 48000, 4800, 38400) - 0.5) < 0.05);
     }

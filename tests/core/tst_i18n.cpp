@@ -27,12 +27,21 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("device");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("device fr -> th") << QString() << "fr_FR" << "th";
-        QTest::newRow("device ja -> ja") << QString() << "ja_JP" << "ja";
-        QTest::newRow("device zh_TW -> zh") << QString() << "zh_TW" << "zh";
-        QTest::newRow("stored en wins over device ja") << "en" << "ja_JP" << "en";
-        QTest::newRow("unloadable stored -> device") << "xx" << "de_DE" << "de";
-        QTest::newRow("unloadable stored, device fr -> th") << "xx" << "fr_FR" << "th";
+        QTest::newRow("device fr -> th") << QString() << "fr_FR"
+                                         << "th";
+        QTest::newRow("device ja -> ja") << QString() << "ja_JP"
+                                         << "ja";
+        QTest::newRow("device zh_TW -> zh") << QString() << "zh_TW"
+                                            << "zh";
+        QTest::newRow("stored en wins over device ja") << "en"
+                                                       << "ja_JP"
+                                                       << "en";
+        QTest::newRow("unloadable stored -> device") << "xx"
+                                                     << "de_DE"
+                                                     << "de";
+        QTest::newRow("unloadable stored, device fr -> th") << "xx"
+                                                            << "fr_FR"
+                                                            << "th";
     }
     void startLanguage()
     {
@@ -99,9 +108,12 @@ private slots:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("cancel"); // Qt's own text for a standard button
-        QTest::newRow("en") << "en" << "Cancel";
-        QTest::newRow("de") << "de" << "Abbrechen";
-        QTest::newRow("ja") << "ja" << "キャンセル";
+        QTest::newRow("en") << "en"
+                            << "Cancel";
+        QTest::newRow("de") << "de"
+                            << "Abbrechen";
+        QTest::newRow("ja") << "ja"
+                            << "キャンセル";
     }
     void setLangSwitches()
     {

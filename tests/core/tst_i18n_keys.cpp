@@ -43,7 +43,8 @@ private slots:
         // Guards the scanner itself: QML and C++ uses in app/ are found.
         const auto keys = literalKeys();
         QVERIFY(keys.size() > 5);
-        QVERIFY(std::any_of(keys.cbegin(), keys.cend(), [](const QString &where) { return where.endsWith(QLatin1String(".qml")); }));
+        QVERIFY(std::any_of(
+            keys.cbegin(), keys.cend(), [](const QString &where) { return where.endsWith(QLatin1String(".qml")); }));
     }
 
     void everyUsedKeyHasTexts_data()
@@ -63,7 +64,7 @@ private slots:
         for (const QString &lang : kLangs) {
             const QJsonValue v = m_tables.value(lang).value(key);
             QVERIFY2(v.isString() && !v.toString().trimmed().isEmpty(),
-                     qPrintable(QStringLiteral("%1 (%2) has no %3 text").arg(key, where, lang)));
+                qPrintable(QStringLiteral("%1 (%2) has no %3 text").arg(key, where, lang)));
         }
     }
 
@@ -100,8 +101,8 @@ private:
 
 namespace {
 extern const QStringList kLangs;
-const QStringList kLangs = {QStringLiteral("th"), QStringLiteral("en"), QStringLiteral("zh"),
-                            QStringLiteral("ja"), QStringLiteral("de")};
+const QStringList kLangs
+    = {QStringLiteral("th"), QStringLiteral("en"), QStringLiteral("zh"), QStringLiteral("ja"), QStringLiteral("de")};
 
 QStringList withPrefix(const QString &prefix, const QStringList &values, const QString &suffix = {})
 {
@@ -114,48 +115,41 @@ QStringList withPrefix(const QString &prefix, const QStringList &values, const Q
 // Keys that the program builds from values at run time.
 QStringList familyKeys()
 {
-    const QStringList statuses = {QStringLiteral("NEW"),          QStringLiteral("RECORDING"),
-                                  QStringLiteral("QUEUED"),       QStringLiteral("TRANSCRIBING"),
-                                  QStringLiteral("SUMMARIZING"), QStringLiteral("DONE"),
-                                  QStringLiteral("FAILED")};
-    const QStringList kinds = {QStringLiteral("MEETING"), QStringLiteral("EVENT"),        QStringLiteral("INTERVIEW"),
-                               QStringLiteral("STUDY"),   QStringLiteral("CONVERSATION"), QStringLiteral("PERSONAL"),
-                               QStringLiteral("OTHER")};
+    const QStringList statuses
+        = {QStringLiteral("NEW"), QStringLiteral("RECORDING"), QStringLiteral("QUEUED"), QStringLiteral("TRANSCRIBING"),
+            QStringLiteral("SUMMARIZING"), QStringLiteral("DONE"), QStringLiteral("FAILED")};
+    const QStringList kinds = {QStringLiteral("MEETING"), QStringLiteral("EVENT"), QStringLiteral("INTERVIEW"),
+        QStringLiteral("STUDY"), QStringLiteral("CONVERSATION"), QStringLiteral("PERSONAL"), QStringLiteral("OTHER")};
     // Error codes of the service and the client that reach errText.
-    const QStringList errors = {QStringLiteral("network"),
-                                QStringLiteral("request_failed"),
-                                QStringLiteral("generic"),
-                                QStringLiteral("pending_approval"),
-                                QStringLiteral("invalid_credentials"),
-                                QStringLiteral("too_many_attempts"),
-                                QStringLiteral("event_recording"),
-                                QStringLiteral("not_recording"),
-                                QStringLiteral("voice_not_heard"),
-                                QStringLiteral("tts_failed"),
-                                QStringLiteral("google_auth_required"),
-                                QStringLiteral("invalid_email"),
-                                QStringLiteral("invalid_social_token")};
+    const QStringList errors = {QStringLiteral("network"), QStringLiteral("request_failed"), QStringLiteral("generic"),
+        QStringLiteral("pending_approval"), QStringLiteral("invalid_credentials"), QStringLiteral("too_many_attempts"),
+        QStringLiteral("event_recording"), QStringLiteral("not_recording"), QStringLiteral("voice_not_heard"),
+        QStringLiteral("tts_failed"), QStringLiteral("google_auth_required"), QStringLiteral("invalid_email"),
+        QStringLiteral("invalid_social_token")};
     QStringList keys;
     keys << withPrefix(QStringLiteral("err_"), errors);
     keys << withPrefix(QStringLiteral("st_"), statuses);
     keys << withPrefix(QStringLiteral("wait_"), statuses) << QStringLiteral("wait_PREPARING");
     keys << withPrefix(QStringLiteral("ui_"), kLangs);
-    keys << withPrefix(QStringLiteral("kind_"), kinds) << withPrefix(QStringLiteral("kind_"), kinds, QStringLiteral("_hint"))
+    keys << withPrefix(QStringLiteral("kind_"), kinds)
+         << withPrefix(QStringLiteral("kind_"), kinds, QStringLiteral("_hint"))
          << withPrefix(QStringLiteral("kind_"), kinds, QStringLiteral("_ph"));
-    keys << withPrefix(QStringLiteral("login_"), {QStringLiteral("browser"), QStringLiteral("google"),
-                                                 QStringLiteral("apple"), QStringLiteral("outlook")});
+    keys << withPrefix(QStringLiteral("login_"),
+        {QStringLiteral("browser"), QStringLiteral("google"), QStringLiteral("apple"), QStringLiteral("outlook")});
     keys << withPrefix(QStringLiteral("role_"), {QStringLiteral("OWNER"), QStringLiteral("MEMBER")});
-    keys << withPrefix(QStringLiteral("task_status_"), {QStringLiteral("TODO"), QStringLiteral("IN_PROGRESS"),
-                                                       QStringLiteral("DONE"), QStringLiteral("CANCELLED")});
-    keys << withPrefix(QStringLiteral("notif_"), {QStringLiteral("file_added"), QStringLiteral("file_shared"),
-                                                 QStringLiteral("event_shared"), QStringLiteral("session_failed"),
-                                                 QStringLiteral("file_added_solo")});
+    keys << withPrefix(QStringLiteral("task_status_"),
+        {QStringLiteral("TODO"), QStringLiteral("IN_PROGRESS"), QStringLiteral("DONE"), QStringLiteral("CANCELLED")});
+    keys << withPrefix(QStringLiteral("notif_"),
+        {QStringLiteral("file_added"), QStringLiteral("file_shared"), QStringLiteral("event_shared"),
+            QStringLiteral("session_failed"), QStringLiteral("file_added_solo")});
     const QStringList accounts = {QStringLiteral("personal"), QStringLiteral("org")};
-    keys << withPrefix(QStringLiteral("acct_"), accounts) << withPrefix(QStringLiteral("acct_"), accounts, QStringLiteral("_hint"));
-    keys << withPrefix(QStringLiteral("lang_"), {QStringLiteral("th"), QStringLiteral("en"), QStringLiteral("zh"),
-                                                QStringLiteral("ja"), QStringLiteral("de"), QStringLiteral("auto")});
-    keys << withPrefix(QStringLiteral("style_"), {QStringLiteral("exec"), QStringLiteral("detailed"),
-                                                 QStringLiteral("article")});
+    keys << withPrefix(QStringLiteral("acct_"), accounts)
+         << withPrefix(QStringLiteral("acct_"), accounts, QStringLiteral("_hint"));
+    keys << withPrefix(QStringLiteral("lang_"),
+        {QStringLiteral("th"), QStringLiteral("en"), QStringLiteral("zh"), QStringLiteral("ja"), QStringLiteral("de"),
+            QStringLiteral("auto")});
+    keys << withPrefix(
+        QStringLiteral("style_"), {QStringLiteral("exec"), QStringLiteral("detailed"), QStringLiteral("article")});
     return keys;
 }
 
@@ -167,9 +161,9 @@ QMap<QString, QString> literalKeys()
         R"re((?<![\w.])(?:[\w:]*::)?tr\(\s*(?:QStringLiteral\(\s*|QLatin1String\(\s*|u)?"([A-Za-z0-9_.]+)"\s*\)?\s*[,)])re"));
     static const QRegularExpression qml(QStringLiteral(R"re(\bI18n\.tr\(\s*["']([A-Za-z0-9_.]+)["']\s*[,)])re"));
     QMap<QString, QString> keys; // key -> first file naming it
-    QDirIterator it(QStringLiteral(QUILLORY_SOURCE_DIR "/app"), {QStringLiteral("*.cpp"), QStringLiteral("*.h"),
-                                                                QStringLiteral("*.qml")},
-                    QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(QStringLiteral(QUILLORY_SOURCE_DIR "/app"),
+        {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.qml")}, QDir::Files,
+        QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         QFile file(path);

@@ -76,12 +76,12 @@ private slots:
         start();
         QCOMPARE(navKey().depth(), 1);
         QVERIFY2(QByteArray(navKey().current()->metaObject()->className()).startsWith(page),
-                 navKey().current()->metaObject()->className());
+            navKey().current()->metaObject()->className());
         if (keyring) {
             QCOMPARE(Api::i().token(), token);
             QVERIFY(m_service->waitForRequestsOnLoop("GET", QStringLiteral("/api/auth/me"), 1));
             QCOMPARE(m_service->requests("GET", QStringLiteral("/api/auth/me")).last().header("Authorization"),
-                     "Bearer " + token.toUtf8());
+                "Bearer " + token.toUtf8());
         } else {
             QVERIFY(!Api::i().signedIn());
         }

@@ -64,8 +64,8 @@ private slots:
         Push::i().fakeReady(std::nullopt);
         m_service = std::make_unique<FakeService>();
         QVERIFY(m_service->isListening());
-        m_userId = m_service->addUser(QStringLiteral("ann@example.com"), QStringLiteral("secret-1"),
-                                      QStringLiteral("Ann"));
+        m_userId
+            = m_service->addUser(QStringLiteral("ann@example.com"), QStringLiteral("secret-1"), QStringLiteral("Ann"));
         m_secrets = std::make_shared<FakeSecretStore::State>();
         Api::setInstance(std::make_unique<Api>(m_service->origin(), std::make_unique<FakeSecretStore>(m_secrets)));
     }
@@ -186,9 +186,8 @@ private slots:
         const QString before = label->property("text").toString();
         QCOMPARE(before, I18n::instance().t(QStringLiteral("nav_settings")));
 
-        QVERIFY(QCoro::waitFor(I18n::instance().setLang(I18n::instance().lang() == QLatin1String("en")
-                                                              ? QStringLiteral("de")
-                                                              : QStringLiteral("en"))));
+        QVERIFY(QCoro::waitFor(I18n::instance().setLang(
+            I18n::instance().lang() == QLatin1String("en") ? QStringLiteral("de") : QStringLiteral("en"))));
         QCOMPARE(navKey().depth(), 2);
         QCOMPARE(navKey().current(), probe);
         QVERIFY(label->property("text").toString() != before);
@@ -284,7 +283,7 @@ private slots:
         QTest::mousePress(m_view.get(), Qt::LeftButton, {}, QPoint(5, 5));
         AppLock::i().idleTimer()->stop();
         QMouseEvent drag(QEvent::MouseMove, QPointF(30, 30), QPointF(30, 30), m_view->mapToGlobal(QPointF(30, 30)),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QGuiApplication::sendEvent(m_view.get(), &drag);
         QVERIFY(AppLock::i().idleTimer()->isActive());
         QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, QPoint(30, 30));

@@ -105,7 +105,9 @@ private slots:
         QTest::newRow("unknown type") << QByteArray("\x05", 1);
         QTest::newRow("typed list") << QByteArray("\x08\x00", 2);
         QTest::newRow("truncated int32") << QByteArray("\x03\x01\x02", 3);
-        QTest::newRow("truncated string") << QByteArray("\x07\x05" "ab", 4);
+        QTest::newRow("truncated string") << QByteArray("\x07\x05"
+                                                        "ab",
+            4);
         QTest::newRow("truncated size") << QByteArray("\x07\xfe\x01", 3);
         QTest::newRow("list longer than data") << QByteArray("\x0c\x03\x00", 3);
         QTest::newRow("trailing bytes") << QByteArray("\x00\x00", 2);
@@ -128,12 +130,13 @@ private slots:
 
     void envelopes()
     {
-        auto ok = StandardMethodCodec::decodeEnvelope(StandardMethodCodec::encodeSuccessEnvelope(QStringLiteral("/tmp/c0.m4a")));
+        auto ok = StandardMethodCodec::decodeEnvelope(
+            StandardMethodCodec::encodeSuccessEnvelope(QStringLiteral("/tmp/c0.m4a")));
         QVERIFY(ok.success);
         QCOMPARE(ok.result, QVariant(QStringLiteral("/tmp/c0.m4a")));
 
-        auto withMessage = StandardMethodCodec::decodeEnvelope(
-            StandardMethodCodec::encodeErrorEnvelope(QStringLiteral("file"), QStringLiteral("No such file or directory")));
+        auto withMessage = StandardMethodCodec::decodeEnvelope(StandardMethodCodec::encodeErrorEnvelope(
+            QStringLiteral("file"), QStringLiteral("No such file or directory")));
         QVERIFY(!withMessage.success);
         QCOMPARE(withMessage.error.code, QStringLiteral("file"));
         QCOMPARE(withMessage.error.message, std::optional<QString>(QStringLiteral("No such file or directory")));

@@ -64,16 +64,17 @@ private slots:
         bool replied = false;
         QByteArray reply("x");
         messenger.send(kChannel, StandardMethodCodec::encodeMethodCall({QStringLiteral("setSecure"), true}),
-                       [&](const QByteArray &r) {
-                           replied = true;
-                           reply = r;
-                       });
+            [&](const QByteArray &r) {
+                replied = true;
+                reply = r;
+            });
         QVERIFY2(!replied, "the no-handler reply must be queued, not delivered inside send()");
         QTRY_VERIFY(replied);
         QVERIFY(reply.isEmpty());
 
         MethodChannel channel(&messenger, QStringLiteral("veshtal/secure"));
-        const auto failure = failureOf([&] { quillory::test::awaitTask(channel.invoke(QStringLiteral("setSecure"), true)); });
+        const auto failure
+            = failureOf([&] { quillory::test::awaitTask(channel.invoke(QStringLiteral("setSecure"), true)); });
         QVERIFY(failure);
         QVERIFY_THROWS_EXCEPTION(NotImplementedError, std::rethrow_exception(failure));
     }
@@ -83,7 +84,8 @@ private slots:
         BinaryMessenger messenger;
         MethodChannel channel(&messenger, kChannel);
         channel.setMethodCallHandler([](const MethodCall &, std::shared_ptr<MethodResult> r) { r->notImplemented(); });
-        QVERIFY_THROWS_EXCEPTION(NotImplementedError, quillory::test::awaitTask(channel.invoke(QStringLiteral("Start"))));
+        QVERIFY_THROWS_EXCEPTION(
+            NotImplementedError, quillory::test::awaitTask(channel.invoke(QStringLiteral("Start"))));
     }
 
     void handlersRunFromTheEventLoop()
@@ -94,7 +96,8 @@ private slots:
             handled = true;
             r->send(StandardMethodCodec::encodeSuccessEnvelope({}));
         });
-        messenger.send(kChannel, StandardMethodCodec::encodeMethodCall({QStringLiteral("stop"), {}}), [](const QByteArray &) {});
+        messenger.send(
+            kChannel, StandardMethodCodec::encodeMethodCall({QStringLiteral("stop"), {}}), [](const QByteArray &) {});
         QVERIFY(!handled);
         QTRY_VERIFY(handled);
     }
@@ -109,7 +112,7 @@ private slots:
         });
         QThread *replyThread = nullptr;
         messenger.send(kChannel, StandardMethodCodec::encodeMethodCall({QStringLiteral("level"), {}}),
-                       [&](const QByteArray &) { replyThread = QThread::currentThread(); });
+            [&](const QByteArray &) { replyThread = QThread::currentThread(); });
         QTRY_VERIFY(replyThread);
         QCOMPARE(replyThread, QThread::currentThread());
         worker.join();
@@ -126,10 +129,11 @@ private slots:
         });
         int replies = 0;
         QVariant value;
-        messenger.send(kChannel, StandardMethodCodec::encodeMethodCall({QStringLiteral("x"), {}}), [&](const QByteArray &r) {
-            ++replies;
-            value = StandardMethodCodec::decodeEnvelope(r).result;
-        });
+        messenger.send(
+            kChannel, StandardMethodCodec::encodeMethodCall({QStringLiteral("x"), {}}), [&](const QByteArray &r) {
+                ++replies;
+                value = StandardMethodCodec::decodeEnvelope(r).result;
+            });
         QTRY_COMPARE(replies, 1);
         QCoreApplication::processEvents();
         QCOMPARE(replies, 1);
@@ -148,18 +152,16 @@ private slots:
     {
         BinaryMessenger messenger;
         MethodChannel channel(&messenger, kChannel);
-        channel.setMethodCallHandler([](const MethodCall &, std::shared_ptr<MethodResult>) {
-            throw std::runtime_error("boom");
-        });
+        channel.setMethodCallHandler(
+            [](const MethodCall &, std::shared_ptr<MethodResult>) { throw std::runtime_error("boom"); });
         QVERIFY_THROWS_EXCEPTION(PlatformError, quillory::test::awaitTask(channel.invoke(QStringLiteral("x"))));
     }
 
     void malformedReplyIsACodecError()
     {
         BinaryMessenger messenger;
-        messenger.setMessageHandler(kChannel, [](const QByteArray &, std::shared_ptr<BinaryReply> r) {
-            r->send(QByteArray("\x00\x09", 2));
-        });
+        messenger.setMessageHandler(
+            kChannel, [](const QByteArray &, std::shared_ptr<BinaryReply> r) { r->send(QByteArray("\x00\x09", 2)); });
         MethodChannel channel(&messenger, kChannel);
         QVERIFY_THROWS_EXCEPTION(CodecError, quillory::test::awaitTask(channel.invoke(QStringLiteral("x"))));
     }

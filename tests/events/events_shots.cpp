@@ -12,8 +12,8 @@
 
 #include <QDate>
 #include <QDir>
-#include <QJsonObject>
 #include <QGuiApplication>
+#include <QJsonObject>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -58,15 +58,15 @@ void seedMore(fake::FakeService &service)
     const QDate today = QDate::currentDate();
     auto at = [&](int days) { return today.addDays(days).toString(Qt::ISODate) + QStringLiteral("T05:00:00.000Z"); };
     service.addEvent({{"name", QStringLiteral("สัมภาษณ์ผู้สมัครตำแหน่ง UX")}, {"kind", "INTERVIEW"}, {"date", at(2)},
-                      {"venue", QStringLiteral("ห้องประชุม 2")}, {"sessionCount", 0}});
+        {"venue", QStringLiteral("ห้องประชุม 2")}, {"sessionCount", 0}});
     service.addEvent({{"name", QStringLiteral("งานสัมมนา AI for Business 2025")}, {"kind", "EVENT"}, {"date", at(9)},
-                      {"venue", QStringLiteral("ไบเทค บางนา")}, {"tag", QStringLiteral("สัมมนา")}, {"sessionCount", 3}});
+        {"venue", QStringLiteral("ไบเทค บางนา")}, {"tag", QStringLiteral("สัมมนา")}, {"sessionCount", 3}});
     service.addEvent({{"name", QStringLiteral("คอร์สภาษาญี่ปุ่น N4")}, {"kind", "STUDY"}, {"date", at(40)},
-                      {"sessionCount", 5}, {"access", "viewer"}, {"sharedBy", QStringLiteral("คุณมาลี")}});
+        {"sessionCount", 5}, {"access", "viewer"}, {"sharedBy", QStringLiteral("คุณมาลี")}});
     service.addEvent({{"name", QStringLiteral("คุยกับลูกค้า ABC เรื่องสัญญา")}, {"kind", "CONVERSATION"}, {"date", at(-3)},
-                      {"sessionCount", 2}, {"summary", QJsonObject{{"overview", "ok"}}}, {"endedAt", at(-3)}});
-    service.addEvent({{"name", QStringLiteral("บันทึกส่วนตัว")}, {"kind", "PERSONAL"}, {"date", QJsonValue::Null},
-                      {"sessionCount", 1}});
+        {"sessionCount", 2}, {"summary", QJsonObject{{"overview", "ok"}}}, {"endedAt", at(-3)}});
+    service.addEvent(
+        {{"name", QStringLiteral("บันทึกส่วนตัว")}, {"kind", "PERSONAL"}, {"date", QJsonValue::Null}, {"sessionCount", 1}});
 }
 } // namespace
 
@@ -106,9 +106,10 @@ int main(int argc, char **argv)
         shot(view, out, QStringLiteral("events-history-%1.png").arg(lang));
         call(view, "setSegment", QStringLiteral("upcoming"));
         call(view, "openForm",
-             QVariantMap{{"heard", QStringLiteral("สัมภาษณ์คุณอรุณี ฝ่ายการตลาด วันที่ 15 มีนาคม ที่ห้องประชุม 2")},
-                         {"prefill", QVariantMap{{"kind", "INTERVIEW"}, {"name", QStringLiteral("สัมภาษณ์คุณอรุณี")},
-                                                 {"date", "2025-03-15"}, {"venue", QStringLiteral("ห้องประชุม 2")}}}});
+            QVariantMap{{"heard", QStringLiteral("สัมภาษณ์คุณอรุณี ฝ่ายการตลาด วันที่ 15 มีนาคม ที่ห้องประชุม 2")},
+                {"prefill",
+                    QVariantMap{{"kind", "INTERVIEW"}, {"name", QStringLiteral("สัมภาษณ์คุณอรุณี")}, {"date", "2025-03-15"},
+                        {"venue", QStringLiteral("ห้องประชุม 2")}}}});
         shot(view, out, QStringLiteral("event-form-%1.png").arg(lang));
         call(view, "openKindPicker", QStringLiteral("INTERVIEW"));
         shot(view, out, QStringLiteral("kind-picker-%1.png").arg(lang));

@@ -19,10 +19,12 @@ private slots:
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("th buddhist year") << "Asia/Bangkok" << QVariant("2025-03-15") << "th"
-                                          << QStringLiteral("15 มี.ค. 2568");
-        QTest::newRow("en") << "Asia/Bangkok" << QVariant("2025-03-15T05:00:00.000Z") << "en" << "15 Mar 2025";
-        QTest::newRow("de") << "Asia/Bangkok" << QVariant("2025-03-15T05:00:00.000Z") << "de" << "15 März 2025";
+        QTest::newRow("th buddhist year")
+            << "Asia/Bangkok" << QVariant("2025-03-15") << "th" << QStringLiteral("15 มี.ค. 2568");
+        QTest::newRow("en") << "Asia/Bangkok" << QVariant("2025-03-15T05:00:00.000Z") << "en"
+                            << "15 Mar 2025";
+        QTest::newRow("de") << "Asia/Bangkok" << QVariant("2025-03-15T05:00:00.000Z") << "de"
+                            << "15 März 2025";
         // 02:00 UTC on the 15th is still the 14th in Bogota (UTC-5).
         QTest::newRow("utc to bogota") << "America/Bogota" << QVariant("2025-03-15T02:00:00Z") << "en"
                                        << "14 Mar 2025";
@@ -30,11 +32,16 @@ private slots:
                                         << "15 Mar 2025";
         QTest::newRow("offset") << "Asia/Bangkok" << QVariant("2025-03-14T23:30:00-05:00") << "en"
                                 << "15 Mar 2025";
-        QTest::newRow("null") << "Asia/Bangkok" << QVariant::fromValue(nullptr) << "en" << "";
-        QTest::newRow("absent") << "Asia/Bangkok" << QVariant() << "en" << "";
-        QTest::newRow("garbage") << "Asia/Bangkok" << QVariant("next tuesday") << "th" << "";
-        QTest::newRow("number") << "Asia/Bangkok" << QVariant(20250315) << "en" << "";
-        QTest::newRow("bad day") << "Asia/Bangkok" << QVariant("2025-02-30") << "en" << "";
+        QTest::newRow("null") << "Asia/Bangkok" << QVariant::fromValue(nullptr) << "en"
+                              << "";
+        QTest::newRow("absent") << "Asia/Bangkok" << QVariant() << "en"
+                                << "";
+        QTest::newRow("garbage") << "Asia/Bangkok" << QVariant("next tuesday") << "th"
+                                 << "";
+        QTest::newRow("number") << "Asia/Bangkok" << QVariant(20250315) << "en"
+                                << "";
+        QTest::newRow("bad day") << "Asia/Bangkok" << QVariant("2025-02-30") << "en"
+                                 << "";
     }
     void fmtDateTexts()
     {
@@ -51,11 +58,17 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("th") << "2025-03" << "th"
-                            << QStringLiteral("มีนาคม 2568");
-        QTest::newRow("en") << "2025-03" << "en" << "March 2025";
-        QTest::newRow("de") << "2024-12" << "de" << "Dezember 2024";
-        QTest::newRow("bad key") << "2025-13" << "en" << "";
+        QTest::newRow("th") << "2025-03"
+                            << "th" << QStringLiteral("มีนาคม 2568");
+        QTest::newRow("en") << "2025-03"
+                            << "en"
+                            << "March 2025";
+        QTest::newRow("de") << "2024-12"
+                            << "de"
+                            << "Dezember 2024";
+        QTest::newRow("bad key") << "2025-13"
+                                 << "en"
+                                 << "";
     }
     void monthLabels()
     {

@@ -32,24 +32,30 @@ class TestEventForm : public QObject {
 
 private slots:
     void initTestCase() { I18n::instance().load(QStringLiteral("en")); }
-    void init() { EventClock::set([] { return kNow; }, QTimeZone("Asia/Bangkok")); }
+    void init()
+    {
+        EventClock::set([] { return kNow; }, QTimeZone("Asia/Bangkok"));
+    }
     void cleanup() { EventClock::reset(); }
 
     void bodyInZones_data()
     {
         QTest::addColumn<QString>("zone");
         QTest::addColumn<QString>("date");
-        QTest::newRow("bangkok") << "Asia/Bangkok" << "2025-03-15T05:00:00.000Z";
-        QTest::newRow("bogota") << "America/Bogota" << "2025-03-15T17:00:00.000Z";
+        QTest::newRow("bangkok") << "Asia/Bangkok"
+                                 << "2025-03-15T05:00:00.000Z";
+        QTest::newRow("bogota") << "America/Bogota"
+                                << "2025-03-15T17:00:00.000Z";
     }
     void bodyInZones()
     {
         QFETCH(QString, zone);
         QFETCH(QString, date);
         EventClock::set([] { return kNow; }, QTimeZone(zone.toLatin1()));
-        const QJsonObject body =
-            EventFormState::buildBody(" Kickoff ", "  ", " q2 ", QDate(2025, 3, 15), QStringLiteral("MEETING"));
-        const QJsonObject expected{{"name", "Kickoff"}, {"venue", ""}, {"tag", "q2"}, {"date", date}, {"kind", "MEETING"}};
+        const QJsonObject body
+            = EventFormState::buildBody(" Kickoff ", "  ", " q2 ", QDate(2025, 3, 15), QStringLiteral("MEETING"));
+        const QJsonObject expected{
+            {"name", "Kickoff"}, {"venue", ""}, {"tag", "q2"}, {"date", date}, {"kind", "MEETING"}};
         QCOMPARE(body, expected);
     }
 
@@ -70,8 +76,9 @@ private slots:
         QCOMPARE(saved.count(), 1);
         const auto sent = fx.service.requests("POST", "/api/events");
         QCOMPARE(sent.size(), 1);
-        QCOMPARE(sent.first().json(), (QJsonObject{{"name", "Standup"}, {"venue", ""}, {"tag", ""},
-                                                   {"date", "2025-03-15T05:00:00.000Z"}, {"kind", "EVENT"}}));
+        QCOMPARE(sent.first().json(),
+            (QJsonObject{{"name", "Standup"}, {"venue", ""}, {"tag", ""}, {"date", "2025-03-15T05:00:00.000Z"},
+                {"kind", "EVENT"}}));
         QCOMPARE(record->value("name").toString(), QStringLiteral("Standup"));
         QVERIFY(!record->value("id").toString().isEmpty());
     }
@@ -82,11 +89,19 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("day");
         QTest::addColumn<QString>("dateText");
-        QTest::newRow("interview on the 15th") << QVariantMap{{"kind", "INTERVIEW"}, {"date", "2025-03-15"}, {"name", "Ann"}}
-                                               << "INTERVIEW" << "2025-03-15" << "15 Mar 2025";
-        QTest::newRow("unreadable date") << QVariantMap{{"date", "next friday"}} << "EVENT" << "" << "-";
-        QTest::newRow("date with a time") << QVariantMap{{"date", "2025-03-15T09:00:00"}} << "EVENT" << "" << "-";
-        QTest::newRow("no date key") << QVariantMap{{"name", "X"}} << "EVENT" << "2025-03-15" << "15 Mar 2025";
+        QTest::newRow("interview on the 15th")
+            << QVariantMap{{"kind", "INTERVIEW"}, {"date", "2025-03-15"}, {"name", "Ann"}} << "INTERVIEW"
+            << "2025-03-15"
+            << "15 Mar 2025";
+        QTest::newRow("unreadable date") << QVariantMap{{"date", "next friday"}} << "EVENT"
+                                         << ""
+                                         << "-";
+        QTest::newRow("date with a time") << QVariantMap{{"date", "2025-03-15T09:00:00"}} << "EVENT"
+                                          << ""
+                                          << "-";
+        QTest::newRow("no date key") << QVariantMap{{"name", "X"}} << "EVENT"
+                                     << "2025-03-15"
+                                     << "15 Mar 2025";
     }
     void prefill()
     {
@@ -127,12 +142,12 @@ private slots:
         QTest::addColumn<QJsonObject>("body");
         QTest::newRow("no kind, no date")
             << QVariantMap{{"id", "e/1"}, {"name", "Board"}, {"date", kNull}, {"venue", "HQ"}}
-            << QJsonObject{{"name", "Board"}, {"venue", "HQ"}, {"tag", ""}, {"date", QJsonValue::Null}, {"kind", "EVENT"}};
-        QTest::newRow("own kind and date")
-            << QVariantMap{{"id", "e/1"}, {"name", "Talk"}, {"kind", "STUDY"}, {"tag", "uni"},
-                           {"date", "2025-06-01T05:00:00.000Z"}, {"sessionCount", 2}}
-            << QJsonObject{{"name", "Talk"}, {"venue", ""}, {"tag", "uni"}, {"date", "2025-06-01T05:00:00.000Z"},
-                           {"kind", "STUDY"}};
+            << QJsonObject{
+                   {"name", "Board"}, {"venue", "HQ"}, {"tag", ""}, {"date", QJsonValue::Null}, {"kind", "EVENT"}};
+        QTest::newRow("own kind and date") << QVariantMap{{"id", "e/1"}, {"name", "Talk"}, {"kind", "STUDY"},
+            {"tag", "uni"}, {"date", "2025-06-01T05:00:00.000Z"}, {"sessionCount", 2}}
+                                           << QJsonObject{{"name", "Talk"}, {"venue", ""}, {"tag", "uni"},
+                                                  {"date", "2025-06-01T05:00:00.000Z"}, {"kind", "STUDY"}};
     }
     void editing()
     {
@@ -191,8 +206,8 @@ private slots:
         // The user may save again; the second attempt goes through.
         QVERIFY(awaitTask(form.submit()));
         QVERIFY(form.error().isEmpty());
-        QCOMPARE(fx.service.requests("POST", "/api/events").last().json().value("name").toString(),
-                 QStringLiteral("Retro"));
+        QCOMPARE(
+            fx.service.requests("POST", "/api/events").last().json().value("name").toString(), QStringLiteral("Retro"));
     }
 
 private:

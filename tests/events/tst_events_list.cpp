@@ -46,7 +46,10 @@ class TestEventsList : public QObject {
 
 private slots:
     void initTestCase() { I18n::instance().load(QStringLiteral("en")); }
-    void init() { EventClock::set([] { return kNow; }, QTimeZone("Asia/Bangkok")); }
+    void init()
+    {
+        EventClock::set([] { return kNow; }, QTimeZone("Asia/Bangkok"));
+    }
     void cleanup() { EventClock::reset(); }
 
     void upcomingTest_data()
@@ -58,8 +61,9 @@ private slots:
         QTest::newRow("yesterday, not ended") << "Asia/Bangkok" << ev("a", "2025-03-14T05:00:00.000Z") << false;
         QTest::newRow("today") << "Asia/Bangkok" << ev("a", "2025-03-15T05:00:00.000Z") << true;
         QTest::newRow("today, early morning") << "Asia/Bangkok" << ev("a", "2025-03-14T17:30:00Z") << true;
-        QTest::newRow("ended next week")
-            << "Asia/Bangkok" << ev("a", "2025-03-22T05:00:00.000Z", {{"endedAt", "2025-03-10T00:00:00Z"}}) << false;
+        QTest::newRow("ended next week") << "Asia/Bangkok"
+                                         << ev("a", "2025-03-22T05:00:00.000Z", {{"endedAt", "2025-03-10T00:00:00Z"}})
+                                         << false;
         QTest::newRow("date null") << "Asia/Bangkok" << ev("a", null) << true;
         QTest::newRow("date unreadable") << "Asia/Bangkok" << ev("a", "soon") << true;
         QTest::newRow("endedAt null") << "Asia/Bangkok" << ev("a", "2025-03-20", {{"endedAt", null}}) << true;
@@ -92,9 +96,8 @@ private slots:
             ev("mar1", "2025-03-01T05:00:00.000Z"),
         };
         QCOMPARE(ids(buildEventGroups(events, true, {})),
-                 QStringList({"2025-01:nodate-created", "2025-03:nodate", "2025-03:mar20", "2025-04:apr"}));
-        QCOMPARE(ids(buildEventGroups(events, false, {})),
-                 QStringList({"2025-03:mar1", "2025-02:feb", "2025-01:jan"}));
+            QStringList({"2025-01:nodate-created", "2025-03:nodate", "2025-03:mar20", "2025-04:apr"}));
+        QCOMPARE(ids(buildEventGroups(events, false, {})), QStringList({"2025-03:mar1", "2025-02:feb", "2025-01:jan"}));
     }
 
     void filter_data()
@@ -125,7 +128,7 @@ private slots:
         QCOMPARE(eventDateLine(ev("a", null), "en"), QStringLiteral("No date"));
         QCOMPARE(eventDateLine(ev("a", null, {{"venue", "Hall"}}), "en"), QStringLiteral("Hall"));
         QCOMPARE(eventDateLine(ev("a", "2025-03-15T05:00:00.000Z", {{"venue", "Hall"}}), "en"),
-                 QStringLiteral("15 Mar 2025 · Hall"));
+            QStringLiteral("15 Mar 2025 · Hall"));
 
         auto styles = [](const QVariantList &chips) {
             QStringList out;
@@ -134,13 +137,14 @@ private slots:
             return out;
         };
         QCOMPARE(styles(eventCardChips(ev("a", null, {{"kind", "INTERVIEW"}}))),
-                 QStringList({"kind/record_voice_over_outlined", "warn/mic_off_outlined"}));
-        QCOMPARE(styles(eventCardChips(ev("a", null, {{"kind", "MEETING"}, {"sessionCount", 1}, {"access", "viewer"}}))),
-                 QStringList({"kind/groups_outlined", "accent/mic", "accent/share_outlined"}));
-        const QVariantList chips = eventCardChips(ev("a", null, {{"sessionCount", 3}, {"summary", QVariantMap{}},
-                                                                 {"endedAt", "2025-03-01T00:00:00Z"}}));
-        QCOMPARE(styles(chips), QStringList({"kind/event_outlined", "warn/mic_none", "accent/auto_awesome",
-                                             "plain/flag_outlined"}));
+            QStringList({"kind/record_voice_over_outlined", "warn/mic_off_outlined"}));
+        QCOMPARE(
+            styles(eventCardChips(ev("a", null, {{"kind", "MEETING"}, {"sessionCount", 1}, {"access", "viewer"}}))),
+            QStringList({"kind/groups_outlined", "accent/mic", "accent/share_outlined"}));
+        const QVariantList chips = eventCardChips(
+            ev("a", null, {{"sessionCount", 3}, {"summary", QVariantMap{}}, {"endedAt", "2025-03-01T00:00:00Z"}}));
+        QCOMPARE(styles(chips),
+            QStringList({"kind/event_outlined", "warn/mic_none", "accent/auto_awesome", "plain/flag_outlined"}));
         QCOMPARE(chips.at(1).toMap().value("text").toString(), quillory::app::tr("sessions_n", {{"n", 3}}));
     }
 
@@ -180,7 +184,8 @@ private slots:
         QCOMPARE(state.upcomingCount(), 1);
         QCOMPARE(state.historyCount(), 2);
         QCOMPARE(state.model()->rowCount(), 2); // header + card
-        QCOMPARE(state.model()->index(0).data(EventsListModel::GroupLabelRole).toString(), QStringLiteral("March 2025"));
+        QCOMPARE(
+            state.model()->index(0).data(EventsListModel::GroupLabelRole).toString(), QStringLiteral("March 2025"));
         QCOMPARE(state.model()->index(0).data(EventsListModel::GroupCountRole).toInt(), 1);
         QCOMPARE(state.model()->index(1).data(EventsListModel::DayRole).toInt(), 16);
         QCOMPARE(state.model()->index(1).data(EventsListModel::TagRole).toString(), QStringLiteral("clienta"));

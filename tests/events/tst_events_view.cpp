@@ -1,11 +1,11 @@
+#include "app_main.h"
 #include "event_clock.h"
 #include "event_form_state.h"
-#include "session_form_state.h"
 #include "events_fixture.h"
 #include "events_screen_state.h"
 #include "i18n.h"
 #include "navigation.h"
-#include "app_main.h"
+#include "session_form_state.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -76,7 +76,8 @@ private slots:
     void listShowsCardsAndOpensEvent()
     {
         const QString today = EventClock::now().date().toString(Qt::ISODate);
-        fx->service.addEvent({{"id", "e1"}, {"name", "Pitch"}, {"kind", "INTERVIEW"}, {"date", today + "T05:00:00.000Z"}});
+        fx->service.addEvent(
+            {{"id", "e1"}, {"name", "Pitch"}, {"kind", "INTERVIEW"}, {"date", today + "T05:00:00.000Z"}});
         fx->service.addEvent({{"id", "e2"}, {"name", "Board"}, {"date", QJsonValue::Null}});
         load();
         QQuickItem *screen = navKey().pages().value(0);
@@ -103,11 +104,13 @@ private slots:
     void eventFormFromVoicePrefill()
     {
         load();
-        call("openForm", QVariantMap{{"heard", "an interview on the fifteenth"},
-                                     {"prefill", QVariantMap{{"kind", "INTERVIEW"}, {"date", "2025-03-15"}}}});
+        call("openForm",
+            QVariantMap{{"heard", "an interview on the fifteenth"},
+                {"prefill", QVariantMap{{"kind", "INTERVIEW"}, {"date", "2025-03-15"}}}});
         EventFormState *form = nullptr;
-        QTRY_VERIFY((form = qobject_cast<EventFormState *>(
-                         findAll(view->contentItem(), [](QObject *o) { return qobject_cast<EventFormState *>(o); }).value(0))));
+        QTRY_VERIFY((form = qobject_cast<EventFormState *>(findAll(view->contentItem(), [](QObject *o) {
+            return qobject_cast<EventFormState *>(o);
+        }).value(0))));
         QCOMPARE(form->kind(), QStringLiteral("INTERVIEW"));
         QCOMPARE(form->dateText(), QStringLiteral("15 Mar 2025"));
         QCOMPARE(form->heard(), QStringLiteral("an interview on the fifteenth"));
@@ -121,7 +124,9 @@ private slots:
     {
         load();
         call("openSessionForm", QVariantMap{{"create", true}});
-        QTRY_VERIFY(!findAll(view->contentItem(), [](QObject *o) { return qobject_cast<SessionFormState *>(o) != nullptr; }).isEmpty());
+        QTRY_VERIFY(!findAll(view->contentItem(), [](QObject *o) {
+            return qobject_cast<SessionFormState *>(o) != nullptr;
+        }).isEmpty());
         fx->service.clearLog();
         QTest::keyClick(view.get(), Qt::Key_Escape);
         QTRY_VERIFY(settled());

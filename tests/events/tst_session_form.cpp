@@ -21,7 +21,8 @@ private slots:
 
         form.setTitle(QStringLiteral("  Day 1 keynote "));
         const QVariantMap result = form.confirm().toMap();
-        QCOMPARE(result, (QVariantMap{{"title", "Day 1 keynote"}, {"speaker", ""}, {"language", "th"}, {"style", "exec"}}));
+        QCOMPARE(
+            result, (QVariantMap{{"title", "Day 1 keynote"}, {"speaker", ""}, {"language", "th"}, {"style", "exec"}}));
     }
 
     void editStartsOnSession_data()
@@ -29,10 +30,13 @@ private slots:
         QTest::addColumn<QVariantMap>("session");
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("style");
-        QTest::newRow("auto article") << QVariantMap{{"id", "s1"}, {"title", "T"}, {"language", "auto"}, {"style", "article"}}
-                                      << "auto" << "article";
-        QTest::newRow("missing") << QVariantMap{{"id", "s1"}, {"title", "T"}} << "th" << "exec";
-        QTest::newRow("null") << QVariantMap{{"id", "s1"}, {"language", QVariant::fromValue(nullptr)}} << "th" << "exec";
+        QTest::newRow("auto article") << QVariantMap{{"id", "s1"}, {"title", "T"}, {"language", "auto"},
+            {"style", "article"}} << "auto"
+                                      << "article";
+        QTest::newRow("missing") << QVariantMap{{"id", "s1"}, {"title", "T"}} << "th"
+                                 << "exec";
+        QTest::newRow("null") << QVariantMap{{"id", "s1"}, {"language", QVariant::fromValue(nullptr)}} << "th"
+                              << "exec";
     }
     void editStartsOnSession()
     {
@@ -53,7 +57,7 @@ private slots:
         form.setTitle(QStringLiteral(" "));
         form.setStyle(QStringLiteral("detailed"));
         QCOMPARE(form.confirm().toMap(),
-                 (QVariantMap{{"title", ""}, {"speaker", "Dr. Lee"}, {"language", "en"}, {"style", "detailed"}}));
+            (QVariantMap{{"title", ""}, {"speaker", "Dr. Lee"}, {"language", "en"}, {"style", "detailed"}}));
         QVERIFY(form.error().isEmpty());
     }
 

@@ -47,8 +47,7 @@ QList<int> findSockets(int localPort, int remotePort)
             continue;
         sockaddr_storage local{}, peer{};
         socklen_t ll = sizeof local, pl = sizeof peer;
-        if (getsockname(int(fd), reinterpret_cast<sockaddr *>(&local), &ll) != 0
-            || portOf(local) != localPort)
+        if (getsockname(int(fd), reinterpret_cast<sockaddr *>(&local), &ll) != 0 || portOf(local) != localPort)
             continue;
         if (getpeername(int(fd), reinterpret_cast<sockaddr *>(&peer), &pl) != 0)
             continue;
@@ -61,7 +60,7 @@ QList<int> findSockets(int localPort, int remotePort)
 
 void cutSocket(int fd)
 {
-    linger l{1, 0};  // the close that follows sends a reset, not a graceful end
+    linger l{1, 0}; // the close that follows sends a reset, not a graceful end
     setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
     shutdown(fd, SHUT_RDWR);
 }
@@ -84,14 +83,15 @@ bool clientGone(const httplib::Request &req)
 
 bool isHttplibHeader(const std::string &key)
 {
-    return key == "REMOTE_ADDR" || key == "REMOTE_PORT" || key == "LOCAL_ADDR"
-        || key == "LOCAL_PORT";
+    return key == "REMOTE_ADDR" || key == "REMOTE_PORT" || key == "LOCAL_ADDR" || key == "LOCAL_PORT";
 }
 
-}  // namespace
+} // namespace
 
 FakeService::Impl::Impl(FakeService *q, const QString &host, int port)
-    : q(q), svr(std::make_unique<httplib::Server>()), host(host)
+    : q(q)
+    , svr(std::make_unique<httplib::Server>())
+    , host(host)
 {
     addAuthRoutes(*this);
     addUploadRoutes(*this);
@@ -122,11 +122,10 @@ FakeService::Impl::Impl(FakeService *q, const QString &host, int port)
         return httplib::Server::HandlerResponse::Unhandled;
     });
 
-    auto plain = [this](const httplib::Request &req, httplib::Response &res) {
-        handle(req, res, nullptr);
+    auto plain = [this](const httplib::Request &req, httplib::Response &res) { handle(req, res, nullptr); };
+    auto reading = [this](const httplib::Request &req, httplib::Response &res, const httplib::ContentReader &reader) {
+        handle(req, res, &reader);
     };
-    auto reading = [this](const httplib::Request &req, httplib::Response &res,
-                          const httplib::ContentReader &reader) { handle(req, res, &reader); };
     const std::string any = ".*";
     svr->Get(any, plain);
     svr->Delete(any, plain);
@@ -191,8 +190,7 @@ QString FakeService::Impl::newToken(const QString &userId)
     return token;
 }
 
-bool FakeService::Impl::logMatches(const RecordedRequest &r, const QByteArray &method,
-                                   const QStringList &pattern) const
+bool FakeService::Impl::logMatches(const RecordedRequest &r, const QByteArray &method, const QStringList &pattern) const
 {
     if (!method.isEmpty() && method != "*" && method != r.method)
         return false;
@@ -207,8 +205,8 @@ int FakeService::Impl::countMatching(const QByteArray &method, const QStringList
     return n;
 }
 
-void FakeService::Impl::handle(const httplib::Request &req, httplib::Response &res,
-                               const httplib::ContentReader *reader)
+void FakeService::Impl::handle(
+    const httplib::Request &req, httplib::Response &res, const httplib::ContentReader *reader)
 {
     RecordedRequest rec;
     rec.method = QByteArray::fromStdString(req.method);
@@ -262,8 +260,7 @@ void FakeService::Impl::handle(const httplib::Request &req, httplib::Response &r
     if (reader) {
         qint64 limit = -1;
         if (cutUpload) {
-            limit = step->bytes >= 0 ? step->bytes
-                                     : qint64(req.get_header_value<uint64_t>("Content-Length") / 2);
+            limit = step->bytes >= 0 ? step->bytes : qint64(req.get_header_value<uint64_t>("Content-Length") / 2);
         }
         (*reader)([&](const char *data, size_t n) {
             if (limit >= 0) {
@@ -330,18 +327,17 @@ void FakeService::Impl::handle(const httplib::Request &req, httplib::Response &r
         res.set_header(h.first.toStdString(), h.second.toStdString());
     if (step && step->kind == Step::Kind::CutReply) {
         const std::string body = reply.body.isEmpty() ? std::string(64, ' ') : reply.body.toStdString();
-        res.set_content_provider(body.size(), reply.contentType.toStdString(),
-                                 [body](size_t, size_t, httplib::DataSink &sink) {
-                                     sink.write(body.data(), body.size() / 2);
-                                     return false;  // ends the connection mid-reply
-                                 });
+        res.set_content_provider(
+            body.size(), reply.contentType.toStdString(), [body](size_t, size_t, httplib::DataSink &sink) {
+                sink.write(body.data(), body.size() / 2);
+                return false; // ends the connection mid-reply
+            });
         return;
     }
     res.set_content(reply.body.toStdString(), reply.contentType.toStdString());
 }
 
-Reply FakeService::Impl::dispatch(const RecordedRequest &rec, const QStringList &segments,
-                                  qint64 commitLimit)
+Reply FakeService::Impl::dispatch(const RecordedRequest &rec, const QStringList &segments, qint64 commitLimit)
 {
     std::lock_guard lock(m);
     bool pathKnown = false;
@@ -355,8 +351,7 @@ Reply FakeService::Impl::dispatch(const RecordedRequest &rec, const QStringList 
         Call call{rec, args, {}, false, {}, commitLimit};
         if (r.auth) {
             const QByteArray auth = rec.header("Authorization");
-            const QString token = auth.startsWith("Bearer ")
-                ? QString::fromUtf8(auth.mid(7).trimmed()) : QString();
+            const QString token = auth.startsWith("Bearer ") ? QString::fromUtf8(auth.mid(7).trimmed()) : QString();
             const QString uid = tokens.value(token);
             const UserRec *u = token.isEmpty() ? nullptr : userById(uid);
             if (!u || u->disabled)
@@ -371,4 +366,4 @@ Reply FakeService::Impl::dispatch(const RecordedRequest &rec, const QStringList 
     return pathKnown ? fail(405, QStringLiteral("method_not_allowed")) : notFound();
 }
 
-}  // namespace quillory::fake
+} // namespace quillory::fake

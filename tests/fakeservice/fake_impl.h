@@ -20,13 +20,17 @@ class Server;
 struct Request;
 struct Response;
 class ContentReader;
-}
+} // namespace httplib
 
 namespace quillory::fake {
 
 struct Reply {
     Reply(int status = 200, QByteArray body = {}, QByteArray contentType = "application/json")
-        : status(status), body(std::move(body)), contentType(std::move(contentType)) {}
+        : status(status)
+        , body(std::move(body))
+        , contentType(std::move(contentType))
+    {
+    }
     int status;
     QByteArray body;
     QByteArray contentType;
@@ -38,23 +42,23 @@ Reply okEmpty();
 Reply fail(int status, const QString &code);
 Reply notFound();
 Reply badRequest(const QString &code = QStringLiteral("missing_fields"));
-Reply redirectTo(const QByteArray &location);  // 302
+Reply redirectTo(const QByteArray &location); // 302
 
 // One routed call: the recorded request plus what the router worked out.
 struct Call {
     const RecordedRequest &req;
-    QStringList args;       // decoded values of the pattern's ":x" segments
-    QJsonObject body;       // JSON object body ({} when none or not an object)
+    QStringList args; // decoded values of the pattern's ":x" segments
+    QJsonObject body; // JSON object body ({} when none or not an object)
     bool bodyIsObject = false;
-    QString userId;         // signed-in user for authenticated routes
-    qint64 commitLimit = -1;  // Step::commit on the upload part route
+    QString userId; // signed-in user for authenticated routes
+    qint64 commitLimit = -1; // Step::commit on the upload part route
 };
 
 using Handler = std::function<Reply(FakeService::Impl &, Call &)>;
 
 struct Route {
     QByteArray method;
-    QStringList pattern;    // split segments
+    QStringList pattern; // split segments
     bool auth = true;
     Handler handler;
 };
@@ -68,7 +72,7 @@ struct ScriptEntry {
 struct UserRec {
     QString id, email, password, name, role;
     QJsonObject org;
-    bool pending = false;     // waiting for the organisation's approval
+    bool pending = false; // waiting for the organisation's approval
     bool disabled = false;
     QString createdAt;
     int failedLogins = 0;
@@ -80,13 +84,13 @@ struct SessionData {
     QJsonValue audioUrl = QJsonValue::Null;
     bool uploading = false;
     qint64 expectedSize = -1;
-    QByteArray committed;     // kept unless keepUploads is off
+    QByteArray committed; // kept unless keepUploads is off
     qint64 committedSize = 0;
-    std::shared_ptr<QCryptographicHash> hash;  // SHA-256 of what was appended in order
-    bool hashValid = true;    // false once a resent range overwrote committed bytes
+    std::shared_ptr<QCryptographicHash> hash; // SHA-256 of what was appended in order
+    bool hashValid = true; // false once a resent range overwrote committed bytes
     bool completed = false;
     QList<UploadedChunk> chunks;
-    QString ttsStatus;       // "", "preparing", "ready"
+    QString ttsStatus; // "", "preparing", "ready"
     bool processing = false; // a job started here (finish, upload, resummarize) that advanceSessions moves on
 };
 
@@ -104,14 +108,12 @@ struct FakeService::Impl {
 
     void stop();
     // Worker threads, without m held.
-    void handle(const httplib::Request &req, httplib::Response &res,
-                const httplib::ContentReader *reader);
+    void handle(const httplib::Request &req, httplib::Response &res, const httplib::ContentReader *reader);
     Reply dispatch(const RecordedRequest &rec, const QStringList &segments, qint64 commitLimit);
     void route(const char *method, const QString &pattern, Handler h, bool auth = true);
     QString newId(const char *prefix);
     QString newToken(const QString &userId);
-    bool logMatches(const RecordedRequest &r, const QByteArray &method,
-                    const QStringList &pattern) const;
+    bool logMatches(const RecordedRequest &r, const QByteArray &method, const QStringList &pattern) const;
     int countMatching(const QByteArray &method, const QStringList &pattern) const;
 
     // Record helpers (m held).
@@ -137,7 +139,7 @@ struct FakeService::Impl {
     qint64 maxLoggedBody = -1;
     bool keepUploads = true;
     QList<ScriptEntry> scripts;
-    QByteArray resendKey;     // last cut upload, to cut Qt's automatic resends too
+    QByteArray resendKey; // last cut upload, to cut Qt's automatic resends too
     int resendCutsLeft = 0;
     qint64 resendCutBytes = -1;
     std::chrono::steady_clock::time_point resendUntil;
@@ -148,26 +150,28 @@ struct FakeService::Impl {
 
     // State.
     QList<UserRec> users;
-    QHash<QString, QString> tokens;   // token -> user id
+    QHash<QString, QString> tokens; // token -> user id
     QJsonObject authConfig{{"forgot", true}, {"register", true}};
     QString verificationCode = QStringLiteral("123456");
     QString desktopUserId;
-    struct PendingSignup { QString name, email, password, type, orgName; };
-    QHash<QString, PendingSignup> signups;   // by e-mail
-    QHash<QString, QString> resets;          // e-mail -> requested
+    struct PendingSignup {
+        QString name, email, password, type, orgName;
+    };
+    QHash<QString, PendingSignup> signups; // by e-mail
+    QHash<QString, QString> resets; // e-mail -> requested
     QList<QJsonObject> events;
     QList<QJsonObject> sessions;
     QHash<QString, SessionData> sessionData;
     QList<QJsonObject> tasks;
     QList<QJsonObject> docs;
-    QHash<QString, QJsonArray> docShares;     // doc id -> share members
-    QHash<QString, QJsonArray> eventMembers;  // event id -> share members
+    QHash<QString, QJsonArray> docShares; // doc id -> share members
+    QHash<QString, QJsonArray> eventMembers; // event id -> share members
     QList<QJsonObject> notifications;
-    QList<QJsonObject> members;               // team members (users list)
+    QList<QJsonObject> members; // team members (users list)
     QJsonObject storage;
     QJsonObject home;
     QList<QJsonObject> pushTokens;
-    QHash<QString, QByteArray> docBytes;      // doc id -> uploaded file
+    QHash<QString, QByteArray> docBytes; // doc id -> uploaded file
     bool googleConnected = false;
     QString googleState;
 };
@@ -189,10 +193,10 @@ bool hasTexts(const QJsonObject &o, std::initializer_list<const char *> keys);
 bool isEmail(const QString &s);
 bool readInt(const QString &text, int min, int *out);
 QString ts(int secs);
-QByteArray simplePdf(const QString &line);   // "mm:ss" / "h:mm:ss"
+QByteArray simplePdf(const QString &line); // "mm:ss" / "h:mm:ss"
 void sortByKey(QList<QJsonObject> &list, const QString &key, bool asc);
 // One page of a list: {items, total, totalPages, page}; a page past the end
 // answers the last one, as the service does.
 QJsonObject pageOf(const QList<QJsonObject> &list, int page, int pageSize);
 
-}  // namespace quillory::fake
+} // namespace quillory::fake

@@ -8,7 +8,10 @@
 
 namespace quillory::fake {
 
-FakeService::FakeService() : FakeService(QStringLiteral("127.0.0.1"), 0) {}
+FakeService::FakeService()
+    : FakeService(QStringLiteral("127.0.0.1"), 0)
+{
+}
 
 FakeService::FakeService(const QString &host, int port)
     : d(std::make_unique<Impl>(this, host, port))
@@ -57,8 +60,7 @@ QList<RecordedRequest> FakeService::requests() const
     return d->log;
 }
 
-QList<RecordedRequest> FakeService::requests(const QByteArray &method,
-                                             const QString &pathPattern) const
+QList<RecordedRequest> FakeService::requests(const QByteArray &method, const QString &pathPattern) const
 {
     const QStringList pattern = splitPattern(pathPattern);
     std::lock_guard lock(d->m);
@@ -87,13 +89,12 @@ bool FakeService::waitForRequests(int n, int timeoutMs) const
     return waitForRequests(QByteArray(), QStringLiteral("/**"), n, timeoutMs);
 }
 
-bool FakeService::waitForRequests(const QByteArray &method, const QString &pathPattern, int n,
-                                  int timeoutMs) const
+bool FakeService::waitForRequests(const QByteArray &method, const QString &pathPattern, int n, int timeoutMs) const
 {
     const QStringList pattern = splitPattern(pathPattern);
     std::unique_lock lock(d->m);
-    return d->cv.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                          [&] { return d->countMatching(method, pattern) >= n; });
+    return d->cv.wait_for(
+        lock, std::chrono::milliseconds(timeoutMs), [&] { return d->countMatching(method, pattern) >= n; });
 }
 
 bool FakeService::waitForRequestsOnLoop(int n, int timeoutMs) const
@@ -101,8 +102,8 @@ bool FakeService::waitForRequestsOnLoop(int n, int timeoutMs) const
     return waitForRequestsOnLoop(QByteArray(), QStringLiteral("/**"), n, timeoutMs);
 }
 
-bool FakeService::waitForRequestsOnLoop(const QByteArray &method, const QString &pathPattern,
-                                        int n, int timeoutMs) const
+bool FakeService::waitForRequestsOnLoop(
+    const QByteArray &method, const QString &pathPattern, int n, int timeoutMs) const
 {
     const QStringList pattern = splitPattern(pathPattern);
     const QDeadlineTimer deadline(timeoutMs);
@@ -136,8 +137,7 @@ void FakeService::script(const QByteArray &method, const QString &pathPattern, c
     d->scripts.append(ScriptEntry{method, splitPattern(pathPattern), step});
 }
 
-void FakeService::failNext(const QByteArray &method, const QString &pathPattern, int n,
-                           int status, const QString &code)
+void FakeService::failNext(const QByteArray &method, const QString &pathPattern, int n, int status, const QString &code)
 {
     for (int i = 0; i < n; ++i)
         script(method, pathPattern, Step::error(status, code));
@@ -213,4 +213,4 @@ QList<UploadedChunk> FakeService::chunks(const QString &sessionId) const
     return d->sessionData.value(sessionId).chunks;
 }
 
-}  // namespace quillory::fake
+} // namespace quillory::fake

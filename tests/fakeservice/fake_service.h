@@ -39,31 +39,31 @@ namespace quillory::fake {
 
 // One part of a multipart/form-data body, in the order it was sent.
 struct MultipartPart {
-    QString name;        // form field name
-    QString fileName;    // empty for plain fields (raw header value, unescaped quotes)
+    QString name; // form field name
+    QString fileName; // empty for plain fields (raw header value, unescaped quotes)
     QByteArray contentType;
     QByteArray bytes;
-    QByteArray rawHeaders;  // the part's header block as sent
+    QByteArray rawHeaders; // the part's header block as sent
 };
 
 // One request as the service received it.
 struct RecordedRequest {
     QByteArray method;
-    QByteArray path;       // raw, still percent-encoded, without the query
-    QByteArray query;      // raw text after '?', empty when none
-    QList<QPair<QByteArray, QByteArray>> headers;  // names and values as sent (order not kept)
-    QByteArray body;       // full body (partial for a cut upload; may be capped, see setMaxLoggedBody)
-    qint64 bodySize = 0;   // bytes actually received
-    QList<MultipartPart> parts;  // parsed when the body is multipart/form-data
-    bool cut = false;      // a scripted cut dropped this request's connection
+    QByteArray path; // raw, still percent-encoded, without the query
+    QByteArray query; // raw text after '?', empty when none
+    QList<QPair<QByteArray, QByteArray>> headers; // names and values as sent (order not kept)
+    QByteArray body; // full body (partial for a cut upload; may be capped, see setMaxLoggedBody)
+    qint64 bodySize = 0; // bytes actually received
+    QList<MultipartPart> parts; // parsed when the body is multipart/form-data
+    bool cut = false; // a scripted cut dropped this request's connection
 
-    bool hasHeader(const QByteArray &name) const;          // case-insensitive
-    QByteArray header(const QByteArray &name) const;       // first value or empty
-    QString decodedPath() const;                           // percent-decoded
-    QString queryValue(const QString &key) const;          // form-decoded ('+' is a blank)
-    QList<QPair<QString, QString>> queryItems() const;     // form-decoded, in order
-    QJsonObject json() const;                              // body as object, {} if not one
-    QJsonValue jsonValue() const;                          // body as any JSON value
+    bool hasHeader(const QByteArray &name) const; // case-insensitive
+    QByteArray header(const QByteArray &name) const; // first value or empty
+    QString decodedPath() const; // percent-decoded
+    QString queryValue(const QString &key) const; // form-decoded ('+' is a blank)
+    QList<QPair<QString, QString>> queryItems() const; // form-decoded, in order
+    QJsonObject json() const; // body as object, {} if not one
+    QJsonValue jsonValue() const; // body as any JSON value
 };
 
 // A scripted behaviour for the next request of one route.
@@ -71,9 +71,9 @@ struct Step {
     enum class Kind { Reply, Delay, Stall, CutReply, CutUpload, Commit };
     Kind kind = Kind::Reply;
     int status = 200;
-    QByteArray body;            // Reply: body sent as is (JSON content type)
-    int ms = 0;                 // Delay
-    qint64 bytes = -1;          // CutUpload: bytes read before the cut (-1: half); Commit: bytes kept
+    QByteArray body; // Reply: body sent as is (JSON content type)
+    int ms = 0; // Delay
+    qint64 bytes = -1; // CutUpload: bytes read before the cut (-1: half); Commit: bytes kept
 
     // Answer with this status and body instead of the route's own answer.
     static Step reply(int status, const QByteArray &body);
@@ -99,7 +99,7 @@ struct Step {
 
 struct UploadedChunk {
     int idx = 0;
-    QString start;       // the `start` field as sent
+    QString start; // the `start` field as sent
     QByteArray bytes;
     QString fileName;
     QByteArray contentType;
@@ -111,18 +111,18 @@ public:
     FakeService();
     // host/port for the stand-in program; port 0 = OS-chosen.
     FakeService(const QString &host, int port);
-    ~FakeService();  // stops the server, releasing every stall
+    ~FakeService(); // stops the server, releasing every stall
     FakeService(const FakeService &) = delete;
     FakeService &operator=(const FakeService &) = delete;
 
     bool isListening() const;
     int port() const;
-    QUrl origin() const;          // e.g. http://127.0.0.1:40123 (the client's QUILLORY_ORIGIN)
-    QString apiUrl(const QString &path) const;  // origin + "/api" + path
-    void stop();                  // idempotent
+    QUrl origin() const; // e.g. http://127.0.0.1:40123 (the client's QUILLORY_ORIGIN)
+    QString apiUrl(const QString &path) const; // origin + "/api" + path
+    void stop(); // idempotent
 
     // --- request log ---------------------------------------------------------
-    QList<RecordedRequest> requests() const;  // copy, in arrival order
+    QList<RecordedRequest> requests() const; // copy, in arrival order
     // Requests whose method matches (empty or "*" = any) and whose path matches
     // the pattern (see script()).
     QList<RecordedRequest> requests(const QByteArray &method, const QString &pathPattern) const;
@@ -132,12 +132,11 @@ public:
     // (or, with a pattern, n matching ones). Do not call on the thread whose event
     // loop must run for the client to send; use the OnLoop variant there.
     bool waitForRequests(int n, int timeoutMs = 20000) const;
-    bool waitForRequests(const QByteArray &method, const QString &pathPattern, int n,
-                         int timeoutMs = 20000) const;
+    bool waitForRequests(const QByteArray &method, const QString &pathPattern, int n, int timeoutMs = 20000) const;
     // Same, but keeps the calling thread's Qt event loop running while waiting.
     bool waitForRequestsOnLoop(int n, int timeoutMs = 20000) const;
-    bool waitForRequestsOnLoop(const QByteArray &method, const QString &pathPattern, int n,
-                               int timeoutMs = 20000) const;
+    bool waitForRequestsOnLoop(
+        const QByteArray &method, const QString &pathPattern, int n, int timeoutMs = 20000) const;
     // Bodies longer than this are logged truncated (bodySize stays exact); -1 = no cap.
     void setMaxLoggedBody(qint64 bytes);
 
@@ -147,44 +146,43 @@ public:
     // Steps of one route are consumed in the order they were added.
     void script(const QByteArray &method, const QString &pathPattern, const Step &step);
     void failNext(const QByteArray &method, const QString &pathPattern, int n, int status,
-                  const QString &code = QStringLiteral("server_error"));
+        const QString &code = QStringLiteral("server_error"));
     void clearScripts();
     int pendingScripts() const;
-    void releaseStalls();  // answers every stalled request normally
+    void releaseStalls(); // answers every stalled request normally
     int stalledCount() const;
 
     // --- seeding and inspection ----------------------------------------------
     // Returns the new user's id. role "OWNER" makes an organisation owner; org may be {}.
-    QString addUser(const QString &email, const QString &password,
-                    const QString &name = QString(), const QString &role = QStringLiteral("MEMBER"),
-                    const QJsonObject &org = QJsonObject());
-    QString issueToken(const QString &userId);      // a fresh valid bearer token
+    QString addUser(const QString &email, const QString &password, const QString &name = QString(),
+        const QString &role = QStringLiteral("MEMBER"), const QJsonObject &org = QJsonObject());
+    QString issueToken(const QString &userId); // a fresh valid bearer token
     void revokeToken(const QString &token);
-    QString userIdForToken(const QString &token) const;  // empty when unknown
-    QString userIdForEmail(const QString &email) const;  // empty when unknown
-    QJsonObject user(const QString &userId) const;       // the user record
+    QString userIdForToken(const QString &token) const; // empty when unknown
+    QString userIdForEmail(const QString &email) const; // empty when unknown
+    QJsonObject user(const QString &userId) const; // the user record
     // key: "name", "email", "password", "role", "org", "pending" (awaits approval), "disabled".
     void setUserField(const QString &userId, const QString &key, const QJsonValue &value);
-    void setAuthConfig(const QJsonObject &config);       // reply of GET /api/auth/config
+    void setAuthConfig(const QJsonObject &config); // reply of GET /api/auth/config
     // Sign-in codes: the code the next register/forgot verification must quote.
-    void setVerificationCode(const QString &code);       // default "123456"
+    void setVerificationCode(const QString &code); // default "123456"
     // The user that GET /api/auth/desktop hands a token for; default: the first user.
     void setDesktopUser(const QString &userId);
 
     // Records: ids are generated when absent; the stored record is returned.
     QJsonObject addEvent(const QJsonObject &event);
     QJsonObject addSession(const QString &eventId, const QJsonObject &session);
-    void setSessionDetail(const QString &sessionId, const QJsonArray &segments,
-                          const QJsonValue &summary, const QJsonValue &audioUrl = QJsonValue());
+    void setSessionDetail(const QString &sessionId, const QJsonArray &segments, const QJsonValue &summary,
+        const QJsonValue &audioUrl = QJsonValue());
     // Merge fields into a stored record (e.g. {"status":"RECORDING"}); false when unknown.
     bool setEventFields(const QString &eventId, const QJsonObject &fields);
     bool setSessionFields(const QString &sessionId, const QJsonObject &fields);
     QJsonObject addTask(const QJsonObject &task);
     QJsonObject addDoc(const QJsonObject &doc);
     QJsonObject addNotification(const QJsonObject &notification);
-    QJsonObject addMember(const QJsonObject &member);   // team member (users list)
+    QJsonObject addMember(const QJsonObject &member); // team member (users list)
     void setStorage(const QJsonObject &storage);
-    void setHome(const QJsonObject &dashboard);         // fixed dashboard reply; {} = computed
+    void setHome(const QJsonObject &dashboard); // fixed dashboard reply; {} = computed
     QJsonObject event(const QString &id) const;
     QJsonObject session(const QString &id) const;
     QJsonObject task(const QString &id) const;
@@ -223,4 +221,4 @@ private:
 // sessions, tasks, documents, notifications, team and storage. Returns the user id.
 QString seedDemo(FakeService &service, const QString &password);
 
-}  // namespace quillory::fake
+} // namespace quillory::fake

@@ -7,8 +7,8 @@ namespace quillory::fake {
 
 QJsonObject FakeService::Impl::userJson(const UserRec &u) const
 {
-    QJsonObject o{{"id", u.id}, {"name", u.name}, {"email", u.email}, {"role", u.role},
-                  {"hasPassword", !u.password.isEmpty()}};
+    QJsonObject o{
+        {"id", u.id}, {"name", u.name}, {"email", u.email}, {"role", u.role}, {"hasPassword", !u.password.isEmpty()}};
     if (!u.org.isEmpty())
         o.insert(QStringLiteral("org"), u.org);
     return o;
@@ -66,8 +66,8 @@ QJsonObject FakeService::Impl::eventWithCounts(const QJsonObject &e) const
 
 // --- seeding API ---------------------------------------------------------------------------
 
-QString FakeService::addUser(const QString &email, const QString &password, const QString &name,
-                             const QString &role, const QJsonObject &org)
+QString FakeService::addUser(
+    const QString &email, const QString &password, const QString &name, const QString &role, const QJsonObject &org)
 {
     std::lock_guard lock(d->m);
     UserRec u;
@@ -189,10 +189,9 @@ QJsonObject FakeService::addSession(const QString &eventId, const QJsonObject &s
     QJsonObject s = session;
     ensureId(*d, s, "ss");
     s.insert(QStringLiteral("eventId"), eventId);
-    const std::initializer_list<std::pair<const char *, QJsonValue>> defaults{
-        {"title", QString()}, {"status", QStringLiteral("NEW")}, {"source", QStringLiteral("LIVE")},
-        {"style", QStringLiteral("exec")}, {"language", QStringLiteral("th")},
-        {"createdAt", nowIso()}};
+    const std::initializer_list<std::pair<const char *, QJsonValue>> defaults{{"title", QString()},
+        {"status", QStringLiteral("NEW")}, {"source", QStringLiteral("LIVE")}, {"style", QStringLiteral("exec")},
+        {"language", QStringLiteral("th")}, {"createdAt", nowIso()}};
     for (const auto &[k, v] : defaults) {
         if (!s.contains(QLatin1String(k)))
             s.insert(QLatin1String(k), v);
@@ -223,8 +222,8 @@ bool FakeService::setSessionFields(const QString &sessionId, const QJsonObject &
     return merge(d->sessionById(sessionId), fields);
 }
 
-void FakeService::setSessionDetail(const QString &sessionId, const QJsonArray &segments,
-                                   const QJsonValue &summary, const QJsonValue &audioUrl)
+void FakeService::setSessionDetail(
+    const QString &sessionId, const QJsonArray &segments, const QJsonValue &summary, const QJsonValue &audioUrl)
 {
     std::lock_guard lock(d->m);
     SessionData &data = d->sessionData[sessionId];
@@ -233,8 +232,7 @@ void FakeService::setSessionDetail(const QString &sessionId, const QJsonArray &s
     data.audioUrl = audioUrl.isUndefined() ? QJsonValue(QJsonValue::Null) : audioUrl;
 }
 
-static QJsonObject addTo(FakeService::Impl &d, QList<QJsonObject> &list, const QJsonObject &rec,
-                         const char *prefix)
+static QJsonObject addTo(FakeService::Impl &d, QList<QJsonObject> &list, const QJsonObject &rec, const char *prefix)
 {
     QJsonObject o = rec;
     ensureId(d, o, prefix);
@@ -355,4 +353,4 @@ QJsonArray FakeService::notifications() const
     return toArray(d->m, d->notifications);
 }
 
-}  // namespace quillory::fake
+} // namespace quillory::fake

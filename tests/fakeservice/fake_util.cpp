@@ -76,7 +76,8 @@ bool readInt(const QString &text, int min, int *out)
 QString ts(int secs)
 {
     secs = qMax(0, secs);
-    const QString mmss = QStringLiteral("%1:%2").arg(secs / 60 % 60, 2, 10, QLatin1Char('0')).arg(secs % 60, 2, 10, QLatin1Char('0'));
+    const QString mmss
+        = QStringLiteral("%1:%2").arg(secs / 60 % 60, 2, 10, QLatin1Char('0')).arg(secs % 60, 2, 10, QLatin1Char('0'));
     return secs >= 3600 ? QString::number(secs / 3600) + QLatin1Char(':') + mmss : mmss;
 }
 
@@ -90,7 +91,9 @@ void sortByKey(QList<QJsonObject> &list, const QString &key, bool asc)
         if (y.isNull() || y.isUndefined())
             return true;
         const int c = x.isDouble() && y.isDouble()
-            ? (x.toDouble() < y.toDouble() ? -1 : x.toDouble() > y.toDouble() ? 1 : 0)
+            ? (x.toDouble() < y.toDouble()        ? -1
+                    : x.toDouble() > y.toDouble() ? 1
+                                                  : 0)
             : QString::localeAwareCompare(x.toVariant().toString(), y.toVariant().toString());
         return asc ? c < 0 : c > 0;
     });
@@ -101,14 +104,14 @@ QByteArray simplePdf(const QString &title)
 {
     QByteArray safe;
     for (QChar ch : title) {
-        if (ch.unicode() >= 32 && ch.unicode() < 127 && ch != QLatin1Char('(') && ch != QLatin1Char(')') && ch != QLatin1Char('\\'))
+        if (ch.unicode() >= 32 && ch.unicode() < 127 && ch != QLatin1Char('(') && ch != QLatin1Char(')')
+            && ch != QLatin1Char('\\'))
             safe += char(ch.unicode());
     }
     const QByteArray text = "BT /F1 18 Tf 72 720 Td (Quillory: " + safe.left(60) + ") Tj ET";
-    QList<QByteArray> objs{
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>",
+    QList<QByteArray> objs{"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> "
+        ">>",
         "<< /Length " + QByteArray::number(text.size()) + " >>\nstream\n" + text + "\nendstream",
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
     QByteArray pdf = "%PDF-1.4\n";
@@ -232,7 +235,7 @@ QList<MultipartPart> parseMultipart(const QByteArray &contentType, const QByteAr
     while (pos >= 0) {
         pos += delim.size();
         if (body.mid(pos, 2) == "--")
-            break;  // closing delimiter
+            break; // closing delimiter
         if (body.mid(pos, 2) == "\r\n")
             pos += 2;
         const int headEnd = body.indexOf("\r\n\r\n", pos);
@@ -297,8 +300,7 @@ QList<QPair<QString, QString>> RecordedRequest::queryItems() const
         const int eq = pair.indexOf('=');
         const QByteArray k = eq < 0 ? pair : pair.left(eq);
         const QByteArray v = eq < 0 ? QByteArray() : pair.mid(eq + 1);
-        items.append({QString::fromUtf8(percentDecode(k, true)),
-                      QString::fromUtf8(percentDecode(v, true))});
+        items.append({QString::fromUtf8(percentDecode(k, true)), QString::fromUtf8(percentDecode(v, true))});
     }
     return items;
 }
@@ -381,4 +383,4 @@ Step Step::commit(qint64 n)
     return s;
 }
 
-}  // namespace quillory::fake
+} // namespace quillory::fake

@@ -14,14 +14,13 @@ QJsonObject newDoc(FakeService::Impl &d, const Call &c, const QJsonObject *event
     const UserRec *me = d.userById(c.userId);
     const QString id = d.newId("dc");
     return QJsonObject{{"id", id}, {"name", name}, {"mime", "application/octet-stream"}, {"size", 0},
-                       {"url", QStringLiteral("/media/docs/") + id}, {"createdAt", nowIso()},
-                       {"source", "upload"}, {"sourceUrl", QJsonValue::Null}, {"viewOnly", false},
-                       {"view", QJsonValue::Null},
-                       {"eventId", event ? event->value(QLatin1String("id")) : QJsonValue(QJsonValue::Null)},
-                       {"event", event ? event->value(QLatin1String("name")).toString() : QString()},
-                       {"eventKind", event ? event->value(QLatin1String("kind")).toString(QStringLiteral("EVENT")) : QString()},
-                       {"shared", false}, {"sharedBy", QString()}, {"creator", me->name}, {"creatorId", me->id},
-                       {"sharedVia", QJsonValue::Null}, {"canShare", true}};
+        {"url", QStringLiteral("/media/docs/") + id}, {"createdAt", nowIso()}, {"source", "upload"},
+        {"sourceUrl", QJsonValue::Null}, {"viewOnly", false}, {"view", QJsonValue::Null},
+        {"eventId", event ? event->value(QLatin1String("id")) : QJsonValue(QJsonValue::Null)},
+        {"event", event ? event->value(QLatin1String("name")).toString() : QString()},
+        {"eventKind", event ? event->value(QLatin1String("kind")).toString(QStringLiteral("EVENT")) : QString()},
+        {"shared", false}, {"sharedBy", QString()}, {"creator", me->name}, {"creatorId", me->id},
+        {"sharedVia", QJsonValue::Null}, {"canShare", true}};
 }
 
 // How many people a delivery reached: the organisation for "everyone", else the addresses.
@@ -32,7 +31,8 @@ QJsonObject deliver(FakeService::Impl &d, const Call &c, bool everyone, const QS
     int org = 0;
     const UserRec *me = d.userById(c.userId);
     for (const auto &u : d.users) {
-        if (u.id != me->id && !u.pending && !u.disabled && !me->org.isEmpty() && u.org.value(QLatin1String("id")) == me->org.value(QLatin1String("id")))
+        if (u.id != me->id && !u.pending && !u.disabled && !me->org.isEmpty()
+            && u.org.value(QLatin1String("id")) == me->org.value(QLatin1String("id")))
             ++org;
     }
     return QJsonObject{{"everyone", everyone ? org : 0}, {"people", everyone ? 0 : people}, {"shared", 0}};
@@ -48,7 +48,7 @@ bool validEmails(const QString &emails)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 void addDocRoutes(FakeService::Impl &d)
 {
@@ -115,12 +115,12 @@ void addDocRoutes(FakeService::Impl &d)
         if (!eventId.isEmpty() && !e)
             return notFound();
         QJsonObject doc = newDoc(d, c, e, file->fileName);
-        doc.insert(QStringLiteral("mime"), QString::fromUtf8(file->contentType.isEmpty() ? "application/octet-stream" : file->contentType));
+        doc.insert(QStringLiteral("mime"),
+            QString::fromUtf8(file->contentType.isEmpty() ? "application/octet-stream" : file->contentType));
         doc.insert(QStringLiteral("size"), qint64(file->bytes.size()));
         d.docBytes.insert(doc.value(QLatin1String("id")).toString(), file->bytes);
         d.docs.append(doc);
-        return ok(QJsonObject{{"delivered", deliver(d, c, everyone == QLatin1String("1"), emails)},
-                              {"doc", doc}});
+        return ok(QJsonObject{{"delivered", deliver(d, c, everyone == QLatin1String("1"), emails)}, {"doc", doc}});
     });
 
     d.route("POST", "/api/docs/import", [](FakeService::Impl &d, Call &c) {
@@ -145,11 +145,12 @@ void addDocRoutes(FakeService::Impl &d)
         QJsonObject doc = newDoc(d, c, e, name);
         doc.insert(QStringLiteral("source"), QStringLiteral("url"));
         doc.insert(QStringLiteral("sourceUrl"), url.toString());
-        doc.insert(QStringLiteral("mime"), name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)
-                   ? QStringLiteral("application/pdf") : QStringLiteral("text/html"));
+        doc.insert(QStringLiteral("mime"),
+            name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? QStringLiteral("application/pdf")
+                                                                      : QStringLiteral("text/html"));
         d.docs.append(doc);
-        return ok(QJsonObject{{"delivered", deliver(d, c, c.body.value(QLatin1String("everyone")).toBool(), emails)},
-                              {"doc", doc}});
+        return ok(QJsonObject{
+            {"delivered", deliver(d, c, c.body.value(QLatin1String("everyone")).toBool(), emails)}, {"doc", doc}});
     });
 
     d.route("DELETE", "/api/docs/:id", [](FakeService::Impl &d, Call &c) {
@@ -171,17 +172,23 @@ void addDocRoutes(FakeService::Impl &d)
         if (c.body.value(QLatin1String("app")).toInt() != 1)
             return badRequest();
         d.googleState = QString::number(QRandomGenerator::system()->generate64(), 36);
-        return ok(QJsonObject{{"url", QStringLiteral("http://%1:%2/api/google/authorize?app=1&state=%3")
-                                          .arg(d.host).arg(d.boundPort).arg(d.googleState)}});
+        return ok(QJsonObject{{"url",
+            QStringLiteral("http://%1:%2/api/google/authorize?app=1&state=%3")
+                .arg(d.host)
+                .arg(d.boundPort)
+                .arg(d.googleState)}});
     });
-    d.route("GET", "/api/google/authorize", [](FakeService::Impl &d, Call &c) {
-        // Only the page handed out by the connect call, once.
-        if (d.googleState.isEmpty() || c.req.queryValue(QStringLiteral("state")) != d.googleState)
-            return badRequest(QStringLiteral("invalid_state"));
-        d.googleState.clear();
-        d.googleConnected = true;
-        return redirectTo("lumevro://google?ok=1");
-    }, false);
+    d.route(
+        "GET", "/api/google/authorize",
+        [](FakeService::Impl &d, Call &c) {
+            // Only the page handed out by the connect call, once.
+            if (d.googleState.isEmpty() || c.req.queryValue(QStringLiteral("state")) != d.googleState)
+                return badRequest(QStringLiteral("invalid_state"));
+            d.googleState.clear();
+            d.googleConnected = true;
+            return redirectTo("lumevro://google?ok=1");
+        },
+        false);
 }
 
-}  // namespace quillory::fake
+} // namespace quillory::fake

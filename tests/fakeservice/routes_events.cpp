@@ -9,8 +9,7 @@ namespace quillory::fake {
 namespace {
 
 const QStringList kKinds{QStringLiteral("MEETING"), QStringLiteral("EVENT"), QStringLiteral("INTERVIEW"),
-                         QStringLiteral("STUDY"), QStringLiteral("CONVERSATION"),
-                         QStringLiteral("PERSONAL"), QStringLiteral("OTHER")};
+    QStringLiteral("STUDY"), QStringLiteral("CONVERSATION"), QStringLiteral("PERSONAL"), QStringLiteral("OTHER")};
 
 bool isRecording(const FakeService::Impl &d, const QString &eventId)
 {
@@ -32,8 +31,7 @@ Reply applyForm(const Call &c, QJsonObject &e)
     if (!kind.isUndefined() && !kKinds.contains(kind.toString()))
         return badRequest(QStringLiteral("invalid_kind"));
     const QJsonValue date = c.body.value(QLatin1String("date"));
-    if (!date.isUndefined() && !date.isNull()
-        && !QDateTime::fromString(date.toString(), Qt::ISODateWithMs).isValid())
+    if (!date.isUndefined() && !date.isNull() && !QDateTime::fromString(date.toString(), Qt::ISODateWithMs).isValid())
         return badRequest(QStringLiteral("invalid_date"));
     for (const char *k : {"venue", "tag"}) {
         const QJsonValue v = c.body.value(QLatin1String(k));
@@ -41,7 +39,8 @@ Reply applyForm(const Call &c, QJsonObject &e)
             return badRequest();
     }
     e.insert(QStringLiteral("name"), c.body.value(QLatin1String("name")).toString().trimmed());
-    e.insert(QStringLiteral("kind"), kind.isUndefined() ? e.value(QLatin1String("kind")).toString(QStringLiteral("EVENT")) : kind.toString());
+    e.insert(QStringLiteral("kind"),
+        kind.isUndefined() ? e.value(QLatin1String("kind")).toString(QStringLiteral("EVENT")) : kind.toString());
     if (!date.isUndefined())
         e.insert(QStringLiteral("date"), date);
     for (const char *k : {"venue", "tag"}) {
@@ -64,7 +63,8 @@ QJsonObject guessEvent(const QString &text)
         kind = QStringLiteral("MEETING");
     else if (t.contains(QStringLiteral("สัมภาษณ์")) || t.contains(QLatin1String("interview")))
         kind = QStringLiteral("INTERVIEW");
-    else if (t.contains(QStringLiteral("เรียน")) || t.contains(QLatin1String("lecture")) || t.contains(QLatin1String("class")))
+    else if (t.contains(QStringLiteral("เรียน")) || t.contains(QLatin1String("lecture"))
+        || t.contains(QLatin1String("class")))
         kind = QStringLiteral("STUDY");
     QJsonObject e{{"name", text.trimmed().left(60)}, {"kind", kind}, {"venue", QString()}, {"tag", QString()}};
     const QDate today = QDate::currentDate();
@@ -75,7 +75,7 @@ QJsonObject guessEvent(const QString &text)
     return e;
 }
 
-}  // namespace
+} // namespace
 
 void addEventRoutes(FakeService::Impl &d)
 {
@@ -111,11 +111,11 @@ void addEventRoutes(FakeService::Impl &d)
         if (!draft && isRecording(d, c.args[0]))
             return fail(409, QStringLiteral("event_recording"));
         QJsonObject s{{"id", d.newId("ss")}, {"eventId", c.args[0]},
-                      {"title", c.body.value(QLatin1String("title")).toString(e->value(QLatin1String("name")).toString())},
-                      {"status", draft ? "NEW" : "RECORDING"}, {"source", "LIVE"},
-                      {"style", c.body.value(QLatin1String("style")).toString(QStringLiteral("exec"))},
-                      {"language", c.body.value(QLatin1String("language")).toString(QStringLiteral("th"))},
-                      {"durationSec", 0}, {"progress", 0}, {"createdAt", nowIso()}};
+            {"title", c.body.value(QLatin1String("title")).toString(e->value(QLatin1String("name")).toString())},
+            {"status", draft ? "NEW" : "RECORDING"}, {"source", "LIVE"},
+            {"style", c.body.value(QLatin1String("style")).toString(QStringLiteral("exec"))},
+            {"language", c.body.value(QLatin1String("language")).toString(QStringLiteral("th"))}, {"durationSec", 0},
+            {"progress", 0}, {"createdAt", nowIso()}};
         if (c.body.value(QLatin1String("speaker")).isString())
             s.insert(QStringLiteral("speaker"), c.body.value(QLatin1String("speaker")));
         d.sessions.append(s);
@@ -124,9 +124,8 @@ void addEventRoutes(FakeService::Impl &d)
     });
 
     d.route("POST", "/api/events", [](FakeService::Impl &d, Call &c) {
-        QJsonObject e{{"id", d.newId("ev")}, {"createdAt", nowIso()}, {"date", QJsonValue::Null},
-                      {"venue", QString()}, {"tag", QString()}, {"summary", QJsonValue::Null},
-                      {"endedAt", QJsonValue::Null}};
+        QJsonObject e{{"id", d.newId("ev")}, {"createdAt", nowIso()}, {"date", QJsonValue::Null}, {"venue", QString()},
+            {"tag", QString()}, {"summary", QJsonValue::Null}, {"endedAt", QJsonValue::Null}};
         const Reply bad = applyForm(c, e);
         if (!bad.body.isEmpty())
             return bad;
@@ -155,9 +154,7 @@ void addEventRoutes(FakeService::Impl &d)
         if (viewer(d.events[i]))
             return fail(403, QStringLiteral("forbidden"));
         d.events.removeAt(i);
-        auto ofEvent = [&](const QJsonObject &o) {
-            return o.value(QLatin1String("eventId")).toString() == c.args[0];
-        };
+        auto ofEvent = [&](const QJsonObject &o) { return o.value(QLatin1String("eventId")).toString() == c.args[0]; };
         for (const auto &s : d.sessions) {
             if (ofEvent(s))
                 d.sessionData.remove(s.value(QLatin1String("id")).toString());
@@ -180,18 +177,20 @@ void addEventRoutes(FakeService::Impl &d)
                 || s.value(QLatin1String("status")).toString() != QLatin1String("DONE"))
                 continue;
             const QJsonObject sum = d.sessionData.value(s.value(QLatin1String("id")).toString()).summary.toObject();
-            highlights.append(QJsonObject{{"session", s.value(QLatin1String("title"))},
-                                          {"point", sum.value(QLatin1String("tldr")).toString()}});
+            highlights.append(QJsonObject{
+                {"session", s.value(QLatin1String("title"))}, {"point", sum.value(QLatin1String("tldr")).toString()}});
             for (const auto &t : sum.value(QLatin1String("todos")).toArray())
                 todos.append(t.toObject().value(QLatin1String("text")));
         }
         if (highlights.isEmpty())
             return fail(409, QStringLiteral("no_done_sessions"));
         e->insert(QStringLiteral("summary"),
-                  QJsonObject{{"overview", QStringLiteral("ภาพรวมจาก %1 รอบของ %2").arg(highlights.size()).arg(e->value(QLatin1String("name")).toString())},
-                              {"themes", QJsonArray{QStringLiteral("ความคืบหน้า"), QStringLiteral("Next steps")}},
-                              {"highlights", highlights},
-                              {"todos", todos}});
+            QJsonObject{{"overview",
+                            QStringLiteral("ภาพรวมจาก %1 รอบของ %2")
+                                .arg(highlights.size())
+                                .arg(e->value(QLatin1String("name")).toString())},
+                {"themes", QJsonArray{QStringLiteral("ความคืบหน้า"), QStringLiteral("Next steps")}},
+                {"highlights", highlights}, {"todos", todos}});
         e->insert(QStringLiteral("summaryAt"), nowIso());
         return okEmpty();
     });
@@ -244,4 +243,4 @@ void addEventRoutes(FakeService::Impl &d)
     });
 }
 
-}  // namespace quillory::fake
+} // namespace quillory::fake

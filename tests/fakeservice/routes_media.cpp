@@ -19,10 +19,18 @@ QByteArray toneWav(int seconds)
     QByteArray pcm(n, Qt::Uninitialized);
     for (int i = 0; i < n; ++i)
         pcm[i] = char(128 + int(20 * std::sin(2 * M_PI * 440.0 * i / rate)));
-    auto le32 = [](quint32 v) { QByteArray b(4, 0); qToLittleEndian(v, b.data()); return b; };
-    auto le16 = [](quint16 v) { QByteArray b(2, 0); qToLittleEndian(v, b.data()); return b; };
-    return "RIFF" + le32(36 + n) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(rate) + le32(rate)
-        + le16(1) + le16(8) + "data" + le32(n) + pcm;
+    auto le32 = [](quint32 v) {
+        QByteArray b(4, 0);
+        qToLittleEndian(v, b.data());
+        return b;
+    };
+    auto le16 = [](quint16 v) {
+        QByteArray b(2, 0);
+        qToLittleEndian(v, b.data());
+        return b;
+    };
+    return "RIFF" + le32(36 + n) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(rate) + le32(rate) + le16(1)
+        + le16(8) + "data" + le32(n) + pcm;
 }
 
 quint32 crc32(const QByteArray &data)
@@ -52,7 +60,7 @@ QByteArray pagePng(int page)
     QByteArray raw;
     raw.reserve((w + 1) * h);
     for (int y = 0; y < h; ++y) {
-        raw += char(0);  // filter: none
+        raw += char(0); // filter: none
         const bool line = y > 80 && y < h - 80 && (y / 14) % 2 == 0;
         const int lineEnd = w - 60 - ((y / 28 + page) % 4) * 60;
         for (int x = 0; x < w; ++x)
@@ -61,11 +69,10 @@ QByteArray pagePng(int page)
     QByteArray ihdr(13, 0);
     qToBigEndian(quint32(w), ihdr.data());
     qToBigEndian(quint32(h), ihdr.data() + 4);
-    ihdr[8] = 8;  // bit depth
-    ihdr[9] = 0;  // greyscale
-    const QByteArray zlib = qCompress(raw).mid(4);  // qCompress prefixes the length
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) + pngChunk("IDAT", zlib)
-        + pngChunk("IEND", {});
+    ihdr[8] = 8; // bit depth
+    ihdr[9] = 0; // greyscale
+    const QByteArray zlib = qCompress(raw).mid(4); // qCompress prefixes the length
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) + pngChunk("IDAT", zlib) + pngChunk("IEND", {});
 }
 
 Reply media(const QByteArray &type, const QByteArray &body)
@@ -78,50 +85,65 @@ QString stem(const QString &file)
     return file.section(QLatin1Char('.'), 0, 0);
 }
 
-}  // namespace
+} // namespace
 
 void addMediaRoutes(FakeService::Impl &d)
 {
-    d.route("GET", "/media/audio/:file", [](FakeService::Impl &d, Call &c) {
-        const QJsonObject *s = d.sessionById(stem(c.args[0]));
-        if (!s)
-            return notFound();
-        return media("audio/wav", toneWav(s->value(QLatin1String("durationSec")).toInt()));
-    }, false);
+    d.route(
+        "GET", "/media/audio/:file",
+        [](FakeService::Impl &d, Call &c) {
+            const QJsonObject *s = d.sessionById(stem(c.args[0]));
+            if (!s)
+                return notFound();
+            return media("audio/wav", toneWav(s->value(QLatin1String("durationSec")).toInt()));
+        },
+        false);
 
-    d.route("GET", "/media/tts/:file", [](FakeService::Impl &d, Call &c) {
-        if (d.sessionData.value(stem(c.args[0])).ttsStatus != QLatin1String("ready"))
-            return notFound();
-        return media("audio/wav", toneWav(8));
-    }, false);
+    d.route(
+        "GET", "/media/tts/:file",
+        [](FakeService::Impl &d, Call &c) {
+            if (d.sessionData.value(stem(c.args[0])).ttsStatus != QLatin1String("ready"))
+                return notFound();
+            return media("audio/wav", toneWav(8));
+        },
+        false);
 
-    d.route("GET", "/media/docs/:id", [](FakeService::Impl &d, Call &c) {
-        const int i = d.indexOf(d.docs, c.args[0]);
-        if (i < 0)
-            return notFound();
-        const QJsonObject &doc = d.docs[i];
-        const QByteArray mime = doc.value(QLatin1String("mime")).toString().toUtf8();
-        if (d.docBytes.contains(c.args[0]))
-            return media(mime, d.docBytes.value(c.args[0]));
-        if (mime == "application/pdf")
-            return media(mime, simplePdf(doc.value(QLatin1String("name")).toString()));
-        if (mime.startsWith("image/"))
-            return media("image/png", pagePng(1));
-        return media("text/plain; charset=utf-8", doc.value(QLatin1String("name")).toString().toUtf8());
-    }, false);
+    d.route(
+        "GET", "/media/docs/:id",
+        [](FakeService::Impl &d, Call &c) {
+            const int i = d.indexOf(d.docs, c.args[0]);
+            if (i < 0)
+                return notFound();
+            const QJsonObject &doc = d.docs[i];
+            const QByteArray mime = doc.value(QLatin1String("mime")).toString().toUtf8();
+            if (d.docBytes.contains(c.args[0]))
+                return media(mime, d.docBytes.value(c.args[0]));
+            if (mime == "application/pdf")
+                return media(mime, simplePdf(doc.value(QLatin1String("name")).toString()));
+            if (mime.startsWith("image/"))
+                return media("image/png", pagePng(1));
+            return media("text/plain; charset=utf-8", doc.value(QLatin1String("name")).toString().toUtf8());
+        },
+        false);
 
-    d.route("GET", "/media/docs/:id/info", [](FakeService::Impl &d, Call &c) {
-        if (d.indexOf(d.docs, c.args[0]) < 0)
-            return notFound();
-        return ok(QJsonObject{{"supported", true}, {"pages", 3}});
-    }, false);
+    d.route(
+        "GET", "/media/docs/:id/info",
+        [](FakeService::Impl &d, Call &c) {
+            if (d.indexOf(d.docs, c.args[0]) < 0)
+                return notFound();
+            return ok(QJsonObject{{"supported", true}, {"pages", 3}});
+        },
+        false);
 
-    d.route("GET", "/media/docs/:id/page/:n", [](FakeService::Impl &d, Call &c) {
-        int n = 0;
-        if (d.indexOf(d.docs, c.args[0]) < 0 || !readInt(c.args[1], 1, &n) || n > 3)
-            return notFound();
-        return media("image/png", pagePng(n));
-    }, false);
+    d.route(
+        "GET", "/media/docs/:id/page/:n",
+        [](FakeService::Impl &d, Call &c) {
+            int n = 0;
+            if (d.indexOf(d.docs, c.args[0]) < 0 || !readInt(c.args[1], 1, &n) || n > 3)
+                return notFound();
+            return media("image/png", pagePng(n));
+        },
+        false);
 }
 
-}  // namespace quillory::fake
+} // namespace quillory::fake

@@ -24,9 +24,8 @@ QJsonObject dashboard(FakeService::Impl &d)
         if (isWorking(status)) {
             const QJsonObject *e = d.eventById(s.value(QLatin1String("eventId")).toString());
             active.append(QJsonObject{{"id", s.value(QLatin1String("id"))}, {"title", s.value(QLatin1String("title"))},
-                                      {"status", status},
-                                      {"event", e ? e->value(QLatin1String("name")).toString() : QString()},
-                                      {"progress", s.value(QLatin1String("progress")).toDouble()}});
+                {"status", status}, {"event", e ? e->value(QLatin1String("name")).toString() : QString()},
+                {"progress", s.value(QLatin1String("progress")).toDouble()}});
         }
     }
     for (const auto &t : d.tasks) {
@@ -34,10 +33,10 @@ QJsonObject dashboard(FakeService::Impl &d)
         openTodos += !t.value(QLatin1String("done")).toBool() && st != QLatin1String("DONE")
             && st != QLatin1String("CANCELLED");
     }
-    return QJsonObject{{"stats", QJsonObject{{"events", int(d.events.size())}, {"done", done},
-                                             {"sessions", int(d.sessions.size())}, {"audioSec", audio},
-                                             {"openTodos", openTodos}}},
-                       {"active", active}};
+    return QJsonObject{{"stats",
+                           QJsonObject{{"events", int(d.events.size())}, {"done", done},
+                               {"sessions", int(d.sessions.size())}, {"audioSec", audio}, {"openTodos", openTodos}}},
+        {"active", active}};
 }
 
 int unread(const FakeService::Impl &d)
@@ -48,26 +47,27 @@ int unread(const FakeService::Impl &d)
     return n;
 }
 
-}  // namespace
+} // namespace
 
 void addMiscRoutes(FakeService::Impl &d)
 {
-    d.route("GET", "/api/m/home", [](FakeService::Impl &d, Call &) {
-        return ok(d.home.isEmpty() ? dashboard(d) : d.home);
-    });
+    d.route("GET", "/api/m/home",
+        [](FakeService::Impl &d, Call &) { return ok(d.home.isEmpty() ? dashboard(d) : d.home); });
 
     d.route("GET", "/api/m/storage", [](FakeService::Impl &d, Call &) {
         if (!d.storage.isEmpty())
             return ok(d.storage);
         return ok(QJsonObject{{"used", 0}, {"quota", QJsonValue::Null}, {"sttUsedMinutes", 0},
-                              {"sttMinutes", QJsonValue::Null}, {"audioRetentionDays", QJsonValue::Null}});
+            {"sttMinutes", QJsonValue::Null}, {"audioRetentionDays", QJsonValue::Null}});
     });
 
     d.route("POST", "/api/m/push/register", [](FakeService::Impl &d, Call &c) {
-        if (!hasTexts(c.body, {"token", "platform", "lang"}) || c.body.value(QLatin1String("token")).toString().isEmpty())
+        if (!hasTexts(c.body, {"token", "platform", "lang"})
+            || c.body.value(QLatin1String("token")).toString().isEmpty())
             return badRequest();
         const QString token = c.body.value(QLatin1String("token")).toString();
-        d.pushTokens.removeIf([&](const QJsonObject &p) { return p.value(QLatin1String("token")).toString() == token; });
+        d.pushTokens.removeIf(
+            [&](const QJsonObject &p) { return p.value(QLatin1String("token")).toString() == token; });
         QJsonObject rec = c.body;
         rec.insert(QStringLiteral("userId"), c.userId);
         d.pushTokens.append(rec);
@@ -78,7 +78,8 @@ void addMiscRoutes(FakeService::Impl &d)
         if (!hasTexts(c.body, {"token"}))
             return badRequest();
         const QString token = c.body.value(QLatin1String("token")).toString();
-        d.pushTokens.removeIf([&](const QJsonObject &p) { return p.value(QLatin1String("token")).toString() == token; });
+        d.pushTokens.removeIf(
+            [&](const QJsonObject &p) { return p.value(QLatin1String("token")).toString() == token; });
         return okEmpty();
     });
 
@@ -109,7 +110,7 @@ void addMiscRoutes(FakeService::Impl &d)
     d.route("POST", "/api/notifications/read", [](FakeService::Impl &d, Call &c) {
         const bool all = c.body.value(QLatin1String("all")) == QJsonValue(true);
         const QJsonValue ids = c.body.value(QLatin1String("ids"));
-        if (all == ids.isArray())  // exactly one of the two
+        if (all == ids.isArray()) // exactly one of the two
             return badRequest();
         QStringList wanted;
         for (const auto &v : ids.toArray()) {
@@ -143,13 +144,13 @@ void addMiscRoutes(FakeService::Impl &d)
             for (const auto &v : d.sessionData.value(sid).segments) {
                 const QJsonObject seg = v.toObject();
                 const QString text = seg.value(QLatin1String("text")).toString();
-                if (!text.contains(q, Qt::CaseInsensitive) && !s.value(QLatin1String("title")).toString().contains(q, Qt::CaseInsensitive))
+                if (!text.contains(q, Qt::CaseInsensitive)
+                    && !s.value(QLatin1String("title")).toString().contains(q, Qt::CaseInsensitive))
                     continue;
                 const int start = seg.value(QLatin1String("startSec")).toInt();
                 items.append(QJsonObject{{"title", s.value(QLatin1String("title"))},
-                                         {"event", e ? e->value(QLatin1String("name")).toString() : QString()},
-                                         {"ts", ts(start)}, {"snippet", text}, {"sessionId", sid},
-                                         {"startSec", start}});
+                    {"event", e ? e->value(QLatin1String("name")).toString() : QString()}, {"ts", ts(start)},
+                    {"snippet", text}, {"sessionId", sid}, {"startSec", start}});
                 if (items.size() >= 50)
                     return ok(QJsonObject{{"items", items}});
             }
@@ -158,4 +159,4 @@ void addMiscRoutes(FakeService::Impl &d)
     });
 }
 
-}  // namespace quillory::fake
+} // namespace quillory::fake

@@ -24,13 +24,13 @@ QList<QJsonObject> team(FakeService::Impl &d, const UserRec &me)
         if (u.disabled || !sameOrg(u, me))
             continue;
         out << QJsonObject{{"id", u.id}, {"name", u.name}, {"email", u.email}, {"role", u.role},
-                           {"status", u.pending ? "pending" : "active"}, {"createdAt", u.createdAt}};
+            {"status", u.pending ? "pending" : "active"}, {"createdAt", u.createdAt}};
     }
     out.append(d.members);
     return out;
 }
 
-}  // namespace
+} // namespace
 
 void addPeopleRoutes(FakeService::Impl &d)
 {
@@ -42,7 +42,7 @@ void addPeopleRoutes(FakeService::Impl &d)
         const QString sort = c.req.queryValue(QStringLiteral("sort"));
         const QString dir = c.req.queryValue(QStringLiteral("direction"));
         static const QStringList sorts{QStringLiteral("name"), QStringLiteral("email"), QStringLiteral("role"),
-                                       QStringLiteral("status"), QStringLiteral("createdAt")};
+            QStringLiteral("status"), QStringLiteral("createdAt")};
         if (!readInt(c.req.queryValue(QStringLiteral("page")), 1, &page)
             || !readInt(c.req.queryValue(QStringLiteral("pageSize")), 1, &pageSize) || pageSize > 100
             || !sorts.contains(sort) || (dir != QLatin1String("asc") && dir != QLatin1String("desc")))
@@ -65,8 +65,8 @@ void addPeopleRoutes(FakeService::Impl &d)
             if (!email.contains(q, Qt::CaseInsensitive) && !name.toString().contains(q, Qt::CaseInsensitive))
                 return;
             seen << email.toLower();
-            items.append(QJsonObject{{"name", name.isString() ? name : QJsonValue(QJsonValue::Null)},
-                                     {"email", email}, {"source", QLatin1String(source)}});
+            items.append(QJsonObject{{"name", name.isString() ? name : QJsonValue(QJsonValue::Null)}, {"email", email},
+                {"source", QLatin1String(source)}});
         };
         for (const auto &m : team(d, *me))
             consider(m.value(QLatin1String("name")), m.value(QLatin1String("email")).toString(), "team");
@@ -74,7 +74,7 @@ void addPeopleRoutes(FakeService::Impl &d)
             for (const auto &list : *lists) {
                 for (const auto &v : list)
                     consider(v.toObject().value(QLatin1String("name")),
-                             v.toObject().value(QLatin1String("email")).toString(), "shared");
+                        v.toObject().value(QLatin1String("email")).toString(), "shared");
             }
         }
         return ok(QJsonObject{{"items", items}});
@@ -84,7 +84,8 @@ void addPeopleRoutes(FakeService::Impl &d)
         const UserRec *me = owner(d, c);
         if (!me)
             return fail(403, QStringLiteral("forbidden"));
-        if (!hasTexts(c.body, {"name", "email", "password"}) || c.body.value(QLatin1String("name")).toString().trimmed().isEmpty())
+        if (!hasTexts(c.body, {"name", "email", "password"})
+            || c.body.value(QLatin1String("name")).toString().trimmed().isEmpty())
             return badRequest();
         const QString email = c.body.value(QLatin1String("email")).toString().trimmed().toLower();
         const QString role = c.body.value(QLatin1String("role")).toString(QStringLiteral("MEMBER"));
@@ -94,7 +95,7 @@ void addPeopleRoutes(FakeService::Impl &d)
             return badRequest(QStringLiteral("invalid_role"));
         if (c.body.value(QLatin1String("password")).toString().size() < 8)
             return badRequest(QStringLiteral("weak_password"));
-        if (d.userByEmail(email))  // the service answers a duplicate with a bare failure
+        if (d.userByEmail(email)) // the service answers a duplicate with a bare failure
             return fail(500, QStringLiteral("request_failed"));
         UserRec u;
         u.id = d.newId("us");
@@ -145,4 +146,4 @@ void addPeopleRoutes(FakeService::Impl &d)
     });
 }
 
-}  // namespace quillory::fake
+} // namespace quillory::fake

@@ -15,52 +15,48 @@ QJsonObject detail(FakeService::Impl &d, const QJsonObject &s)
 {
     const SessionData &data = d.sessionData[s.value(QLatin1String("id")).toString()];
     const QJsonObject *e = d.eventById(s.value(QLatin1String("eventId")).toString());
-    QJsonObject out{{"session", s},
-                    {"segments", data.segments},
-                    {"summary", data.summary},
-                    {"audioUrl", data.audioUrl},
-                    {"audioExpiredAt", QJsonValue::Null}};
+    QJsonObject out{{"session", s}, {"segments", data.segments}, {"summary", data.summary}, {"audioUrl", data.audioUrl},
+        {"audioExpiredAt", QJsonValue::Null}};
     if (e && e->contains(QLatin1String("access")))
         out.insert(QStringLiteral("access"), e->value(QLatin1String("access")));
     return out;
 }
 
-}  // namespace
+} // namespace
 
 void FakeService::Impl::generateResult(QJsonObject &session, SessionData &data)
 {
     const int duration = qMax(30, session.value(QLatin1String("durationSec")).toInt());
     if (data.segments.isEmpty()) {
-        const QStringList lines{
-            QStringLiteral("สวัสดีครับทุกคน วันนี้เรามาสรุปความคืบหน้าของงานกันครับ"),
+        const QStringList lines{QStringLiteral("สวัสดีครับทุกคน วันนี้เรามาสรุปความคืบหน้าของงานกันครับ"),
             QStringLiteral("Let's go through the action items from last week first."),
             QStringLiteral("ทีมออกแบบส่งหน้าจอใหม่ครบแล้ว เหลือแค่ตรวจสอบกับลูกค้า"),
             QStringLiteral("เราตกลงกันว่าจะปล่อยเวอร์ชันทดลองภายในวันศุกร์นี้ครับ")};
         const int step = qMax(1, duration / int(lines.size()));
         for (int i = 0; i < lines.size(); ++i) {
-            data.segments.append(QJsonObject{{"idx", i}, {"startSec", i * step},
-                                             {"endSec", qMin(duration, (i + 1) * step)},
-                                             {"text", lines[i]}});
+            data.segments.append(QJsonObject{
+                {"idx", i}, {"startSec", i * step}, {"endSec", qMin(duration, (i + 1) * step)}, {"text", lines[i]}});
         }
     }
-    if (data.summary.isObject()) {  // a new style of an existing summary keeps its content here
+    if (data.summary.isObject()) { // a new style of an existing summary keeps its content here
         session.insert(QStringLiteral("durationSec"), duration);
         return;
     }
-    data.summary = QJsonObject{
-        {"tldr", QStringLiteral("ทีมสรุปความคืบหน้า งานออกแบบเสร็จแล้ว และจะปล่อยเวอร์ชันทดลองวันศุกร์นี้")},
-        {"points", QJsonArray{QStringLiteral("งานออกแบบหน้าจอใหม่เสร็จครบ"),
-                              QStringLiteral("Beta release planned for Friday")}},
-        {"sections", QJsonArray{QJsonObject{{"t", ts(0)}, {"title", QStringLiteral("ความคืบหน้า")},
-                                            {"bullets", QJsonArray{QStringLiteral("ทบทวนงานจากสัปดาห์ก่อน")}}},
-                                QJsonObject{{"t", ts(duration / 2)}, {"title", QStringLiteral("แผนถัดไป")},
-                                            {"bullets", QJsonArray{QStringLiteral("ปล่อยเวอร์ชันทดลอง")}}}}},
-        {"todos", QJsonArray{QJsonObject{{"text", QStringLiteral("ตรวจสอบหน้าจอกับลูกค้า")},
-                                         {"note", QString()}, {"done", false}}}},
-        {"quotes", QJsonArray{QJsonObject{{"text", QStringLiteral("เราจะปล่อยเวอร์ชันทดลองภายในวันศุกร์นี้")},
-                                          {"t", ts(duration * 3 / 4)}}}},
-        {"keywords", QJsonArray{QStringLiteral("beta"), QStringLiteral("ออกแบบ")}},
-        {"article", QString()}};
+    data.summary = QJsonObject{{"tldr", QStringLiteral("ทีมสรุปความคืบหน้า งานออกแบบเสร็จแล้ว และจะปล่อยเวอร์ชันทดลองวันศุกร์นี้")},
+        {"points",
+            QJsonArray{QStringLiteral("งานออกแบบหน้าจอใหม่เสร็จครบ"), QStringLiteral("Beta release planned for Friday")}},
+        {"sections",
+            QJsonArray{QJsonObject{{"t", ts(0)}, {"title", QStringLiteral("ความคืบหน้า")},
+                           {"bullets", QJsonArray{QStringLiteral("ทบทวนงานจากสัปดาห์ก่อน")}}},
+                QJsonObject{{"t", ts(duration / 2)}, {"title", QStringLiteral("แผนถัดไป")},
+                    {"bullets", QJsonArray{QStringLiteral("ปล่อยเวอร์ชันทดลอง")}}}}},
+        {"todos",
+            QJsonArray{
+                QJsonObject{{"text", QStringLiteral("ตรวจสอบหน้าจอกับลูกค้า")}, {"note", QString()}, {"done", false}}}},
+        {"quotes",
+            QJsonArray{
+                QJsonObject{{"text", QStringLiteral("เราจะปล่อยเวอร์ชันทดลองภายในวันศุกร์นี้")}, {"t", ts(duration * 3 / 4)}}}},
+        {"keywords", QJsonArray{QStringLiteral("beta"), QStringLiteral("ออกแบบ")}}, {"article", QString()}};
     session.insert(QStringLiteral("durationSec"), duration);
 }
 
@@ -158,7 +154,8 @@ void addSessionRoutes(FakeService::Impl &d)
         if (data.segments.isEmpty())
             return ok(QJsonObject{{"answer", QStringLiteral("ยังไม่มีบทถอดเสียงสำหรับตอบคำถามนี้")}, {"t", QString()}});
         // Answer from the passage that shares the most words with the question.
-        const QStringList words = c.body.value(QLatin1String("q")).toString().toLower().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QStringList words
+            = c.body.value(QLatin1String("q")).toString().toLower().split(QLatin1Char(' '), Qt::SkipEmptyParts);
         QJsonObject best = data.segments.first().toObject();
         int bestScore = -1;
         for (const auto &v : data.segments) {
@@ -171,8 +168,9 @@ void addSessionRoutes(FakeService::Impl &d)
                 best = v.toObject();
             }
         }
-        return ok(QJsonObject{{"answer", QStringLiteral("จากการประชุม: ") + best.value(QLatin1String("text")).toString()},
-                              {"t", ts(best.value(QLatin1String("startSec")).toInt())}});
+        return ok(
+            QJsonObject{{"answer", QStringLiteral("จากการประชุม: ") + best.value(QLatin1String("text")).toString()},
+                {"t", ts(best.value(QLatin1String("startSec")).toInt())}});
     });
 
     d.route("POST", "/api/sessions/:id/resummarize", [](FakeService::Impl &d, Call &c) {
@@ -222,7 +220,10 @@ void addSessionRoutes(FakeService::Impl &d)
         if (data.ttsStatus.isEmpty())
             data.ttsStatus = QStringLiteral("preparing");
         return ok(QJsonObject{{"status", data.ttsStatus},
-                              {"url", data.ttsStatus == QLatin1String("ready") ? QJsonValue(QStringLiteral("/media/tts/") + c.args[0] + QStringLiteral(".wav")) : QJsonValue(QJsonValue::Null)}});
+            {"url",
+                data.ttsStatus == QLatin1String("ready")
+                    ? QJsonValue(QStringLiteral("/media/tts/") + c.args[0] + QStringLiteral(".wav"))
+                    : QJsonValue(QJsonValue::Null)}});
     });
 
     d.route("GET", "/api/sessions/:id/tts", [](FakeService::Impl &d, Call &c) {
@@ -233,7 +234,9 @@ void addSessionRoutes(FakeService::Impl &d)
             data.ttsStatus = QStringLiteral("ready");
         const bool ready = data.ttsStatus == QLatin1String("ready");
         return ok(QJsonObject{{"status", data.ttsStatus.isEmpty() ? QStringLiteral("none") : data.ttsStatus},
-                              {"url", ready ? QJsonValue(QStringLiteral("/media/tts/") + c.args[0] + QStringLiteral(".wav")) : QJsonValue(QJsonValue::Null)}});
+            {"url",
+                ready ? QJsonValue(QStringLiteral("/media/tts/") + c.args[0] + QStringLiteral(".wav"))
+                      : QJsonValue(QJsonValue::Null)}});
     });
 
     d.route("GET", "/api/sessions/:id/pdf", [](FakeService::Impl &d, Call &c) {
@@ -246,4 +249,4 @@ void addSessionRoutes(FakeService::Impl &d)
     });
 }
 
-}  // namespace quillory::fake
+} // namespace quillory::fake

@@ -41,9 +41,8 @@ Reply addPeople(FakeService::Impl &d, QJsonArray &list, const Call &c)
             continue;
         const QString name = nameFor(d, email);
         list.append(QJsonObject{{"id", d.newId("sh")},
-                                {"name", name.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(name)},
-                                {"email", email},
-                                {"joined", d.userByEmail(email) != nullptr}});
+            {"name", name.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(name)}, {"email", email},
+            {"joined", d.userByEmail(email) != nullptr}});
         ++added;
     }
     return ok(QJsonObject{{"added", added}});
@@ -66,7 +65,7 @@ bool mayShare(const QJsonObject &record)
         && record.value(QLatin1String("canShare")).toBool(true);
 }
 
-}  // namespace
+} // namespace
 
 void addShareRoutes(FakeService::Impl &d)
 {
@@ -109,4 +108,4 @@ void addShareRoutes(FakeService::Impl &d)
     });
 }
 
-}  // namespace quillory::fake
+} // namespace quillory::fake

@@ -8,8 +8,8 @@ namespace quillory::fake {
 
 namespace {
 
-const QStringList kStatuses{QStringLiteral("TODO"), QStringLiteral("IN_PROGRESS"),
-                            QStringLiteral("DONE"), QStringLiteral("CANCELLED")};
+const QStringList kStatuses{
+    QStringLiteral("TODO"), QStringLiteral("IN_PROGRESS"), QStringLiteral("DONE"), QStringLiteral("CANCELLED")};
 
 QString effectiveStatus(const QJsonObject &t)
 {
@@ -49,7 +49,8 @@ QList<const UserRec *> teamOf(FakeService::Impl &d, const QString &userId)
 Reply applyFields(FakeService::Impl &d, const QJsonObject &in, QJsonObject &t)
 {
     if (in.contains(QLatin1String("text"))) {
-        if (!in.value(QLatin1String("text")).isString() || in.value(QLatin1String("text")).toString().trimmed().isEmpty())
+        if (!in.value(QLatin1String("text")).isString()
+            || in.value(QLatin1String("text")).toString().trimmed().isEmpty())
             return badRequest();
         t.insert(QStringLiteral("text"), in.value(QLatin1String("text")).toString().trimmed());
     }
@@ -108,7 +109,7 @@ Reply taskPage(FakeService::Impl &d, const Call &c)
     QString sort = c.req.queryValue(QStringLiteral("sort"));
     const QString dir = c.req.queryValue(QStringLiteral("direction"));
     static const QStringList sorts{QStringLiteral("createdAt"), QStringLiteral("dueAt"), QStringLiteral("status"),
-                                   QStringLiteral("text"), QStringLiteral("event"), QStringLiteral("assignee")};
+        QStringLiteral("text"), QStringLiteral("event"), QStringLiteral("assignee")};
     if (!readInt(c.req.queryValue(QStringLiteral("page")), 1, &page)
         || !readInt(c.req.queryValue(QStringLiteral("pageSize")), 1, &pageSize) || pageSize > 200
         || (who != QLatin1String("all") && who != QLatin1String("mine"))
@@ -134,7 +135,7 @@ Reply taskPage(FakeService::Impl &d, const Call &c)
     return ok(reply);
 }
 
-}  // namespace
+} // namespace
 
 void addTaskRoutes(FakeService::Impl &d)
 {
@@ -161,15 +162,16 @@ void addTaskRoutes(FakeService::Impl &d)
         QList<QJsonObject> made;
         for (const auto &v : c.body.value(QLatin1String("items")).toArray()) {
             const QJsonObject item = v.toObject();
-            if (!item.value(QLatin1String("text")).isString() || item.value(QLatin1String("text")).toString().trimmed().isEmpty())
+            if (!item.value(QLatin1String("text")).isString()
+                || item.value(QLatin1String("text")).toString().trimmed().isEmpty())
                 return badRequest();
             QJsonObject t{{"id", d.newId("tk")}, {"note", QString()}, {"status", "TODO"}, {"done", false},
-                          {"dueAt", QJsonValue::Null}, {"assigneeId", QJsonValue::Null}, {"assignee", QJsonValue::Null},
-                          {"creator", me->name}, {"creatorId", me->id}, {"createdAt", nowIso()},
-                          {"source", c.body.value(QLatin1String("source"))},
-                          {"session", s ? s->value(QLatin1String("title")) : QJsonValue(QJsonValue::Null)},
-                          {"event", e->value(QLatin1String("name"))}, {"eventId", e->value(QLatin1String("id"))},
-                          {"eventKind", e->value(QLatin1String("kind")).toString(QStringLiteral("EVENT"))}};
+                {"dueAt", QJsonValue::Null}, {"assigneeId", QJsonValue::Null}, {"assignee", QJsonValue::Null},
+                {"creator", me->name}, {"creatorId", me->id}, {"createdAt", nowIso()},
+                {"source", c.body.value(QLatin1String("source"))},
+                {"session", s ? s->value(QLatin1String("title")) : QJsonValue(QJsonValue::Null)},
+                {"event", e->value(QLatin1String("name"))}, {"eventId", e->value(QLatin1String("id"))},
+                {"eventKind", e->value(QLatin1String("kind")).toString(QStringLiteral("EVENT"))}};
             const Reply bad = applyFields(d, item, t);
             if (!bad.body.isEmpty())
                 return bad;
@@ -227,4 +229,4 @@ void addTaskRoutes(FakeService::Impl &d)
     });
 }
 
-}  // namespace quillory::fake
+} // namespace quillory::fake

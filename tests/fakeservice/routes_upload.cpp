@@ -43,7 +43,7 @@ Reply startUpload(FakeService::Impl &d, QJsonObject &session, qint64 size)
     return ok(QJsonObject{{"session", session}});
 }
 
-}  // namespace
+} // namespace
 
 void addUploadRoutes(FakeService::Impl &d)
 {
@@ -55,8 +55,8 @@ void addUploadRoutes(FakeService::Impl &d)
             || c.body.value(QLatin1String("filename")).toString().isEmpty() || !readSize(c.body, &size))
             return badRequest();
         QJsonObject s{{"id", d.newId("ss")}, {"eventId", c.args[0]},
-                      {"title", c.body.value(QLatin1String("filename")).toString()},
-                      {"style", "exec"}, {"language", "th"}, {"createdAt", nowIso()}};
+            {"title", c.body.value(QLatin1String("filename")).toString()}, {"style", "exec"}, {"language", "th"},
+            {"createdAt", nowIso()}};
         copySessionFields(c.body, s);
         d.sessions.append(s);
         return startUpload(d, d.sessions.last(), size);
@@ -87,12 +87,12 @@ void addUploadRoutes(FakeService::Impl &d)
         if (!data.uploading)
             return fail(409, QStringLiteral("no_upload"));
         const qint64 committed = data.committedSize;
-        if (offset == -1)  // probe: how far did we get?
+        if (offset == -1) // probe: how far did we get?
             return ok(QJsonObject{{"offset", committed}});
         if (offset > committed) {
-            return Reply{409, QJsonDocument(QJsonObject{{"error", "offset_mismatch"},
-                                                        {"offset", committed}})
-                                  .toJson(QJsonDocument::Compact)};
+            return Reply{409,
+                QJsonDocument(QJsonObject{{"error", "offset_mismatch"}, {"offset", committed}})
+                    .toJson(QJsonDocument::Compact)};
         }
         if (c.req.bodySize > kMaxPart)
             return fail(413, QStringLiteral("part_too_large"));
@@ -153,20 +153,19 @@ void addUploadRoutes(FakeService::Impl &d)
         if (s->value(QLatin1String("status")).toString() != QLatin1String("RECORDING"))
             return fail(409, QStringLiteral("not_recording"));
         SessionData &data = d.sessionData[c.args[0]];
-        data.chunks.append(UploadedChunk{index, QString::fromUtf8(start->bytes), file->bytes,
-                                         file->fileName, file->contentType});
+        data.chunks.append(
+            UploadedChunk{index, QString::fromUtf8(start->bytes), file->bytes, file->fileName, file->contentType});
         // The live transcript grows by one passage per chunk.
-        static const QStringList lines{
-            QStringLiteral("เริ่มบันทึกการประชุมครับ ขอให้ทุกคนแนะนำตัวสั้นๆ ก่อน"),
+        static const QStringList lines{QStringLiteral("เริ่มบันทึกการประชุมครับ ขอให้ทุกคนแนะนำตัวสั้นๆ ก่อน"),
             QStringLiteral("Let's review where we are on the launch checklist."),
             QStringLiteral("ฝ่ายขายรายงานว่ามีลูกค้าใหม่สนใจเพิ่มขึ้นจากเดือนที่แล้ว"),
             QStringLiteral("We still need a decision on the pricing page before Friday."),
             QStringLiteral("สรุปว่าจะนัดคุยรายละเอียดกันอีกครั้งสัปดาห์หน้าครับ")};
         const int startSec = int(start->bytes.toDouble());
-        data.segments.append(QJsonObject{{"idx", index}, {"startSec", startSec}, {"endSec", startSec + 30},
-                                         {"text", lines[index % lines.size()]}});
+        data.segments.append(QJsonObject{
+            {"idx", index}, {"startSec", startSec}, {"endSec", startSec + 30}, {"text", lines[index % lines.size()]}});
         return ok(QJsonObject{{"ok", true}, {"idx", index}});
     });
 }
 
-}  // namespace quillory::fake
+} // namespace quillory::fake

@@ -15,4 +15,4 @@ SeedText productMeeting();
 SeedText revenueReview();
 SeedText ideaNote();
 
-}  // namespace quillory::fake
+} // namespace quillory::fake

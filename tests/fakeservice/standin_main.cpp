@@ -18,15 +18,15 @@ int main(int argc, char **argv)
     parser.setApplicationDescription(QStringLiteral("Local stand-in of the Quillory service"));
     parser.addHelpOption();
     QCommandLineOption portOpt(QStringLiteral("port"), QStringLiteral("Port to listen on (0 = any)."),
-                               QStringLiteral("N"), QStringLiteral("8787"));
-    QCommandLineOption hostOpt(QStringLiteral("host"), QStringLiteral("Address to listen on."),
-                               QStringLiteral("ADDR"), QStringLiteral("127.0.0.1"));
+        QStringLiteral("N"), QStringLiteral("8787"));
+    QCommandLineOption hostOpt(QStringLiteral("host"), QStringLiteral("Address to listen on."), QStringLiteral("ADDR"),
+        QStringLiteral("127.0.0.1"));
     QCommandLineOption passOpt(QStringLiteral("demo-password"),
-                               QStringLiteral("Password of the demo account (default: $QUILLORY_DEMO_PASSWORD or demo1234)."),
-                               QStringLiteral("PASSWORD"));
+        QStringLiteral("Password of the demo account (default: $QUILLORY_DEMO_PASSWORD or demo1234)."),
+        QStringLiteral("PASSWORD"));
     QCommandLineOption tickOpt(QStringLiteral("tick-ms"),
-                               QStringLiteral("Interval of the processing steps of uploaded sessions."),
-                               QStringLiteral("MS"), QStringLiteral("2000"));
+        QStringLiteral("Interval of the processing steps of uploaded sessions."), QStringLiteral("MS"),
+        QStringLiteral("2000"));
     parser.addOptions({portOpt, hostOpt, passOpt, tickOpt});
     parser.process(app);
 
@@ -42,8 +42,7 @@ int main(int argc, char **argv)
 
     quillory::fake::FakeService service(parser.value(hostOpt), port);
     if (!service.isListening()) {
-        std::fprintf(stderr, "quillory-standin: cannot listen on %s:%d\n",
-                     qPrintable(parser.value(hostOpt)), port);
+        std::fprintf(stderr, "quillory-standin: cannot listen on %s:%d\n", qPrintable(parser.value(hostOpt)), port);
         return 1;
     }
     quillory::fake::seedDemo(service, password);
@@ -52,8 +51,10 @@ int main(int argc, char **argv)
     service.setKeepUploadBytes(false);
     const QHostAddress listenOn(parser.value(hostOpt));
     if (!listenOn.isLoopback() && parser.value(hostOpt) != QLatin1String("localhost")) {
-        std::fprintf(stderr, "quillory-standin: warning: listening on %s makes the demo account "
-                             "reachable from other machines\n", qPrintable(parser.value(hostOpt)));
+        std::fprintf(stderr,
+            "quillory-standin: warning: listening on %s makes the demo account "
+            "reachable from other machines\n",
+            qPrintable(parser.value(hostOpt)));
     }
 
     QTimer tick;
@@ -65,7 +66,8 @@ int main(int argc, char **argv)
     tick.start(qMax(100, parser.value(tickOpt).toInt()));
 
     std::printf("%s\n", qPrintable(service.origin().toString()));
-    std::printf("demo account: demo@quillory.local (password: --demo-password, $QUILLORY_DEMO_PASSWORD or the default)\n");
+    std::printf(
+        "demo account: demo@quillory.local (password: --demo-password, $QUILLORY_DEMO_PASSWORD or the default)\n");
     std::fflush(stdout);
     return app.exec();
 }

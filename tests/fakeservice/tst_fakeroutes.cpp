@@ -21,7 +21,7 @@ struct Result {
     QJsonObject json() const { return QJsonDocument::fromJson(body).object(); }
 };
 
-}  // namespace
+} // namespace
 
 class TstFakeRoutes : public QObject {
     Q_OBJECT
@@ -122,31 +122,47 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("key");  // a member the reply must carry ("error=x" for a code)
+        QTest::addColumn<QString>("key"); // a member the reply must carry ("error=x" for a code)
 
         auto row = [](const char *name, QByteArray verb, QString path, QByteArray body, int status, QString key) {
             QTest::newRow(name) << verb << path << body << status << key;
         };
         row("config", "GET", "/api/auth/config", {}, 200, "register");
-        row("login bad", "POST", "/api/auth/login", R"({"email":"demo@quillory.local","password":"x"})", 401, "error=invalid_credentials");
-        row("login pending", "POST", "/api/auth/login", R"({"email":"anan.srisuk@quillory.local","password":"x"})", 401, "error=invalid_credentials");
-        row("register start", "POST", "/api/auth/register/start", R"({"name":"Nok","email":"nok@example.org","password":"12345678","type":"personal","orgName":""})", 200, "ok");
-        row("register org no name", "POST", "/api/auth/register/start", R"({"name":"Nok","email":"nok@example.org","password":"12345678","type":"org","orgName":" "})", 400, "error=org_name_required");
-        row("register missing", "POST", "/api/auth/register/start", R"({"email":"nok@example.org"})", 400, "error=missing_fields");
-        row("register verify unknown", "POST", "/api/auth/register/verify", R"({"email":"x@example.org","code":"123456"})", 404, "error=not_found");
+        row("login bad", "POST", "/api/auth/login", R"({"email":"demo@quillory.local","password":"x"})", 401,
+            "error=invalid_credentials");
+        row("login pending", "POST", "/api/auth/login", R"({"email":"anan.srisuk@quillory.local","password":"x"})", 401,
+            "error=invalid_credentials");
+        row("register start", "POST", "/api/auth/register/start",
+            R"({"name":"Nok","email":"nok@example.org","password":"12345678","type":"personal","orgName":""})", 200,
+            "ok");
+        row("register org no name", "POST", "/api/auth/register/start",
+            R"({"name":"Nok","email":"nok@example.org","password":"12345678","type":"org","orgName":" "})", 400,
+            "error=org_name_required");
+        row("register missing", "POST", "/api/auth/register/start", R"({"email":"nok@example.org"})", 400,
+            "error=missing_fields");
+        row("register verify unknown", "POST", "/api/auth/register/verify",
+            R"({"email":"x@example.org","code":"123456"})", 404, "error=not_found");
         row("forgot start", "POST", "/api/auth/forgot/start", R"({"email":"nobody@example.org"})", 200, "ok");
-        row("forgot verify bad", "POST", "/api/auth/forgot/verify", R"({"email":"demo@quillory.local","code":"1","newPassword":"abcdefgh"})", 400, "error=invalid_code");
+        row("forgot verify bad", "POST", "/api/auth/forgot/verify",
+            R"({"email":"demo@quillory.local","code":"1","newPassword":"abcdefgh"})", 400, "error=invalid_code");
         row("firebase", "POST", "/api/auth/firebase", R"({"idToken":"test:demo@quillory.local"})", 200, "token");
         row("me", "GET", "/api/auth/me", {}, 200, "user");
         row("profile", "PATCH", "/api/auth/profile", R"({"name":" Somchai "})", 200, "user");
         row("profile blank", "PATCH", "/api/auth/profile", R"({"name":"  "})", 400, "error=missing_fields");
-        row("change password wrong", "POST", "/api/auth/change-password", R"({"currentPassword":"nope","newPassword":"abcdefgh"})", 400, "error=invalid_password");
-        row("change password", "POST", "/api/auth/change-password", R"({"currentPassword":"pw-test-1","newPassword":"abcdefgh"})", 200, "token");
-        row("delete account wrong", "DELETE", "/api/auth/account", R"({"password":"nope"})", 400, "error=invalid_password");
+        row("change password wrong", "POST", "/api/auth/change-password",
+            R"({"currentPassword":"nope","newPassword":"abcdefgh"})", 400, "error=invalid_password");
+        row("change password", "POST", "/api/auth/change-password",
+            R"({"currentPassword":"pw-test-1","newPassword":"abcdefgh"})", 200, "token");
+        row("delete account wrong", "DELETE", "/api/auth/account", R"({"password":"nope"})", 400,
+            "error=invalid_password");
         row("events", "GET", "/api/events", {}, 200, "items");
-        row("create event", "POST", "/api/events", R"({"name":"Kickoff","venue":"","tag":"","date":null,"kind":"MEETING"})", 200, "event");
-        row("create event bad kind", "POST", "/api/events", R"({"name":"Kickoff","kind":"PARTY"})", 400, "error=invalid_kind");
-        row("update event", "PUT", "/api/events/{ev}", R"({"name":"Renamed","venue":"","tag":"","date":"2026-01-05T05:00:00.000Z","kind":"MEETING"})", 200, "event");
+        row("create event", "POST", "/api/events",
+            R"({"name":"Kickoff","venue":"","tag":"","date":null,"kind":"MEETING"})", 200, "event");
+        row("create event bad kind", "POST", "/api/events", R"({"name":"Kickoff","kind":"PARTY"})", 400,
+            "error=invalid_kind");
+        row("update event", "PUT", "/api/events/{ev}",
+            R"({"name":"Renamed","venue":"","tag":"","date":"2026-01-05T05:00:00.000Z","kind":"MEETING"})", 200,
+            "event");
         row("update viewer", "PUT", "/api/events/{viewer}", R"({"name":"Mine now"})", 403, "error=forbidden");
         row("update unknown", "PUT", "/api/events/nope", R"({"name":"x"})", 404, "error=not_found");
         row("delete event", "DELETE", "/api/events/{ev}", {}, 200, "ok");
@@ -159,18 +175,23 @@ private slots:
         row("parse text", "POST", "/api/events/parse", R"({"text":"พรุ่งนี้ประชุมทีมขาย"})", 200, "event");
         row("parse empty", "POST", "/api/events/parse", R"({"text":""})", 400, "error=missing_fields");
         row("event members", "GET", "/api/events/{ev}/members", {}, 200, "items");
-        row("add members", "POST", "/api/events/{ev}/members", R"({"emails":"a@example.org, b@example.org"})", 200, "added");
-        row("add bad member", "POST", "/api/events/{ev}/members", R"({"emails":"not-an-address"})", 400, "error=invalid_email");
+        row("add members", "POST", "/api/events/{ev}/members", R"({"emails":"a@example.org, b@example.org"})", 200,
+            "added");
+        row("add bad member", "POST", "/api/events/{ev}/members", R"({"emails":"not-an-address"})", 400,
+            "error=invalid_email");
         row("remove member", "DELETE", "/api/events/{ev}/members/nope", {}, 404, "error=not_found");
         row("session", "GET", "/api/sessions/{ss}", {}, 200, "segments");
         row("session unknown", "GET", "/api/sessions/nope", {}, 404, "error=not_found");
-        row("update session", "PUT", "/api/sessions/{ss}", R"({"title":"New","speaker":"","language":"en","style":"exec"})", 200, "session");
+        row("update session", "PUT", "/api/sessions/{ss}",
+            R"({"title":"New","speaker":"","language":"en","style":"exec"})", 200, "session");
         row("start draft", "POST", "/api/sessions/{draft}/start", "{}", 200, "session");
-        row("finish not recording", "POST", "/api/sessions/{ss}/finish", R"({"durationSec":12})", 409, "error=not_recording");
+        row("finish not recording", "POST", "/api/sessions/{ss}/finish", R"({"durationSec":12})", 409,
+            "error=not_recording");
         row("finish missing", "POST", "/api/sessions/{ss}/finish", "{}", 400, "error=missing_fields");
         row("ask", "POST", "/api/sessions/{ss}/ask", R"({"q":"upload"})", 200, "answer");
         row("resummarize null", "POST", "/api/sessions/{ss}/resummarize", R"({"style":null})", 200, "ok");
-        row("resummarize bad", "POST", "/api/sessions/{ss}/resummarize", R"({"style":"poem"})", 400, "error=invalid_style");
+        row("resummarize bad", "POST", "/api/sessions/{ss}/resummarize", R"({"style":"poem"})", 400,
+            "error=invalid_style");
         row("todo", "PATCH", "/api/sessions/{ss}/todos/1", R"({"done":true})", 200, "ok");
         row("todo out of range", "PATCH", "/api/sessions/{ss}/todos/99", R"({"done":true})", 404, "error=not_found");
         row("tts start", "POST", "/api/sessions/{ss}/tts", "{}", 200, "status");
@@ -178,17 +199,25 @@ private slots:
         row("delete session", "DELETE", "/api/sessions/{ss}", {}, 200, "ok");
         row("home", "GET", "/api/m/home", {}, 200, "stats");
         row("tasks", "GET", "/api/m/tasks?eventId={ev}", {}, 200, "items");
-        row("task page", "GET", "/api/m/tasks?page=1&pageSize=25&who=mine&status=all&sort=createdAt&direction=desc", {}, 200, "counts");
-        row("task page bad", "GET", "/api/m/tasks?page=0&pageSize=25&who=all&status=all&sort=createdAt&direction=desc", {}, 400, "error=invalid_query");
-        row("create tasks", "POST", "/api/m/tasks", R"({"eventId":"{ev}","sessionId":null,"source":"manual","items":[{"text":"A","status":"TODO"}]})", 200, "created");
-        row("create tasks unknown event", "POST", "/api/m/tasks", R"({"eventId":"nope","sessionId":null,"source":"manual","items":[]})", 404, "error=not_found");
-        row("update task", "PATCH", "/api/m/tasks/{tk}", R"({"text":"B","assigneeId":"{member}","dueAt":null,"status":"DONE","note":""})", 200, "task");
-        row("update task bad status", "PATCH", "/api/m/tasks/{tk}", R"({"status":"LATER"})", 400, "error=invalid_status");
+        row("task page", "GET", "/api/m/tasks?page=1&pageSize=25&who=mine&status=all&sort=createdAt&direction=desc", {},
+            200, "counts");
+        row("task page bad", "GET", "/api/m/tasks?page=0&pageSize=25&who=all&status=all&sort=createdAt&direction=desc",
+            {}, 400, "error=invalid_query");
+        row("create tasks", "POST", "/api/m/tasks",
+            R"({"eventId":"{ev}","sessionId":null,"source":"manual","items":[{"text":"A","status":"TODO"}]})", 200,
+            "created");
+        row("create tasks unknown event", "POST", "/api/m/tasks",
+            R"({"eventId":"nope","sessionId":null,"source":"manual","items":[]})", 404, "error=not_found");
+        row("update task", "PATCH", "/api/m/tasks/{tk}",
+            R"({"text":"B","assigneeId":"{member}","dueAt":null,"status":"DONE","note":""})", 200, "task");
+        row("update task bad status", "PATCH", "/api/m/tasks/{tk}", R"({"status":"LATER"})", 400,
+            "error=invalid_status");
         row("delete task", "DELETE", "/api/m/tasks/{tk}", {}, 200, "ok");
         row("catalog", "GET", "/api/m/tasks/catalog?eventId={ev}", {}, 200, "texts");
         row("task members", "GET", "/api/m/task-members", {}, 200, "canAssign");
         row("storage", "GET", "/api/m/storage", {}, 200, "quota");
-        row("push register", "POST", "/api/m/push/register", R"({"token":"fcm1","platform":"android","lang":"th"})", 200, "ok");
+        row("push register", "POST", "/api/m/push/register", R"({"token":"fcm1","platform":"android","lang":"th"})",
+            200, "ok");
         row("push unregister", "POST", "/api/m/push/unregister", R"({"token":"fcm1"})", 200, "ok");
         row("push test", "POST", "/api/m/push/test", "{}", 200, "sent");
         row("approve", "POST", "/api/org/members/{pending}/approve", "{}", 200, "ok");
@@ -197,9 +226,13 @@ private slots:
         row("docs standalone", "GET", "/api/docs?standalone=1", {}, 200, "items");
         row("docs neither", "GET", "/api/docs", {}, 400, "error=missing_fields");
         row("files", "GET", "/api/docs/files?scope=all&q=pdf&offset=0&limit=50", {}, 200, "total");
-        row("files bad scope", "GET", "/api/docs/files?scope=other&q=&offset=0&limit=50", {}, 400, "error=invalid_query");
-        row("import", "POST", "/api/docs/import", "{\"eventId\":\"{ev}\",\"url\":\"https://example.org/a.pdf\",\"everyone\":true}", 200, "delivered");
-        row("import google", "POST", "/api/docs/import", "{\"url\":\"https://docs.google.com/document/d/1\",\"emails\":\"a@example.org\"}", 409, "error=google_auth_required");
+        row("files bad scope", "GET", "/api/docs/files?scope=other&q=&offset=0&limit=50", {}, 400,
+            "error=invalid_query");
+        row("import", "POST", "/api/docs/import",
+            "{\"eventId\":\"{ev}\",\"url\":\"https://example.org/a.pdf\",\"everyone\":true}", 200, "delivered");
+        row("import google", "POST", "/api/docs/import",
+            "{\"url\":\"https://docs.google.com/document/d/1\",\"emails\":\"a@example.org\"}", 409,
+            "error=google_auth_required");
         row("import bad url", "POST", "/api/docs/import", "{\"url\":\"file:///etc/passwd\"}", 400, "error=invalid_url");
         row("delete doc", "DELETE", "/api/docs/{dc}", {}, 200, "ok");
         row("google connect", "POST", "/api/google/connect", R"({"app":1})", 200, "url");
@@ -214,8 +247,11 @@ private slots:
         row("search", "GET", "/api/search?q=resumable", {}, 200, "items");
         row("users", "GET", "/api/users?page=1&pageSize=10&sort=name&direction=asc", {}, 200, "totalPages");
         row("suggest", "GET", "/api/users/suggest?q=pim", {}, 200, "items");
-        row("add user", "POST", "/api/users", R"({"name":"Ploy","email":"ploy@example.org","password":"abcdefgh","role":"MEMBER"})", 200, "ok");
-        row("add duplicate", "POST", "/api/users", R"({"name":"Pim","email":"pim@quillory.local","password":"abcdefgh","role":"MEMBER"})", 500, "error=request_failed");
+        row("add user", "POST", "/api/users",
+            R"({"name":"Ploy","email":"ploy@example.org","password":"abcdefgh","role":"MEMBER"})", 200, "ok");
+        row("add duplicate", "POST", "/api/users",
+            R"({"name":"Pim","email":"pim@quillory.local","password":"abcdefgh","role":"MEMBER"})", 500,
+            "error=request_failed");
         row("delete user", "DELETE", "/api/users/{member}", {}, 200, "disabled");
         row("delete self", "DELETE", "/api/users/{me}", {}, 400, "error=cannot_delete_self");
         row("unknown route", "GET", "/api/nowhere", {}, 404, "error=not_found");
@@ -238,7 +274,8 @@ private slots:
             return;
         // Without a token every authenticated route refuses.
         if (!path.startsWith(QLatin1String("/api/auth/")) || path.startsWith(QLatin1String("/api/auth/me"))
-            || path.startsWith(QLatin1String("/api/auth/profile")) || path.startsWith(QLatin1String("/api/auth/account"))
+            || path.startsWith(QLatin1String("/api/auth/profile"))
+            || path.startsWith(QLatin1String("/api/auth/account"))
             || path.startsWith(QLatin1String("/api/auth/change-password"))) {
             if (path != QLatin1String("/api/nowhere"))
                 QCOMPARE(send(verb, path, body, false).status, 401);
@@ -252,11 +289,11 @@ private slots:
         QCOMPARE(r.json().value("session").toObject().value("status").toString(), QStringLiteral("RECORDING"));
         ids["live"] = sid;
         QCOMPARE(send("POST", "/api/events/{ev}/sessions", "{}").json().value("error").toString(),
-                 QStringLiteral("event_recording"));
+            QStringLiteral("event_recording"));
         for (int i = 0; i < 2; ++i) {
             r = sendParts("/api/sessions/{live}/chunks",
-                          {{"idx", {}, QByteArray::number(i)}, {"start", {}, QByteArray::number(i * 30)},
-                           {"chunk", "c" + QByteArray::number(i) + ".m4a", QByteArray(1500, char('a' + i))}});
+                {{"idx", {}, QByteArray::number(i)}, {"start", {}, QByteArray::number(i * 30)},
+                    {"chunk", "c" + QByteArray::number(i) + ".m4a", QByteArray(1500, char('a' + i))}});
             QCOMPARE(r.status, 200);
         }
         QCOMPARE(svc->chunks(sid).size(), 2);
@@ -284,9 +321,12 @@ private slots:
 
     void registrationAndApproval()
     {
-        QCOMPARE(send("POST", "/api/auth/register/start",
-                      R"({"name":"Nok","email":"nok@example.org","password":"12345678","type":"org","orgName":"บริษัท ควิลลอรี่ เดโม จำกัด"})",
-                      false).status, 200);
+        QCOMPARE(
+            send("POST", "/api/auth/register/start",
+                R"({"name":"Nok","email":"nok@example.org","password":"12345678","type":"org","orgName":"บริษัท ควิลลอรี่ เดโม จำกัด"})",
+                false)
+                .status,
+            200);
         Result r = send("POST", "/api/auth/register/verify", R"({"email":"nok@example.org","code":"123456"})", false);
         QCOMPARE(r.json().value("pending").toBool(), true);
         QCOMPARE(r.json().value("orgPending").toBool(), true);
@@ -308,7 +348,7 @@ private slots:
         r = send("GET", "/media/docs/dc_policy/page/1", {}, false);
         QVERIFY(r.body.startsWith("\x89PNG"));
         QCOMPARE(send("GET", "/media/docs/dc_policy/info", {}, false).json(),
-                 (QJsonObject{{"supported", true}, {"pages", 3}}));
+            (QJsonObject{{"supported", true}, {"pages", 3}}));
         r = send("GET", "/api/sessions/{ss}/pdf?lang=th");
         QVERIFY(r.body.startsWith("%PDF-"));
         QVERIFY(!svc->requests("GET", "/media/**").first().hasHeader("Authorization"));
@@ -317,7 +357,8 @@ private slots:
     void docUploadKeepsTheFile()
     {
         auto *multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-        const QList<QPair<QByteArray, QByteArray>> fields{{"eventId", ids["ev"].toUtf8()}, {"everyone", "1"}, {"emails", ""}};
+        const QList<QPair<QByteArray, QByteArray>> fields{
+            {"eventId", ids["ev"].toUtf8()}, {"everyone", "1"}, {"emails", ""}};
         for (const auto &[name, value] : fields) {
             QHttpPart p;
             p.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"" + name + "\"");
@@ -335,7 +376,7 @@ private slots:
         multi->setParent(reply);
         const Result r = finish(reply);
         QCOMPARE(r.status, 200);
-        QCOMPARE(r.json().value("delivered").toObject().value("everyone").toInt(), 3);  // the other active members
+        QCOMPARE(r.json().value("delivered").toObject().value("everyone").toInt(), 3); // the other active members
         const QString url = r.json().value("doc").toObject().value("url").toString();
         QCOMPARE(send("GET", url, {}, false).body, QByteArray("%PDF-1.4 test"));
     }
@@ -356,7 +397,8 @@ private slots:
         QNetworkRequest req(QUrl(svc->apiUrl("/auth/desktop?cb=" + cb)));
         req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
         QNetworkReply *reply = nam->get(req);
-        const QByteArray location = (QSignalSpy(reply, &QNetworkReply::finished).wait(20000), reply->rawHeader("Location"));
+        const QByteArray location
+            = (QSignalSpy(reply, &QNetworkReply::finished).wait(20000), reply->rawHeader("Location"));
         QCOMPARE(finish(reply).status, status);
         if (status == 302) {
             QVERIFY(location.startsWith("lumevro://auth?token="));

@@ -17,13 +17,13 @@ using namespace quillory::fake;
 namespace {
 
 struct Result {
-    int status = 0;  // 0: no HTTP status (transport failure)
+    int status = 0; // 0: no HTTP status (transport failure)
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
     QByteArray body;
     QJsonObject json() const { return QJsonDocument::fromJson(body).object(); }
 };
 
-}  // namespace
+} // namespace
 
 class TstFakeService : public QObject {
     Q_OBJECT
@@ -59,8 +59,8 @@ private:
     }
 
     Result send(const QByteArray &verb, const QString &path, const QByteArray &body = {},
-                const QString &bearer = QStringLiteral("<own>"),
-                const QByteArray &type = "application/json", int timeoutMs = 20000)
+        const QString &bearer = QStringLiteral("<own>"), const QByteArray &type = "application/json",
+        int timeoutMs = 20000)
     {
         QNetworkRequest req = request(path, bearer == QLatin1String("<own>") ? token : bearer);
         req.setTransferTimeout(timeoutMs);
@@ -103,8 +103,7 @@ private slots:
         start.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"start\"");
         start.setBody("212");
         QHttpPart file;
-        file.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       "form-data; name=\"chunk\"; filename=\"c7.m4a\"");
+        file.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"chunk\"; filename=\"c7.m4a\"");
         file.setHeader(QNetworkRequest::ContentTypeHeader, "audio/mp4");
         QByteArray bytes(5000, '\0');
         for (int i = 0; i < bytes.size(); ++i)
@@ -171,8 +170,7 @@ private slots:
         if (status == 401)
             QCOMPARE(r.json(), (QJsonObject{{"error", "unauthorized"}}));
         else
-            QCOMPARE(r.json().value("user").toObject().value("email").toString(),
-                     QStringLiteral("ann@example.org"));
+            QCOMPARE(r.json().value("user").toObject().value("email").toString(), QStringLiteral("ann@example.org"));
     }
 
     void loginAndConfig()
@@ -218,15 +216,15 @@ private slots:
 
     void stalledRouteHitsClientTimeout()
     {
-        QCOMPARE(send("GET", "/auth/config").status, 200);  // connection open: the time-out covers only the stall
+        QCOMPARE(send("GET", "/auth/config").status, 200); // connection open: the time-out covers only the stall
         svc->script("GET", "/api/auth/me", Step::stall());
         const Result r = send("GET", "/auth/me", QByteArray(), QStringLiteral("<own>"), {}, 1500);
         QCOMPARE(r.status, 0);
         QVERIFY2(r.error == QNetworkReply::OperationCanceledError || r.error == QNetworkReply::TimeoutError,
-                 qPrintable(QString::number(r.error)));
-        QTRY_COMPARE_WITH_TIMEOUT(svc->stalledCount(), 0, 20000);  // the server noticed the client leave
+            qPrintable(QString::number(r.error)));
+        QTRY_COMPARE_WITH_TIMEOUT(svc->stalledCount(), 0, 20000); // the server noticed the client leave
         QCOMPARE(svc->pendingScripts(), 0);
-        QCOMPARE(send("GET", "/auth/me").status, 200);  // steps are consumed once
+        QCOMPARE(send("GET", "/auth/me").status, 200); // steps are consumed once
     }
 
     void releasedStallAnswersNormally()
@@ -259,7 +257,7 @@ private slots:
         const Result r = send("POST", "/sessions/" + sid + "/finish", body);
         QCOMPARE(r.status, Step::Kind(kind) == Step::Kind::CutReply ? 200 : 0);
         QVERIFY(r.error != QNetworkReply::NoError);
-        QVERIFY(r.error < QNetworkReply::ContentAccessDenied);  // a transport error, not an HTTP one
+        QVERIFY(r.error < QNetworkReply::ContentAccessDenied); // a transport error, not an HTTP one
         const RecordedRequest rec = svc->requests().last();
         QVERIFY(rec.cut);
         if (Step::Kind(kind) == Step::Kind::CutUpload)
@@ -295,8 +293,8 @@ private slots:
         QFETCH(bool, keep);
         svc->setKeepUploadBytes(keep);
         const QString ev = svc->addEvent({{"name", "Review"}}).value("id").toString();
-        Result r = send("POST", "/events/" + ev + "/upload/init",
-                        R"({"title":"Talk","filename":"talk.m4a","size":10})");
+        Result r
+            = send("POST", "/events/" + ev + "/upload/init", R"({"title":"Talk","filename":"talk.m4a","size":10})");
         QCOMPARE(r.status, 200);
         const QString sid = r.json().value("session").toObject().value("id").toString();
         QCOMPARE(r.json().value("session").toObject().value("title").toString(), QStringLiteral("Talk"));
@@ -329,8 +327,7 @@ private slots:
         auto *multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);
         for (const auto &[name, value] : {std::pair{"idx", "0"}, std::pair{"start", "0"}}) {
             QHttpPart p;
-            p.setHeader(QNetworkRequest::ContentDispositionHeader,
-                        QByteArray("form-data; name=\"") + name + "\"");
+            p.setHeader(QNetworkRequest::ContentDispositionHeader, QByteArray("form-data; name=\"") + name + "\"");
             p.setBody(value);
             multi->append(p);
         }

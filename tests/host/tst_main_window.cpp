@@ -25,7 +25,7 @@ private slots:
         const QRect area = window.view()->screen()->availableGeometry();
         const QPoint centre = window.view()->geometry().center();
         QVERIFY2(qAbs(centre.x() - area.center().x()) <= 1 && qAbs(centre.y() - area.center().y()) <= 1,
-                 qPrintable(QStringLiteral("window centre %1,%2").arg(centre.x()).arg(centre.y())));
+            qPrintable(QStringLiteral("window centre %1,%2").arg(centre.x()).arg(centre.y())));
         QCOMPARE(window.view()->title(), QStringLiteral("Quillory"));
     }
 
@@ -55,8 +55,8 @@ private slots:
         QVERIFY(window.messenger()->hasHandler(QStringLiteral("quillory/desktop_audio")));
         QVERIFY(!window.messenger()->hasHandler(QStringLiteral("veshtal/secure")));
         engine::MethodChannel secure(window.messenger(), QStringLiteral("veshtal/secure"));
-        QVERIFY_THROWS_EXCEPTION(engine::NotImplementedError,
-                                 test::awaitTask(secure.invoke(QStringLiteral("setSecure"), true)));
+        QVERIFY_THROWS_EXCEPTION(
+            engine::NotImplementedError, test::awaitTask(secure.invoke(QStringLiteral("setSecure"), true)));
     }
 
     // Last: it runs the application's own event loop until the window closes.

@@ -5,7 +5,8 @@
 namespace quillory::test {
 
 FakeCaptureHost::FakeCaptureHost(engine::BinaryMessenger *messenger, FakeClock *clock)
-    : m_channel(messenger, QStringLiteral("quillory/desktop_audio")), m_clock(clock)
+    : m_channel(messenger, QStringLiteral("quillory/desktop_audio"))
+    , m_clock(clock)
 {
     m_channel.setMethodCallHandler(
         [this](const engine::MethodCall &call, std::shared_ptr<engine::MethodResult> result) { handle(call, result); });
@@ -54,8 +55,8 @@ void FakeCaptureHost::handle(const engine::MethodCall &call, std::shared_ptr<eng
         respond();
 }
 
-void FakeCaptureHost::answer(const engine::MethodCall &call, const Reply &reply,
-                             std::shared_ptr<engine::MethodResult> result)
+void FakeCaptureHost::answer(
+    const engine::MethodCall &call, const Reply &reply, std::shared_ptr<engine::MethodResult> result)
 {
     if (reply.notImplemented) {
         result->notImplemented();

@@ -28,7 +28,7 @@ public:
     struct Reply {
         std::optional<QString> errorCode = std::nullopt; // answer with this platform error
         bool notImplemented = false;
-        bool hold = false;                // wait for release()
+        bool hold = false; // wait for release()
         std::optional<QVariant> value = std::nullopt; // answer with this value instead
         std::optional<qint64> bytes = std::nullopt; // closeFile: bytes written
     };

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "recording/chunk_uploader.h"
 #include "platform/wake_lock.h"
+#include "recording/chunk_uploader.h"
 #include "support/fake_clock.h"
 
 #include <QCoreApplication>
@@ -30,7 +30,10 @@ public:
         bool hold = false;
     };
 
-    explicit FakeUploader(FakeClock *clock) : m_clock(clock) {}
+    explicit FakeUploader(FakeClock *clock)
+        : m_clock(clock)
+    {
+    }
 
     void script(Step step) { m_script.append(step); }
     void setDefault(app::ChunkUploadOutcome outcome) { m_default = outcome; }
@@ -73,7 +76,8 @@ private:
     };
     static void post(std::coroutine_handle<> h)
     {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
     }
 
     FakeClock *m_clock;

@@ -42,15 +42,12 @@ struct Rig {
 
     app::LiveRecorder *make(int startIdx = 0, double startSec = 0, const QString &sessionId = QStringLiteral("s1"))
     {
-        rec = std::make_unique<app::LiveRecorder>(sessionId, startIdx, startSec,
-                                             app::LiveRecorder::Deps{&clock, &uploader, &wake, tmp.path()});
+        rec = std::make_unique<app::LiveRecorder>(
+            sessionId, startIdx, startSec, app::LiveRecorder::Deps{&clock, &uploader, &wake, tmp.path()});
         return rec.get();
     }
     qint64 now() const { return clock.monotonicMs() - t0; }
-    QString chunk(int idx) const
-    {
-        return tmp.path() + QStringLiteral("/live_s1/c%1.m4a").arg(idx);
-    }
+    QString chunk(int idx) const { return tmp.path() + QStringLiteral("/live_s1/c%1.m4a").arg(idx); }
     QList<qint64> callTimes(const QString &method) const
     {
         QList<qint64> out;
@@ -82,8 +79,7 @@ struct Rig {
     }
 };
 
-template<typename T>
-T resultOf(QCoro::Task<T> &t)
+template <typename T> T resultOf(QCoro::Task<T> &t)
 {
     return awaitTask(std::move(t));
 }

@@ -1,7 +1,7 @@
 #include "core/prefs.h"
 #include "fake_capture_host.h"
-#include "support/await_task.h"
 #include "recording/desktop_audio.h"
+#include "support/await_task.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,8 +27,7 @@ struct Rig {
     }
     ~Rig() { DesktopAudio::useMessenger(nullptr); }
 
-    template<typename T>
-    T run(QCoro::Task<T> task)
+    template <typename T> T run(QCoro::Task<T> task)
     {
         clock.advance(0);
         return awaitTask(std::move(task));
@@ -70,8 +69,8 @@ private slots:
         QTest::addColumn<QList<MicDevice>>("devices");
         QTest::addColumn<QString>("saved"); // "-" = none
         QTest::addColumn<qint64>("expected"); // -1 = none
-        const QList<MicDevice> mixed{dev(1, "Built-in", true), dev(2, "Jabra SPEAK 510"), dev(3, "USB Mic"),
-                                     dev(4, "USB Mic")};
+        const QList<MicDevice> mixed{
+            dev(1, "Built-in", true), dev(2, "Jabra SPEAK 510"), dev(3, "USB Mic"), dev(4, "USB Mic")};
         QTest::newRow("empty") << QList<MicDevice>{} << "USB Mic" << qint64(-1);
         QTest::newRow("saved name") << mixed << "USB Mic" << qint64(3);
         QTest::newRow("saved is case-sensitive") << mixed << "usb mic" << qint64(2);
@@ -94,7 +93,7 @@ private slots:
     {
         Rig r;
         r.host.setInputs(QVariantList{QVariantMap{{"id", 1}, {"name", "Built-in"}, {"isDefault", true}},
-                                      QVariantMap{{"id", 9}, {"name", "Desk"}, {"isDefault", false}}});
+            QVariantMap{{"id", 9}, {"name", "Desk"}, {"isDefault", false}}});
         QCOMPARE(r.run(DesktopAudio::pickMic())->id, 1);
         DesktopAudio::setMicName(QStringLiteral("Desk"));
         QCOMPARE(r.run(DesktopAudio::pickMic())->id, 9);
@@ -106,7 +105,7 @@ private slots:
     {
         Rig r;
         r.host.setInputs(QVariantList{QVariantMap{{"id", 3}, {"name", 42}, {"isDefault", "true"}},
-                                      QVariantMap{{"id", qint64(1) << 33}, {"name", "Big"}, {"isDefault", true}}});
+            QVariantMap{{"id", qint64(1) << 33}, {"name", "Big"}, {"isDefault", true}}});
         const auto list = r.run(DesktopAudio::inputs());
         QCOMPARE(list.size(), 2);
         QCOMPARE(list[0], dev(3, "42", false));
@@ -117,8 +116,8 @@ private slots:
     {
         QTest::addColumn<QVariant>("reply");
         QTest::newRow("null") << QVariant();
-        QTest::newRow("id text") << QVariant(QVariantList{QVariantMap{{"id", 1}, {"name", "A"}},
-                                                           QVariantMap{{"id", "3"}, {"name", "B"}}});
+        QTest::newRow("id text") << QVariant(
+            QVariantList{QVariantMap{{"id", 1}, {"name", "A"}}, QVariantMap{{"id", "3"}, {"name", "B"}}});
         QTest::newRow("id real") << QVariant(QVariantList{QVariantMap{{"id", 3.5}, {"name", "A"}}});
         QTest::newRow("id missing") << QVariant(QVariantList{QVariantMap{{"name", "A"}}});
         QTest::newRow("entry not a map") << QVariant(QVariantList{QStringLiteral("mic")});

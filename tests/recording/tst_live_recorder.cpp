@@ -261,7 +261,6 @@ private slots:
         r.clock.advance(29000); // rotation 30 s after the resume
         QCOMPARE(r.uploads(), (QList<QPair<int, int>>{{0, 0}, {1, 13}}));
     }
-
 };
 
 QTEST_GUILESS_MAIN(TestLiveRecorder)

@@ -307,9 +307,10 @@ private slots:
         QQmlEngine engine;
         engine.rootContext()->setContextProperty(QStringLiteral("rec"), r.rec.get());
         QQmlComponent component(&engine);
-        component.setData("import QtQml\nQtObject { property string text: rec.elapsed.toFixed(1) + ' ' + rec.levels.length"
-                          " + ' ' + rec.paused + ' ' + rec.pendingCount + ' ' + rec.inputName + ' ' + rec.error }",
-                          QUrl());
+        component.setData(
+            "import QtQml\nQtObject { property string text: rec.elapsed.toFixed(1) + ' ' + rec.levels.length"
+            " + ' ' + rec.paused + ' ' + rec.pendingCount + ' ' + rec.inputName + ' ' + rec.error }",
+            QUrl());
         std::unique_ptr<QObject> obj(component.create());
         QVERIFY2(obj, qPrintable(component.errorString()));
         QCOMPARE(obj->property("text").toString(), QStringLiteral("12.3 2 false 0  "));

@@ -86,7 +86,8 @@ private slots:
         // Service side.
         fake::FakeService svc;
         app::Api::setInstance(std::make_unique<app::Api>(svc.origin(), std::make_unique<app::FakeSecretStore>()));
-        const QString token = svc.issueToken(svc.addUser(QStringLiteral("e2e@example.com"), QStringLiteral("secret12")));
+        const QString token
+            = svc.issueToken(svc.addUser(QStringLiteral("e2e@example.com"), QStringLiteral("secret12")));
         awaitTask(app::Api::i().useToken(token));
         const QJsonObject event = svc.addEvent({{"name", "Weekly"}, {"kind", "MEETING"}});
         const QString sessionId
@@ -137,7 +138,7 @@ private slots:
             // Real seconds of audio in the chunk: its session span / kScale.
             const double span = (i < 2 ? chunks[i + 1].start.toInt() - start : seconds - start) / double(kScale);
             QVERIFY2(std::abs(audio.duration - span) < 1.0,
-                     qPrintable(QStringLiteral("chunk %1: %2 s, expected %3 s").arg(i).arg(audio.duration).arg(span)));
+                qPrintable(QStringLiteral("chunk %1: %2 s, expected %3 s").arg(i).arg(audio.duration).arg(span)));
             qInfo("chunk %d: start %d s, %.2f s of audio", i, start, audio.duration);
             const std::size_t window = 9600;
             QVERIFY(audio.samples.size() > window * 2);

@@ -110,11 +110,15 @@ private slots:
     {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("safe");
-        QTest::newRow("ordinary") << "cm1x_9-Ab" << "cm1x_9-Ab";
-        QTest::newRow("dot dot") << ".." << "%2E%2E";
-        QTest::newRow("slash") << "a/b" << "a%2Fb";
+        QTest::newRow("ordinary") << "cm1x_9-Ab"
+                                  << "cm1x_9-Ab";
+        QTest::newRow("dot dot") << ".."
+                                 << "%2E%2E";
+        QTest::newRow("slash") << "a/b"
+                               << "a%2Fb";
         QTest::newRow("utf8") << QString::fromUtf8("ก") << "%E0%B8%81";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void pathSafeIds()
     {

@@ -39,8 +39,8 @@ private slots:
             if (bus.interface()->isServiceRegistered(QString::fromLatin1(name)))
                 QSKIP("a real desktop session bus; run through scripts/test-env.sh");
         FakeScreenSaver saver;
-        QVERIFY(bus.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &saver,
-                                   QDBusConnection::ExportAllSlots));
+        QVERIFY(bus.registerObject(
+            QStringLiteral("/org/freedesktop/ScreenSaver"), &saver, QDBusConnection::ExportAllSlots));
         QVERIFY(bus.registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
 
         DbusWakeLock lock;

@@ -30,7 +30,8 @@ inline QString screenUrl(const QString &path)
 
 class SigninWorld {
 public:
-    explicit SigninWorld(const QString &firstPage = QStringLiteral("qrc:/qt/qml/Quillory/screens/login/LoginScreen.qml"))
+    explicit SigninWorld(
+        const QString &firstPage = QStringLiteral("qrc:/qt/qml/Quillory/screens/login/LoginScreen.qml"))
     {
         app::Prefs::useFile(m_dir.filePath(QStringLiteral("prefs.ini")));
         app::Api::setInstance(std::make_unique<app::Api>(svc.origin(), std::make_unique<app::MemorySecretStore>()));
@@ -42,7 +43,7 @@ public:
                                             "  Component { id: blank; Item { objectName: 'Blank' } }\n"
                                             "  NavStack { id: nav; anchors.fill: parent\n"
                                             "    initialItem: firstPage !== '' ? firstPage : blank } }"),
-                          QUrl(QStringLiteral("qrc:/test/world.qml")));
+            QUrl(QStringLiteral("qrc:/test/world.qml")));
         QQmlContext *context = new QQmlContext(&engine, &engine);
         context->setContextProperty(QStringLiteral("firstPage"), firstPage);
         window.reset(qobject_cast<QQuickWindow *>(component.create(context)));
@@ -68,8 +69,7 @@ public:
         return names;
     }
     // The state object a screen exposes as `screenState`.
-    template <typename T>
-    T *stateOf(QQuickItem *page) const
+    template <typename T> T *stateOf(QQuickItem *page) const
     {
         return page ? qobject_cast<T *>(page->property("screenState").value<QObject *>()) : nullptr;
     }

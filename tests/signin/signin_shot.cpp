@@ -29,8 +29,7 @@
 using namespace quillory;
 
 namespace {
-template <typename T>
-T *stateOfTop()
+template <typename T> T *stateOfTop()
 {
     QQuickItem *top = app::navKey().current();
     return top ? qobject_cast<T *>(top->property("screenState").value<QObject *>()) : nullptr;
@@ -47,7 +46,8 @@ int main(int argc, char *argv[])
     QGuiApplication application(argc, argv);
     QCommandLineParser parser;
     parser.addOption({QStringLiteral("screen"), QStringLiteral("which screen"), QStringLiteral("name")});
-    parser.addOption({QStringLiteral("lang"), QStringLiteral("interface language"), QStringLiteral("code"), QStringLiteral("th")});
+    parser.addOption(
+        {QStringLiteral("lang"), QStringLiteral("interface language"), QStringLiteral("code"), QStringLiteral("th")});
     parser.addOption({QStringLiteral("out"), QStringLiteral("PNG file"), QStringLiteral("path")});
     parser.addOption({QStringLiteral("dark"), QStringLiteral("dark theme")});
     parser.process(application);
@@ -76,7 +76,7 @@ int main(int argc, char *argv[])
     component.setData(QByteArrayLiteral("import QtQuick\nimport QtQuick.Controls\nimport Quillory\n"
                                         "Window { width: 480; height: 860; visible: true; color: C.scheme.surface\n"
                                         "  NavStack { anchors.fill: parent; initialItem: firstPage } }"),
-                      QUrl(QStringLiteral("qrc:/shot/world.qml")));
+        QUrl(QStringLiteral("qrc:/shot/world.qml")));
     auto *context = new QQmlContext(&engine, &engine);
     context->setContextProperty(QStringLiteral("firstPage"), first);
     std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(component.create(context)));

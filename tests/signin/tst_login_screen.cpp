@@ -23,10 +23,7 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        app::I18n::instance().load(QStringLiteral("en"));
-    }
+    void initTestCase() { app::I18n::instance().load(QStringLiteral("en")); }
 
     void sendsTrimmedLowerEmailAndPasswordAsTyped()
     {
@@ -76,7 +73,8 @@ private slots:
         QVERIFY(!app::Api::i().signedIn());
         if (code == QLatin1String("pending_approval")) {
             // The waiting screen lies above a sign-in screen that stays ready.
-            QTRY_COMPARE(world.pageNames(), (QStringList{QStringLiteral("LoginScreen"), QStringLiteral("PendingScreen")}));
+            QTRY_COMPARE(
+                world.pageNames(), (QStringList{QStringLiteral("LoginScreen"), QStringLiteral("PendingScreen")}));
             QCOMPARE(world.top()->property("explanation").toString(), app::tr(QStringLiteral("pending_text")));
         } else {
             QCOMPARE(world.pageNames(), QStringList{QStringLiteral("LoginScreen")});
@@ -119,8 +117,8 @@ private slots:
         QTest::addColumn<bool>("registration");
         QTest::newRow("forgot only") << QByteArray(R"({"forgot":true})") << true << false;
         QTest::newRow("both") << QByteArray(R"({"forgot":true,"register":true})") << true << true;
-        QTest::newRow("text true is no boolean") << QByteArray(R"({"forgot":"true","register":"true"})") << false
-                                                 << false;
+        QTest::newRow("text true is no boolean")
+            << QByteArray(R"({"forgot":"true","register":"true"})") << false << false;
         QTest::newRow("not an object") << QByteArray("[true]") << false << false;
     }
     void authConfig()

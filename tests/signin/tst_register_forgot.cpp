@@ -2,25 +2,24 @@
 // the fake service.
 #include "signin_fixture.h"
 
+#include "auth_nav.h"
 #include "auth_rules.h"
 #include "forgot_screen.h"
 #include "i18n.h"
 #include "login_screen.h"
 #include "register_screen.h"
-#include "auth_nav.h"
 
 #include <QCoroTask>
 
 using namespace quillory;
-using quillory::test::SigninWorld;
 using quillory::test::screenUrl;
+using quillory::test::SigninWorld;
 
 class TestRegisterForgot : public QObject {
     Q_OBJECT
 
     // Sign-in screen with `screen` pushed above it, as its link does.
-    template <typename T>
-    T *open(SigninWorld &world, const QString &screen)
+    template <typename T> T *open(SigninWorld &world, const QString &screen)
     {
         app::authnav::push(screen);
         if (!QTest::qWaitFor([&] { return world.pages().size() == 2; }, 5000))
@@ -29,19 +28,20 @@ class TestRegisterForgot : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        app::I18n::instance().load(QStringLiteral("en"));
-    }
+    void initTestCase() { app::I18n::instance().load(QStringLiteral("en")); }
 
     void otpField_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("pasted with blanks") << "1 2 3 4 5 6 7" << "123456";
-        QTest::newRow("letters dropped") << "a1b2-c3" << "123";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("Thai digits are no ASCII digits") << "๑๒๓456" << "456";
+        QTest::newRow("pasted with blanks") << "1 2 3 4 5 6 7"
+                                            << "123456";
+        QTest::newRow("letters dropped") << "a1b2-c3"
+                                         << "123";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("Thai digits are no ASCII digits") << "๑๒๓456"
+                                                         << "456";
     }
     void otpField()
     {
@@ -61,18 +61,42 @@ private slots:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("orgName");
         QTest::addColumn<QString>("error"); // "" = the request goes out
-        QTest::newRow("8 spaces are long enough") << "personal" << "Ann" << "ann@example.com" << "        " << ""
+        QTest::newRow("8 spaces are long enough") << "personal"
+                                                  << "Ann"
+                                                  << "ann@example.com"
+                                                  << "        "
+                                                  << ""
                                                   << "";
-        QTest::newRow("7 characters are not") << "personal" << "Ann" << "ann@example.com" << "1234567" << ""
+        QTest::newRow("7 characters are not") << "personal"
+                                              << "Ann"
+                                              << "ann@example.com"
+                                              << "1234567"
+                                              << ""
                                               << "err_password_too_short";
-        QTest::newRow("blank name") << "personal" << "   " << "ann@example.com" << "password1" << ""
+        QTest::newRow("blank name") << "personal"
+                                    << "   "
+                                    << "ann@example.com"
+                                    << "password1"
+                                    << ""
                                     << "err_invalid_input";
-        QTest::newRow("e-mail without @") << "personal" << "Ann" << "ann.example.com" << "password1" << ""
+        QTest::newRow("e-mail without @") << "personal"
+                                          << "Ann"
+                                          << "ann.example.com"
+                                          << "password1"
+                                          << ""
                                           << "err_invalid_input";
-        QTest::newRow("org without a name") << "org" << "Ann" << "ann@example.com" << "password1" << "  "
+        QTest::newRow("org without a name") << "org"
+                                            << "Ann"
+                                            << "ann@example.com"
+                                            << "password1"
+                                            << "  "
                                             << "err_org_name_required";
-        QTest::newRow("personal skips the org check") << "personal" << "Ann" << "ann@example.com" << "password1"
-                                                      << "" << "";
+        QTest::newRow("personal skips the org check") << "personal"
+                                                      << "Ann"
+                                                      << "ann@example.com"
+                                                      << "password1"
+                                                      << ""
+                                                      << "";
     }
     void registerInputChecks()
     {
@@ -122,7 +146,8 @@ private slots:
         QCOMPARE(body.value(QStringLiteral("password")).toString(), QStringLiteral(" pass word "));
         QCOMPARE(body.value(QStringLiteral("orgName")).toString(), QStringLiteral("Acme Ltd"));
         QCOMPARE(body.value(QStringLiteral("type")).toString(), QStringLiteral("personal"));
-        QCOMPARE(state.subtitle(), app::tr(QStringLiteral("otp_sent"), {{QStringLiteral("e"), QStringLiteral("ann@example.com")}}));
+        QCOMPARE(state.subtitle(),
+            app::tr(QStringLiteral("otp_sent"), {{QStringLiteral("e"), QStringLiteral("ann@example.com")}}));
     }
 
     void verifyLandsWhereTheReplySays_data()
@@ -195,7 +220,8 @@ private slots:
         state->setProperty("email", QStringLiteral(" ANN@example.com"));
         QCoro::waitFor(state->sendCodeTask());
         QVERIFY(state->codeSent());
-        QCOMPARE(state->subtitle(), app::tr(QStringLiteral("otp_sent_if"), {{QStringLiteral("e"), QStringLiteral("ann@example.com")}}));
+        QCOMPARE(state->subtitle(),
+            app::tr(QStringLiteral("otp_sent_if"), {{QStringLiteral("e"), QStringLiteral("ann@example.com")}}));
         state->setCode(QStringLiteral("123456"));
         state->setProperty("newPassword", QStringLiteral("1234567"));
         QCoro::waitFor(state->resetTask());
@@ -213,7 +239,8 @@ private slots:
     void resetOfPendingAccountShowsPending()
     {
         SigninWorld world;
-        world.svc.script("POST", QStringLiteral("/api/auth/forgot/verify"), fake::Step::reply(200, R"({"pending":true})"));
+        world.svc.script(
+            "POST", QStringLiteral("/api/auth/forgot/verify"), fake::Step::reply(200, R"({"pending":true})"));
         auto *state = open<app::ForgotScreenState>(world, QStringLiteral("ForgotScreen"));
         QVERIFY(state);
         state->setProperty("email", QStringLiteral("ann@example.com"));

@@ -42,10 +42,7 @@ class TestSocialLogin : public QObject {
     std::shared_ptr<FakeIdentityPlatform> m_platform;
 
 private slots:
-    void initTestCase()
-    {
-        app::I18n::instance().load(QStringLiteral("en"));
-    }
+    void initTestCase() { app::I18n::instance().load(QStringLiteral("en")); }
     void init()
     {
         app::setPlatformOverride({.apple = false, .mobile = true, .desktop = false});
@@ -61,7 +58,8 @@ private slots:
     void phoneShowsThreeProviders()
     {
         app::LoginScreenState state;
-        QCOMPARE(state.providers(), (QStringList{QStringLiteral("google"), QStringLiteral("apple"), QStringLiteral("outlook")}));
+        QCOMPARE(state.providers(),
+            (QStringList{QStringLiteral("google"), QStringLiteral("apple"), QStringLiteral("outlook")}));
         app::resetPlatformOverride();
         QCOMPARE(state.providers(), QStringList{QStringLiteral("browser")});
     }
@@ -79,19 +77,19 @@ private slots:
         QTest::newRow("signed in") << "test:ann@example.com" << -1 << "" << false << "" << shell;
         QTest::newRow("pending account") << "test:pending@example.com" << -1 << "" << false << ""
                                          << QStringList{QStringLiteral("LoginScreen"), QStringLiteral("PendingScreen")};
-        QTest::newRow("no identity token") << "" << -1 << "" << false << app::tr(QStringLiteral("err_invalid_social_token"))
-                                           << login;
+        QTest::newRow("no identity token")
+            << "" << -1 << "" << false << app::tr(QStringLiteral("err_invalid_social_token")) << login;
         QTest::newRow("service refuses") << "test:nobody@example.com" << -1 << "" << false
                                          << app::tr(QStringLiteral("err_generic")) << login;
-        QTest::newRow("picker cancelled") << "" << int(app::SocialLoginError::Source::GooglePicker) << "" << true << ""
-                                          << login;
+        QTest::newRow("picker cancelled")
+            << "" << int(app::SocialLoginError::Source::GooglePicker) << "" << true << "" << login;
         QTest::newRow("google fails") << "" << int(app::SocialLoginError::Source::Google) << "" << false
                                       << app::tr(QStringLiteral("err_social")) << login;
         QTest::newRow("platform cancelled") << "" << int(app::SocialLoginError::Source::IdentityPlatform)
                                             << "web-context-cancelled" << false << "" << login;
-        QTest::newRow("platform not set up") << "" << int(app::SocialLoginError::Source::IdentityPlatform)
-                                             << "operation-not-allowed" << false
-                                             << app::tr(QStringLiteral("err_social_config")) << login;
+        QTest::newRow("platform not set up")
+            << "" << int(app::SocialLoginError::Source::IdentityPlatform) << "operation-not-allowed" << false
+            << app::tr(QStringLiteral("err_social_config")) << login;
         QTest::newRow("platform other") << "" << int(app::SocialLoginError::Source::IdentityPlatform) << "internal"
                                         << false << app::tr(QStringLiteral("err_social")) << login;
     }
@@ -128,7 +126,8 @@ private slots:
 
     void unknownProviderIsAnArgumentError()
     {
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, test::awaitTask(app::SocialLogin::signIn(QStringLiteral("myspace"))));
+        QVERIFY_THROWS_EXCEPTION(
+            std::invalid_argument, test::awaitTask(app::SocialLogin::signIn(QStringLiteral("myspace"))));
         QVERIFY(m_platform->calls.isEmpty());
     }
 };

@@ -58,10 +58,7 @@ class TestWebAuth : public QObject {
     std::function<void(const QUrl &)> m_browse;
 
 private slots:
-    void initTestCase()
-    {
-        app::I18n::instance().load(QStringLiteral("en"));
-    }
+    void initTestCase() { app::I18n::instance().load(QStringLiteral("en")); }
 
     void init()
     {
@@ -101,14 +98,16 @@ private slots:
         QFETCH(QString, first);
         QFETCH(bool, firstAccepted);
         Outcome out;
-        auto flow = runFlow(m_auth.get(), QUrl(QStringLiteral("https://service.example/p")), QStringLiteral("auth"), &out);
+        auto flow
+            = runFlow(m_auth.get(), QUrl(QStringLiteral("https://service.example/p")), QStringLiteral("auth"), &out);
         QVERIFY(m_auth->waiting());
         QCOMPARE(m_opened, QList<QUrl>{QUrl(QStringLiteral("https://service.example/p"))});
         // Reachable by this user only.
         const QFileInfo socketFile(app::webAuthSocketPath());
         QVERIFY(socketFile.exists());
-        QCOMPARE(socketFile.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
-                 QFile::Permissions());
+        QCOMPARE(
+            socketFile.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+            QFile::Permissions());
 
         sendCallback(this, first);
         if (firstAccepted) {
@@ -135,7 +134,8 @@ private slots:
     void cancelEndsWithCanceled()
     {
         Outcome out;
-        auto flow = runFlow(m_auth.get(), QUrl(QStringLiteral("https://service.example/p")), QStringLiteral("auth"), &out);
+        auto flow
+            = runFlow(m_auth.get(), QUrl(QStringLiteral("https://service.example/p")), QStringLiteral("auth"), &out);
         m_auth->cancel();
         QTRY_VERIFY(out.done);
         QVERIFY(out.error.contains(QLatin1String("CANCELED")));
@@ -146,7 +146,8 @@ private slots:
     {
         app::BrowserWebAuth broken([](const QUrl &) { return false; });
         Outcome out;
-        QCoro::waitFor(runFlow(&broken, QUrl(QStringLiteral("https://service.example/p")), QStringLiteral("auth"), &out));
+        QCoro::waitFor(
+            runFlow(&broken, QUrl(QStringLiteral("https://service.example/p")), QStringLiteral("auth"), &out));
         QVERIFY(out.done);
         QVERIFY(!out.error.isEmpty());
         QVERIFY(!out.error.contains(QLatin1String("CANCELED")));
@@ -164,7 +165,8 @@ private slots:
     {
         QFETCH(QStringList, args);
         Outcome out;
-        auto flow = runFlow(m_auth.get(), QUrl(QStringLiteral("https://service.example/p")), QStringLiteral("auth"), &out);
+        auto flow
+            = runFlow(m_auth.get(), QUrl(QStringLiteral("https://service.example/p")), QStringLiteral("auth"), &out);
         QVERIFY(!app::forwardToRunningInstance(args));
         QVERIFY(m_auth->waiting());
         m_auth->cancel();
@@ -176,8 +178,8 @@ private slots:
     void browserSignInEndToEnd()
     {
         SigninWorld world;
-        const QString userId = world.svc.addUser(QStringLiteral("desk@example.com"), QStringLiteral("password1"),
-                                                 QStringLiteral("Desk User"));
+        const QString userId = world.svc.addUser(
+            QStringLiteral("desk@example.com"), QStringLiteral("password1"), QStringLiteral("Desk User"));
         world.svc.setDesktopUser(userId);
         QNetworkAccessManager browser;
         QProcess second;
@@ -230,7 +232,8 @@ private slots:
         QTest::addColumn<QString>("banner");
         QTest::newRow("cancel: no banner") << QString() << false << QString();
         QTest::newRow("no token") << "lumevro://auth?error=x" << false << app::tr(QStringLiteral("err_social"));
-        QTest::newRow("user fetch fails") << "lumevro://auth?token=bogus" << true << app::tr(QStringLiteral("err_social"));
+        QTest::newRow("user fetch fails")
+            << "lumevro://auth?token=bogus" << true << app::tr(QStringLiteral("err_social"));
     }
     void browserFailures()
     {
@@ -243,7 +246,8 @@ private slots:
         auto *state = world.stateOf<app::LoginScreenState>(world.top());
         QVERIFY(state);
         // An earlier banner, cleared when the attempt starts.
-        world.svc.script("POST", QStringLiteral("/api/auth/login"), fake::Step::error(401, QStringLiteral("invalid_credentials")));
+        world.svc.script(
+            "POST", QStringLiteral("/api/auth/login"), fake::Step::error(401, QStringLiteral("invalid_credentials")));
         state->setEmail(QStringLiteral("a@b.c"));
         QCoro::waitFor(state->signInTask());
         QVERIFY(!state->errorText().isEmpty());

@@ -41,8 +41,8 @@ FakeClock::~FakeClock() = default;
 app::Clock::TimerId FakeClock::add(qint64 ms, qint64 period, QObject *context, std::function<void()> fn)
 {
     const TimerId id = ++m_lastId;
-    m_timers.push_back(Timer{id, m_now + std::max<qint64>(ms, 0), period, ++m_seq, context != nullptr, context,
-                             std::move(fn)});
+    m_timers.push_back(
+        Timer{id, m_now + std::max<qint64>(ms, 0), period, ++m_seq, context != nullptr, context, std::move(fn)});
     return id;
 }
 
@@ -79,9 +79,8 @@ void FakeClock::advance(qint64 ms)
     drain();
     for (;;) {
         std::erase_if(m_timers, [](const Timer &t) { return t.bound && !t.context; });
-        auto next = std::min_element(m_timers.begin(), m_timers.end(), [](const Timer &a, const Timer &b) {
-            return a.due != b.due ? a.due < b.due : a.seq < b.seq;
-        });
+        auto next = std::min_element(m_timers.begin(), m_timers.end(),
+            [](const Timer &a, const Timer &b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
         if (next == m_timers.end() || next->due > target)
             break;
         m_now = next->due;

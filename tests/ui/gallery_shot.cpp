@@ -18,11 +18,11 @@ int main(int argc, char *argv[])
     QQuickStyle::setStyle(QStringLiteral("Material"));
     QCommandLineParser cli;
     cli.addOptions({{QStringLiteral("lang"), QStringLiteral("language"), QStringLiteral("code"), QStringLiteral("th")},
-                    {QStringLiteral("only"), QStringLiteral("light or dark"), QStringLiteral("mode"), QString()},
-                    {QStringLiteral("open"), QStringLiteral("overlay to open"), QStringLiteral("name"), QString()},
-                    {QStringLiteral("width"), QStringLiteral("width"), QStringLiteral("px"), QString()},
-                    {QStringLiteral("height"), QStringLiteral("height"), QStringLiteral("px"), QStringLiteral("1560")},
-                    {QStringLiteral("out"), QStringLiteral("PNG file"), QStringLiteral("path"), QStringLiteral("gallery.png")}});
+        {QStringLiteral("only"), QStringLiteral("light or dark"), QStringLiteral("mode"), QString()},
+        {QStringLiteral("open"), QStringLiteral("overlay to open"), QStringLiteral("name"), QString()},
+        {QStringLiteral("width"), QStringLiteral("width"), QStringLiteral("px"), QString()},
+        {QStringLiteral("height"), QStringLiteral("height"), QStringLiteral("px"), QStringLiteral("1560")},
+        {QStringLiteral("out"), QStringLiteral("PNG file"), QStringLiteral("path"), QStringLiteral("gallery.png")}});
     cli.process(app);
 
     quillory::app::I18n::instance().load(cli.value(QStringLiteral("lang")));
@@ -31,13 +31,14 @@ int main(int argc, char *argv[])
     const QString only = cli.value(QStringLiteral("only"));
     if (!only.isEmpty())
         quillory::app::Theme::instance().setMode(only);
-    view.setInitialProperties({{QStringLiteral("only"), only}, {QStringLiteral("open"), cli.value(QStringLiteral("open"))}});
+    view.setInitialProperties(
+        {{QStringLiteral("only"), only}, {QStringLiteral("open"), cli.value(QStringLiteral("open"))}});
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Quillory/ui/Gallery.qml")));
     if (view.status() != QQuickView::Ready)
         return 1;
     const int width = cli.value(QStringLiteral("width")).isEmpty() ? (only.isEmpty() ? 960 : 480)
-                                                                    : cli.value(QStringLiteral("width")).toInt();
+                                                                   : cli.value(QStringLiteral("width")).toInt();
     view.resize(width, cli.value(QStringLiteral("height")).toInt());
     view.show();
     QTimer::singleShot(1500, &app, [&] {

@@ -169,8 +169,8 @@ private slots:
         } else if (how == QLatin1String("outside")) {
             QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(4, 4));
         } else {
-            auto *button = dlg->findChild<QObject *>(how == QLatin1String("keep") ? QStringLiteral("keepButton")
-                                                                                  : QStringLiteral("confirmButton"));
+            auto *button = dlg->findChild<QObject *>(
+                how == QLatin1String("keep") ? QStringLiteral("keepButton") : QStringLiteral("confirmButton"));
             QVERIFY(button);
             QMetaObject::invokeMethod(button, "clicked");
         }
@@ -214,8 +214,8 @@ private slots:
         QFETCH(int, checks);
         QQuickItem *page = load("Item { anchors.fill: parent }");
         const QVariantList options{QVariantList{QStringLiteral("a"), QStringLiteral("Alpha")},
-                                   QVariantList{QStringLiteral("b"), QStringLiteral("Beta")},
-                                   QVariantList{QStringLiteral("a"), QStringLiteral("Alpha again")}};
+            QVariantList{QStringLiteral("b"), QStringLiteral("Beta")},
+            QVariantList{QStringLiteral("a"), QStringLiteral("Alpha again")}};
         auto task = showSheetPicker(page, options, QStringLiteral("Pick"), current);
         QTRY_VERIFY(popup("sheetPicker"));
         QCOMPARE(checkedRows(popup("sheetPicker"), int(options.size())), checks);
@@ -228,7 +228,7 @@ private slots:
     {
         QQuickItem *page = load("Item { anchors.fill: parent }");
         const QVariantList options{QVariantList{QStringLiteral("a"), QStringLiteral("Alpha")},
-                                   QVariantList{QStringLiteral("b"), QStringLiteral("Beta")}};
+            QVariantList{QStringLiteral("b"), QStringLiteral("Beta")}};
         auto task = showSheetPicker(page, options, QStringLiteral("Pick"));
         QTRY_VERIFY(popup("sheetPicker"));
         QMetaObject::invokeMethod(popup("sheetPicker"), "choose", Q_ARG(QVariant, 1));

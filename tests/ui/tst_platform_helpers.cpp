@@ -20,7 +20,13 @@ using namespace quillory::app;
 class FakePlayer final : public CuePlayer {
 public:
     enum Mode { Completes, Fails, Silent };
-    FakePlayer(Mode mode, int *alive, QUrl *played) : m_mode(mode), m_alive(alive), m_played(played) { ++*m_alive; }
+    FakePlayer(Mode mode, int *alive, QUrl *played)
+        : m_mode(mode)
+        , m_alive(alive)
+        , m_played(played)
+    {
+        ++*m_alive;
+    }
     ~FakePlayer() override { --*m_alive; }
     void setSource(const QUrl &url) override { m_url = url; }
     void play() override
@@ -90,8 +96,7 @@ private slots:
         QVERIFY(window->centred);
         // The limits open before the size changes, and close after it.
         const QStringList lock{QStringLiteral("resizable"), QStringLiteral("min"), QStringLiteral("max"),
-                               QStringLiteral("size"), QStringLiteral("min"), QStringLiteral("max"),
-                               QStringLiteral("resizable")};
+            QStringLiteral("size"), QStringLiteral("min"), QStringLiteral("max"), QStringLiteral("resizable")};
         QCOMPARE(window->calls.mid(2, lock.size()), lock);
     }
 

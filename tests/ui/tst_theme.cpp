@@ -1,5 +1,5 @@
-#include "color_roles.h"
 #include "app_main.h"
+#include "color_roles.h"
 #include "theme.h"
 
 #include <QQmlComponent>
@@ -85,7 +85,8 @@ private slots:
                 property color outer: C.accent
                 property color childAccent: child.a
                 property bool childDark: child.d
-            })", QUrl());
+            })",
+            QUrl());
         std::unique_ptr<QObject> root(component.create());
         QVERIFY2(root, qPrintable(component.errorString()));
         QCOMPARE(root->property("childDark").toBool(), true);

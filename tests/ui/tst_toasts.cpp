@@ -30,8 +30,9 @@ private slots:
         clock = std::make_unique<FakeClock>();
         queue = std::make_unique<ToastQueue>(clock.get());
         log = {};
-        connect(queue.get(), &ToastQueue::phaseChanged, this,
-                [this] { log.events.append({queue->message(), queue->phase(), clock->now()}); });
+        connect(queue.get(), &ToastQueue::phaseChanged, this, [this] {
+            log.events.append({queue->message(), queue->phase(), clock->now()});
+        });
     }
     void cleanup()
     {
@@ -45,7 +46,8 @@ private slots:
         QCOMPARE(queue->phase(), ToastQueue::Entering);
         QVERIFY(queue->error());
         clock->advance(10000);
-        QCOMPARE(log.at(QStringLiteral("a"), ToastQueue::Leaving) - log.at(QStringLiteral("a"), ToastQueue::Shown), qint64(ToastQueue::kHoldMs));
+        QCOMPARE(log.at(QStringLiteral("a"), ToastQueue::Leaving) - log.at(QStringLiteral("a"), ToastQueue::Shown),
+            qint64(ToastQueue::kHoldMs));
         QCOMPARE(queue->phase(), ToastQueue::Idle);
     }
 
@@ -58,7 +60,8 @@ private slots:
         QCOMPARE(log.at(QStringLiteral("a"), ToastQueue::Leaving), qint64(600));
         clock->advance(20000);
         QCOMPARE(log.at(QStringLiteral("b"), ToastQueue::Entering), 600 + qint64(ToastQueue::kExitMs));
-        QCOMPARE(log.at(QStringLiteral("b"), ToastQueue::Leaving) - log.at(QStringLiteral("b"), ToastQueue::Shown), qint64(ToastQueue::kHoldMs));
+        QCOMPARE(log.at(QStringLiteral("b"), ToastQueue::Leaving) - log.at(QStringLiteral("b"), ToastQueue::Shown),
+            qint64(ToastQueue::kHoldMs));
     }
 
     void onlyTheNewestOfThreeStays()
@@ -70,9 +73,11 @@ private slots:
         clock->advance(20000);
         for (const char *m : {"a", "b"}) {
             QVERIFY(log.at(QString::fromLatin1(m), ToastQueue::Shown) >= 0); // each one was seen
-            QCOMPARE(log.at(QString::fromLatin1(m), ToastQueue::Leaving), log.at(QString::fromLatin1(m), ToastQueue::Shown));
+            QCOMPARE(
+                log.at(QString::fromLatin1(m), ToastQueue::Leaving), log.at(QString::fromLatin1(m), ToastQueue::Shown));
         }
-        QCOMPARE(log.at(QStringLiteral("c"), ToastQueue::Leaving) - log.at(QStringLiteral("c"), ToastQueue::Shown), qint64(ToastQueue::kHoldMs));
+        QCOMPARE(log.at(QStringLiteral("c"), ToastQueue::Leaving) - log.at(QStringLiteral("c"), ToastQueue::Shown),
+            qint64(ToastQueue::kHoldMs));
         QVERIFY(log.at(QStringLiteral("b"), ToastQueue::Entering) > log.at(QStringLiteral("a"), ToastQueue::Leaving));
         QVERIFY(log.at(QStringLiteral("c"), ToastQueue::Entering) > log.at(QStringLiteral("b"), ToastQueue::Leaving));
         QCOMPARE(queue->pending(), 0);
@@ -85,7 +90,8 @@ private slots:
         QCOMPARE(queue->phase(), ToastQueue::Leaving);
         queue->show(QStringLiteral("b"));
         clock->advance(20000);
-        QCOMPARE(log.at(QStringLiteral("b"), ToastQueue::Leaving) - log.at(QStringLiteral("b"), ToastQueue::Shown), qint64(ToastQueue::kHoldMs));
+        QCOMPARE(log.at(QStringLiteral("b"), ToastQueue::Leaving) - log.at(QStringLiteral("b"), ToastQueue::Shown),
+            qint64(ToastQueue::kHoldMs));
     }
 };
 

@@ -18,13 +18,20 @@ private slots:
         QTest::addColumn<double>("progress");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("suffix");
-        QTest::newRow("preparing") << QStringLiteral("TRANSCRIBING") << 9.6 << QStringLiteral("wait_PREPARING") << QStringLiteral("");
-        QTest::newRow("transcribing at 10") << QStringLiteral("TRANSCRIBING") << 10.0 << QStringLiteral("wait_TRANSCRIBING") << QStringLiteral(" \u00B7 10%");
-        QTest::newRow("half rounds up") << QStringLiteral("SUMMARIZING") << 62.5 << QStringLiteral("wait_SUMMARIZING") << QStringLiteral(" \u00B7 63%");
-        QTest::newRow("half away from zero") << QStringLiteral("SUMMARIZING") << -0.5 << QStringLiteral("wait_SUMMARIZING") << QStringLiteral(" \u00B7 -1%");
-        QTest::newRow("queued alone") << QStringLiteral("QUEUED") << 40.0 << QStringLiteral("wait_QUEUED") << QStringLiteral("");
-        QTest::newRow("done") << QStringLiteral("DONE") << 100.0 << QStringLiteral("wait_DONE") << QStringLiteral(" \u00B7 100%");
-        QTest::newRow("above 100 keeps value") << QStringLiteral("SUMMARIZING") << 130.0 << QStringLiteral("wait_SUMMARIZING") << QStringLiteral(" \u00B7 130%");
+        QTest::newRow("preparing") << QStringLiteral("TRANSCRIBING") << 9.6 << QStringLiteral("wait_PREPARING")
+                                   << QStringLiteral("");
+        QTest::newRow("transcribing at 10") << QStringLiteral("TRANSCRIBING") << 10.0
+                                            << QStringLiteral("wait_TRANSCRIBING") << QStringLiteral(" \u00B7 10%");
+        QTest::newRow("half rounds up") << QStringLiteral("SUMMARIZING") << 62.5 << QStringLiteral("wait_SUMMARIZING")
+                                        << QStringLiteral(" \u00B7 63%");
+        QTest::newRow("half away from zero") << QStringLiteral("SUMMARIZING") << -0.5
+                                             << QStringLiteral("wait_SUMMARIZING") << QStringLiteral(" \u00B7 -1%");
+        QTest::newRow("queued alone") << QStringLiteral("QUEUED") << 40.0 << QStringLiteral("wait_QUEUED")
+                                      << QStringLiteral("");
+        QTest::newRow("done") << QStringLiteral("DONE") << 100.0 << QStringLiteral("wait_DONE")
+                              << QStringLiteral(" \u00B7 100%");
+        QTest::newRow("above 100 keeps value") << QStringLiteral("SUMMARIZING") << 130.0
+                                               << QStringLiteral("wait_SUMMARIZING") << QStringLiteral(" \u00B7 130%");
     }
     void label()
     {
@@ -64,13 +71,20 @@ private slots:
         QTest::addColumn<int>("fg");
         QTest::addColumn<int>("bg");
         QTest::addColumn<QString>("icon");
-        QTest::newRow("done") << QStringLiteral("DONE") << int(Role::Accent) << int(Role::AccentSoft) << QStringLiteral("check_circle");
-        QTest::newRow("recording") << QStringLiteral("RECORDING") << int(Role::Live) << int(Role::LiveSoft) << QStringLiteral("fiber_manual_record");
-        QTest::newRow("failed") << QStringLiteral("FAILED") << int(Role::Live) << int(Role::LiveSoft) << QStringLiteral("error_outline");
-        QTest::newRow("queued") << QStringLiteral("QUEUED") << int(Role::Muted) << int(Role::Sunk) << QStringLiteral("schedule");
-        QTest::newRow("new") << QStringLiteral("NEW") << int(Role::Muted) << int(Role::Sunk) << QStringLiteral("mic_off");
-        QTest::newRow("summarizing") << QStringLiteral("SUMMARIZING") << int(Role::Info) << int(Role::InfoSoft) << QStringLiteral("autorenew");
-        QTest::newRow("unknown") << QStringLiteral("WHATEVER") << int(Role::Info) << int(Role::InfoSoft) << QStringLiteral("autorenew");
+        QTest::newRow("done") << QStringLiteral("DONE") << int(Role::Accent) << int(Role::AccentSoft)
+                              << QStringLiteral("check_circle");
+        QTest::newRow("recording") << QStringLiteral("RECORDING") << int(Role::Live) << int(Role::LiveSoft)
+                                   << QStringLiteral("fiber_manual_record");
+        QTest::newRow("failed") << QStringLiteral("FAILED") << int(Role::Live) << int(Role::LiveSoft)
+                                << QStringLiteral("error_outline");
+        QTest::newRow("queued") << QStringLiteral("QUEUED") << int(Role::Muted) << int(Role::Sunk)
+                                << QStringLiteral("schedule");
+        QTest::newRow("new") << QStringLiteral("NEW") << int(Role::Muted) << int(Role::Sunk)
+                             << QStringLiteral("mic_off");
+        QTest::newRow("summarizing") << QStringLiteral("SUMMARIZING") << int(Role::Info) << int(Role::InfoSoft)
+                                     << QStringLiteral("autorenew");
+        QTest::newRow("unknown") << QStringLiteral("WHATEVER") << int(Role::Info) << int(Role::InfoSoft)
+                                 << QStringLiteral("autorenew");
     }
     void statusStyle()
     {

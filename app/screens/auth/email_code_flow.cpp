@@ -4,7 +4,8 @@
 
 namespace quillory::app {
 
-EmailCodeFlow::EmailCodeFlow(QObject *parent) : QObject(parent)
+EmailCodeFlow::EmailCodeFlow(QObject *parent)
+    : QObject(parent)
 {
     connect(this, &EmailCodeFlow::emailChanged, this, &EmailCodeFlow::subtitleChanged);
     connect(this, &EmailCodeFlow::codeSentChanged, this, &EmailCodeFlow::subtitleChanged);

@@ -10,7 +10,10 @@
 
 namespace quillory::app {
 
-ForgotScreenState::ForgotScreenState(QObject *parent) : EmailCodeFlow(parent) {}
+ForgotScreenState::ForgotScreenState(QObject *parent)
+    : EmailCodeFlow(parent)
+{
+}
 
 QString ForgotScreenState::subtitle() const
 {

@@ -10,7 +10,10 @@
 
 namespace quillory::app {
 
-RegisterScreenState::RegisterScreenState(QObject *parent) : EmailCodeFlow(parent) {}
+RegisterScreenState::RegisterScreenState(QObject *parent)
+    : EmailCodeFlow(parent)
+{
+}
 
 void RegisterScreenState::setAccountType(const QString &type)
 {

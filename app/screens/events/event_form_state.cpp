@@ -21,7 +21,9 @@ QString textOf(const QVariantMap &map, const QString &key)
 const QDate EventFormState::kFirstDay(2015, 1, 1);
 const QDate EventFormState::kLastDay(2040, 1, 1);
 
-EventFormState::EventFormState(QObject *parent) : QObject(parent), m_saver(&saveEvent)
+EventFormState::EventFormState(QObject *parent)
+    : QObject(parent)
+    , m_saver(&saveEvent)
 {
     m_day = EventClock::now().date();
     connect(&I18n::instance(), &I18n::langChanged, this, &EventFormState::changed);
@@ -50,8 +52,8 @@ void EventFormState::init(const QVariant &event, const QVariant &prefill, const 
     } else if (pre.contains(QStringLiteral("date")) && !pre.value(QStringLiteral("date")).isNull()) {
         const QVariant text = pre.value(QStringLiteral("date"));
         const auto noon = text.typeId() == QMetaType::QString
-                              ? parseIsoLocal(QVariant(text.toString() + QStringLiteral("T12:00:00")))
-                              : std::nullopt;
+            ? parseIsoLocal(QVariant(text.toString() + QStringLiteral("T12:00:00")))
+            : std::nullopt;
         m_day = noon ? std::optional(noon->date()) : std::nullopt;
     } else {
         m_day = EventClock::now().date();
@@ -116,8 +118,8 @@ void EventFormState::pickDay(int year, int month, int day)
     emit changed();
 }
 
-QJsonObject EventFormState::buildBody(const QString &name, const QString &venue, const QString &tag,
-                                      std::optional<QDate> day, const QString &kind)
+QJsonObject EventFormState::buildBody(
+    const QString &name, const QString &venue, const QString &tag, std::optional<QDate> day, const QString &kind)
 {
     return {
         {QStringLiteral("name"), name.trimmed()},

@@ -44,7 +44,7 @@ public:
     using Saver = std::function<QCoro::Task<QVariantMap>(std::optional<QString> id, QJsonObject body)>;
 
     static const QDate kFirstDay; // 2015-01-01
-    static const QDate kLastDay;  // 2040-01-01
+    static const QDate kLastDay; // 2040-01-01
 
     explicit EventFormState(QObject *parent = nullptr);
 
@@ -78,8 +78,8 @@ public:
 
     // The request body: exactly {name, venue, tag, date, kind}; `date` is
     // local noon of `day` in UTC, or null.
-    static QJsonObject buildBody(const QString &name, const QString &venue, const QString &tag,
-                                 std::optional<QDate> day, const QString &kind);
+    static QJsonObject buildBody(
+        const QString &name, const QString &venue, const QString &tag, std::optional<QDate> day, const QString &kind);
 
     // Validates and sends. Returns the saved record, or none when the name is
     // blank or the request failed (the error text is set; entries stay).

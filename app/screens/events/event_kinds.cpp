@@ -15,10 +15,8 @@ QString textOf(const QVariantMap &map, const QString &key)
 
 const QStringList &eventKinds()
 {
-    static const QStringList kinds{QStringLiteral("MEETING"),      QStringLiteral("EVENT"),
-                                   QStringLiteral("INTERVIEW"),    QStringLiteral("STUDY"),
-                                   QStringLiteral("CONVERSATION"), QStringLiteral("PERSONAL"),
-                                   QStringLiteral("OTHER")};
+    static const QStringList kinds{QStringLiteral("MEETING"), QStringLiteral("EVENT"), QStringLiteral("INTERVIEW"),
+        QStringLiteral("STUDY"), QStringLiteral("CONVERSATION"), QStringLiteral("PERSONAL"), QStringLiteral("OTHER")};
     return kinds;
 }
 
@@ -59,8 +57,8 @@ QString kindPalette(const QString &kind)
 QVariantMap eventPageArgs(const QVariantMap &map)
 {
     const QVariant kind = map.contains(QStringLiteral("kind")) && !map.value(QStringLiteral("kind")).isNull()
-                              ? map.value(QStringLiteral("kind"))
-                              : map.value(QStringLiteral("eventKind"));
+        ? map.value(QStringLiteral("kind"))
+        : map.value(QStringLiteral("eventKind"));
     const QVariant name = map.value(QStringLiteral("name"));
     return {
         {QStringLiteral("id"), textOf(map, QStringLiteral("id"))},

@@ -106,20 +106,23 @@ QVariantList eventCardChips(const QVariantMap &event)
 
     const int sessions = event.value(QStringLiteral("sessionCount")).toInt();
     if (isSingleKind(kind)) {
-        chips << (sessions > 0 ? chip(QStringLiteral("accent"), QStringLiteral("mic"), app::tr(QStringLiteral("meeting_recorded")))
-                               : chip(QStringLiteral("warn"), QStringLiteral("mic_off_outlined"),
-                                      app::tr(QStringLiteral("meeting_not_recorded"))));
+        chips << (sessions > 0
+                ? chip(QStringLiteral("accent"), QStringLiteral("mic"), app::tr(QStringLiteral("meeting_recorded")))
+                : chip(QStringLiteral("warn"), QStringLiteral("mic_off_outlined"),
+                    app::tr(QStringLiteral("meeting_not_recorded"))));
     } else {
         chips << chip(QStringLiteral("warn"), QStringLiteral("mic_none"),
-                      sessions == 1 ? app::tr(QStringLiteral("sessions_1"))
-                                    : app::tr(QStringLiteral("sessions_n"), {{QStringLiteral("n"), sessions}}));
+            sessions == 1 ? app::tr(QStringLiteral("sessions_1"))
+                          : app::tr(QStringLiteral("sessions_n"), {{QStringLiteral("n"), sessions}}));
     }
     if (isSet(event.value(QStringLiteral("summary"))))
-        chips << chip(QStringLiteral("accent"), QStringLiteral("auto_awesome"), app::tr(QStringLiteral("event_summary")));
+        chips << chip(
+            QStringLiteral("accent"), QStringLiteral("auto_awesome"), app::tr(QStringLiteral("event_summary")));
     if (isSet(event.value(QStringLiteral("endedAt"))))
         chips << chip(QStringLiteral("plain"), QStringLiteral("flag_outlined"), app::tr(QStringLiteral("event_ended")));
     if (event.value(QStringLiteral("access")).toString() == QLatin1String("viewer"))
-        chips << chip(QStringLiteral("accent"), QStringLiteral("share_outlined"), app::tr(QStringLiteral("shared_with_me")));
+        chips << chip(
+            QStringLiteral("accent"), QStringLiteral("share_outlined"), app::tr(QStringLiteral("shared_with_me")));
     return chips;
 }
 

@@ -22,7 +22,7 @@ QDateTime sortInstant(const QVariantMap &event);
 bool matchesFilter(const QVariantMap &event, const QString &filter);
 
 struct EventGroup {
-    QString key;           // "yyyy-MM" of the events' sort instants
+    QString key; // "yyyy-MM" of the events' sort instants
     QList<QVariantMap> events;
 };
 

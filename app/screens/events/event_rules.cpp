@@ -42,7 +42,7 @@ QVariantMap EventRules::splitDay(const QString &day) const
     if (!date.isValid())
         date = EventClock::now().date();
     return {{QStringLiteral("year"), date.year()}, {QStringLiteral("month"), date.month()},
-            {QStringLiteral("day"), date.day()}};
+        {QStringLiteral("day"), date.day()}};
 }
 
 QString EventRules::fmtDay(int year, int month, int day, const QString &lang) const

@@ -17,7 +17,10 @@ class EventRules : public QObject {
     Q_PROPERTY(QStringList kinds READ kinds CONSTANT)
 
 public:
-    explicit EventRules(QObject *parent = nullptr) : QObject(parent) {}
+    explicit EventRules(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     QStringList kinds() const;
     Q_INVOKABLE QString fmtDate(const QVariant &text, const QString &lang) const;

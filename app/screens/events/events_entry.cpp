@@ -12,7 +12,6 @@ namespace quillory::app {
 namespace {
 const QString kBase = QStringLiteral("qrc:/qt/qml/Quillory/screens/");
 
-
 QVariant optionOrNull(const QVariantMap &o, const QString &key)
 {
     const QVariant v = o.value(key);
@@ -32,10 +31,10 @@ QJSValue EventsEntry::promise(const QJSValue &task)
     QJSEngine *engine = qjsEngine(this);
     if (!engine)
         return {};
-    QJSValue wrap = engine->evaluate(QStringLiteral(
-        "(function (task) { return new Promise(function (resolve) {"
-        " if (task && typeof task.then === 'function') task.then(function (v) { resolve(v) });"
-        " else resolve(task) }) })"));
+    QJSValue wrap = engine->evaluate(
+        QStringLiteral("(function (task) { return new Promise(function (resolve) {"
+                       " if (task && typeof task.then === 'function') task.then(function (v) { resolve(v) });"
+                       " else resolve(task) }) })"));
     return wrap.call({task});
 }
 
@@ -46,35 +45,38 @@ QJSValue EventsEntry::openSheet(QQuickItem *context, const QString &file, const 
         return {};
     const JsDeferred d = makeJsDeferred(engine);
     settleJs(QPointer<QJSEngine>(engine), d.resolve,
-             runPopup(context, QUrl(kBase + QStringLiteral("events/") + file), props, SIGNAL(finished(QVariant))),
-             [](QJSEngine *e, const QVariant &v) { return v.isValid() ? e->toScriptValue(v) : QJSValue(QJSValue::NullValue); });
+        runPopup(context, QUrl(kBase + QStringLiteral("events/") + file), props, SIGNAL(finished(QVariant))),
+        [](QJSEngine *e, const QVariant &v) {
+            return v.isValid() ? e->toScriptValue(v) : QJSValue(QJSValue::NullValue);
+        });
     return d.promise;
 }
 
 QJSValue EventsEntry::showEventForm(QQuickItem *context, const QVariantMap &options)
 {
     return openSheet(context, QStringLiteral("EventFormSheet.qml"),
-                     {{QStringLiteral("event"), optionOrNull(options, QStringLiteral("event"))},
-                      {QStringLiteral("heard"), options.value(QStringLiteral("heard")).toString()},
-                      {QStringLiteral("prefill"), optionOrNull(options, QStringLiteral("prefill"))}});
+        {{QStringLiteral("event"), optionOrNull(options, QStringLiteral("event"))},
+            {QStringLiteral("heard"), options.value(QStringLiteral("heard")).toString()},
+            {QStringLiteral("prefill"), optionOrNull(options, QStringLiteral("prefill"))}});
 }
 
 QJSValue EventsEntry::showEventKindPicker(QQuickItem *context, const QString &kind)
 {
     return openSheet(context, QStringLiteral("EventKindPicker.qml"),
-                     {{QStringLiteral("current"), kind.isEmpty() ? QStringLiteral("EVENT") : kind}});
+        {{QStringLiteral("current"), kind.isEmpty() ? QStringLiteral("EVENT") : kind}});
 }
 
 QJSValue EventsEntry::showEventDatePicker(QQuickItem *context, const QVariant &day)
 {
-    return openSheet(context, QStringLiteral("EventDatePicker.qml"), {{QStringLiteral("startDay"), day.isNull() ? QString() : day.toString()}});
+    return openSheet(context, QStringLiteral("EventDatePicker.qml"),
+        {{QStringLiteral("startDay"), day.isNull() ? QString() : day.toString()}});
 }
 
 QJSValue EventsEntry::showSessionForm(QQuickItem *context, const QVariantMap &options)
 {
     return openSheet(context, QStringLiteral("SessionFormSheet.qml"),
-                     {{QStringLiteral("create"), options.value(QStringLiteral("create")).toBool()},
-                      {QStringLiteral("session"), optionOrNull(options, QStringLiteral("session"))}});
+        {{QStringLiteral("create"), options.value(QStringLiteral("create")).toBool()},
+            {QStringLiteral("session"), optionOrNull(options, QStringLiteral("session"))}});
 }
 
 QJSValue EventsEntry::openEvent(QQuickItem *, const QVariantMap &map)
@@ -85,11 +87,13 @@ QJSValue EventsEntry::openEvent(QQuickItem *, const QVariantMap &map)
     const QVariantMap args = eventPageArgs(map);
     const JsDeferred d = makeJsDeferred(engine);
     settleJs(QPointer<QJSEngine>(engine), d.resolve,
-             Navigator::i().push(QUrl(kBase + QStringLiteral("event_detail/EventDetailScreen.qml")),
-                                 {{QStringLiteral("eventId"), args.value(QStringLiteral("id"))},
-                                  {QStringLiteral("name"), args.value(QStringLiteral("name"))},
-                                  {QStringLiteral("single"), args.value(QStringLiteral("single"))}}),
-             [](QJSEngine *e, const QVariant &v) { return v.isValid() ? e->toScriptValue(v) : QJSValue(QJSValue::NullValue); });
+        Navigator::i().push(QUrl(kBase + QStringLiteral("event_detail/EventDetailScreen.qml")),
+            {{QStringLiteral("eventId"), args.value(QStringLiteral("id"))},
+                {QStringLiteral("name"), args.value(QStringLiteral("name"))},
+                {QStringLiteral("single"), args.value(QStringLiteral("single"))}}),
+        [](QJSEngine *e, const QVariant &v) {
+            return v.isValid() ? e->toScriptValue(v) : QJSValue(QJSValue::NullValue);
+        });
     return d.promise;
 }
 

@@ -19,7 +19,10 @@ class EventsEntry : public QObject {
     Q_PROPERTY(QVariant searchScreen READ searchScreen CONSTANT)
 
 public:
-    explicit EventsEntry(QObject *parent = nullptr) : QObject(parent) {}
+    explicit EventsEntry(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     QVariant searchScreen() const;
 

@@ -5,7 +5,8 @@
 
 namespace quillory::app {
 
-EventsListModel::EventsListModel(QObject *parent) : QAbstractListModel(parent)
+EventsListModel::EventsListModel(QObject *parent)
+    : QAbstractListModel(parent)
 {
     // Labels are computed here, so a language switch must redraw every row.
     connect(&I18n::instance(), &I18n::langChanged, this, [this] {
@@ -73,10 +74,17 @@ QVariant EventsListModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> EventsListModel::roleNames() const
 {
     return {
-        {HeaderRole, "header"},   {GroupLabelRole, "groupLabel"}, {GroupCountRole, "groupCount"},
-        {EventRole, "event"},     {EventIdRole, "eventId"},       {NameRole, "name"},
-        {TagRole, "tag"},         {DateLineRole, "dateLine"},     {DayRole, "day"},
-        {WeekdayRole, "weekday"}, {ChipsRole, "chips"},
+        {HeaderRole, "header"},
+        {GroupLabelRole, "groupLabel"},
+        {GroupCountRole, "groupCount"},
+        {EventRole, "event"},
+        {EventIdRole, "eventId"},
+        {NameRole, "name"},
+        {TagRole, "tag"},
+        {DateLineRole, "dateLine"},
+        {DayRole, "day"},
+        {WeekdayRole, "weekday"},
+        {ChipsRole, "chips"},
     };
 }
 

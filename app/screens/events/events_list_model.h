@@ -21,12 +21,12 @@ public:
         HeaderRole = Qt::UserRole + 1, // bool: a month header, not a card
         GroupLabelRole,
         GroupCountRole,
-        EventRole,       // the event record (map)
+        EventRole, // the event record (map)
         EventIdRole,
         NameRole,
-        TagRole,         // text, empty when the record has no tag
+        TagRole, // text, empty when the record has no tag
         DateLineRole,
-        DayRole,         // day of month of the sort instant
+        DayRole, // day of month of the sort instant
         WeekdayRole,
         ChipsRole,
     };

@@ -10,7 +10,11 @@ Q_LOGGING_CATEGORY(lcEvents, "quillory.events")
 
 namespace quillory::app {
 
-EventsScreenState::EventsScreenState(QObject *parent) : QObject(parent), m_loader(&fetchEvents) {}
+EventsScreenState::EventsScreenState(QObject *parent)
+    : QObject(parent)
+    , m_loader(&fetchEvents)
+{
+}
 
 QString EventsScreenState::status() const
 {
@@ -48,8 +52,8 @@ QString EventsScreenState::emptyKey() const
 void EventsScreenState::rebuild()
 {
     const QVariantList all = events();
-    m_upcoming = int(std::count_if(all.cbegin(), all.cend(),
-                                   [](const QVariant &e) { return isUpcomingEvent(e.toMap()); }));
+    m_upcoming
+        = int(std::count_if(all.cbegin(), all.cend(), [](const QVariant &e) { return isUpcomingEvent(e.toMap()); }));
     const QList<EventGroup> groups = buildEventGroups(all, m_segment != QLatin1String("history"), m_filter);
     m_shownEmpty = groups.isEmpty();
     m_model.setGroups(groups);

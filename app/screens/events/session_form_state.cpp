@@ -15,12 +15,15 @@ QVariantList options(std::initializer_list<std::pair<const char *, const char *>
     QVariantList list;
     for (const auto &[value, label] : pairs)
         list << QVariantMap{{QStringLiteral("value"), QString::fromLatin1(value)},
-                            {QStringLiteral("labelKey"), QString::fromLatin1(label)}};
+            {QStringLiteral("labelKey"), QString::fromLatin1(label)}};
     return list;
 }
 } // namespace
 
-SessionFormState::SessionFormState(QObject *parent) : QObject(parent) {}
+SessionFormState::SessionFormState(QObject *parent)
+    : QObject(parent)
+{
+}
 
 void SessionFormState::init(bool create, const QVariant &session)
 {
@@ -68,8 +71,8 @@ void SessionFormState::setStyle(const QString &value)
 
 QVariantList SessionFormState::languageOptions()
 {
-    return options({{"th", "lang_th"}, {"en", "lang_en"}, {"zh", "lang_zh"},
-                    {"ja", "lang_ja"}, {"de", "lang_de"}, {"auto", "lang_auto"}});
+    return options({{"th", "lang_th"}, {"en", "lang_en"}, {"zh", "lang_zh"}, {"ja", "lang_ja"}, {"de", "lang_de"},
+        {"auto", "lang_auto"}});
 }
 
 QVariantList SessionFormState::styleOptions()

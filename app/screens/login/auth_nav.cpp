@@ -26,8 +26,8 @@ void pushOnly(const QVariant &target, const QVariantMap &props = {})
         return;
     }
     QVariant ignored;
-    QMetaObject::invokeMethod(stack, "pushPage", Q_RETURN_ARG(QVariant, ignored), Q_ARG(QVariant, target),
-                              Q_ARG(QVariant, props));
+    QMetaObject::invokeMethod(
+        stack, "pushPage", Q_RETURN_ARG(QVariant, ignored), Q_ARG(QVariant, target), Q_ARG(QVariant, props));
 }
 
 QVariantMap pendingProps(const QString &org, bool orgPending)

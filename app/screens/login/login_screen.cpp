@@ -37,7 +37,8 @@ bool isTrue(const QJsonValue &config, const char *key)
 }
 } // namespace
 
-LoginScreenState::LoginScreenState(QObject *parent) : QObject(parent)
+LoginScreenState::LoginScreenState(QObject *parent)
+    : QObject(parent)
 {
     connect(&WebAuth::instance(), &WebAuth::waitingChanged, this, &LoginScreenState::browserWaitingChanged);
 }
@@ -80,7 +81,8 @@ QStringList LoginScreenState::providers() const
 
 QUrl LoginScreenState::browserPage()
 {
-    return servicePage(QStringLiteral("/api/auth/desktop?cb=") + QString::fromLatin1(QUrl::toPercentEncoding(kCallback)));
+    return servicePage(
+        QStringLiteral("/api/auth/desktop?cb=") + QString::fromLatin1(QUrl::toPercentEncoding(kCallback)));
 }
 
 void LoginScreenState::reload()
@@ -261,8 +263,8 @@ QCoro::Task<> LoginScreenState::outlookTask()
     enum { Failed, SignedIn, Pending } result = Failed;
     QString org;
     try {
-        const QUrl callback = co_await WebAuth::instance().authenticate(servicePage(QStringLiteral("/api/auth/microsoft?app=1")),
-                                                                        kCallbackHost);
+        const QUrl callback = co_await WebAuth::instance().authenticate(
+            servicePage(QStringLiteral("/api/auth/microsoft?app=1")), kCallbackHost);
         const QUrlQuery query(callback);
         const QString token = query.queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded);
         if (!token.isEmpty()) {

@@ -20,12 +20,12 @@ std::function<void()> &pushRegistrar()
 }
 } // namespace
 
-MainShellState::MainShellState(QObject *parent) : QObject(parent)
+MainShellState::MainShellState(QObject *parent)
+    : QObject(parent)
 {
     // Connected before the tabs exist, so the shell hears a request before
     // the files tab clears it.
-    m_intentConnection = connect(&FilesIntent::instance(), &FilesIntent::changed, this,
-                                 &MainShellState::onFilesIntent);
+    m_intentConnection = connect(&FilesIntent::instance(), &FilesIntent::changed, this, &MainShellState::onFilesIntent);
 }
 
 MainShellState::~MainShellState()
@@ -41,7 +41,7 @@ int MainShellState::counter(int index) const
 QStringList MainShellState::labelKeys() const
 {
     return {QStringLiteral("nav_dashboard"), QStringLiteral("nav_events"), QStringLiteral("nav_tasks"),
-            QStringLiteral("nav_files"), QStringLiteral("nav_settings")};
+        QStringLiteral("nav_files"), QStringLiteral("nav_settings")};
 }
 
 void MainShellState::go(int index)
