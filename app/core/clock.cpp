@@ -85,7 +85,8 @@ struct SleepAwaiter {
 
 QCoro::Task<void> Clock::sleep(qint64 ms)
 {
-    co_await SleepAwaiter{this, ms};
+    SleepAwaiter awaiter{this, ms};
+    co_await awaiter;
 }
 
 Clock &Clock::system()

@@ -102,8 +102,11 @@ QCoro::Task<void> LiveRecorder::startDesktop()
     if (!self)
         co_return;
     const bool system = DesktopAudio::useSystem();
-    const std::optional<QString> code
-        = co_await DesktopAudio::start(mic ? std::optional<qint64>(mic->id) : std::nullopt, system);
+    // Computed before the co_await: GCC 12 miscompiles ?: inside one.
+    std::optional<qint64> micId;
+    if (mic)
+        micId = mic->id;
+    const std::optional<QString> code = co_await DesktopAudio::start(micId, system);
     const bool fatal = code == QLatin1String("mic_denied") || code == QLatin1String("mic");
     if (!self) {
         if (!fatal)
