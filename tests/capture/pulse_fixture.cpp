@@ -81,8 +81,9 @@ std::vector<std::uint32_t> ourSourceOutputs()
     return sources;
 }
 
-PipeWriter::PipeWriter(const QString &fifo, int rate)
+PipeWriter::PipeWriter(const QString &fifo, int rate, int speed)
     : m_rate(rate)
+    , m_speed(speed)
 {
     // The server holds the FIFO open, so a non-blocking open for writing succeeds.
     m_fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
@@ -120,7 +121,8 @@ void PipeWriter::run()
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (m_partial.empty() && !m_queue.empty()) {
-                const std::size_t n = std::min<std::size_t>(m_queue.size(), std::size_t(m_rate / 100));
+                const std::size_t step = std::size_t(m_rate * m_speed / 100);
+                const std::size_t n = std::min<std::size_t>(m_queue.size(), step);
                 m_partial.resize(n * sizeof(float));
                 std::memcpy(m_partial.data(), m_queue.data(), m_partial.size());
                 m_queue.erase(m_queue.begin(), m_queue.begin() + std::ptrdiff_t(n));
@@ -141,7 +143,7 @@ void PipeWriter::run()
     }
 }
 
-PrivateMic::PrivateMic(int rate)
+PrivateMic::PrivateMic(int rate, int speed)
 {
     static std::atomic_int counter{0};
     m_name = QStringLiteral("quillory_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
@@ -153,7 +155,7 @@ PrivateMic::PrivateMic(int rate)
         return;
     *m_module = m_module->trimmed();
     m_index = sourceIndex(m_name);
-    m_writer = std::make_unique<PipeWriter>(fifo, rate);
+    m_writer = std::make_unique<PipeWriter>(fifo, rate, speed);
 }
 
 PrivateMic::~PrivateMic()
