@@ -299,6 +299,64 @@ private slots:
         QCOMPARE(r.queue.size(), 0);
     }
 
+    // A recorder deleted with a chunk open (its screen's state went away
+    // without dispose): the host's close still reaches the queue.
+    void deletingQueuesTheOpenChunk()
+    {
+        Rig r;
+        r.make();
+        r.startOk();
+        r.clock.advance(10000);
+        r.rec.reset();
+        r.clock.advance(0);
+        QCOMPARE(r.uploads(), (QList<QPair<int, int>>{{0, 0}}));
+        QCOMPARE(r.host.count(QStringLiteral("stop")), 1);
+        QCOMPARE(r.wake.off, 1);
+    }
+
+    void statesFollowTheRecording()
+    {
+        Rig r;
+        r.make();
+        QList<LiveRecorder::State> seen{r.rec->state()};
+        connect(r.rec.get(), &LiveRecorder::changed, r.rec.get(), [&] {
+            if (seen.last() != r.rec->state())
+                seen.append(r.rec->state());
+        });
+        r.startOk();
+        r.clock.advance(30000);
+        r.rec->pause();
+        r.clock.advance(1000);
+        r.rec->resume();
+        r.clock.advance(1000);
+        auto stop = r.rec->stop();
+        r.clock.advance(1000);
+        QVERIFY(stop.isReady());
+        using S = LiveRecorder::State;
+        QCOMPARE(seen,
+            (QList<S>{S::Idle, S::Starting, S::Recording, S::Rotating, S::Recording, S::Paused, S::Recording,
+                S::Stopping, S::Draining, S::Done}));
+    }
+
+    // The host lost the microphone: the level shows 0 and the problem is
+    // "mic" until the host has it again.
+    void lostMicrophoneIsAMicProblem()
+    {
+        Rig r;
+        r.make();
+        r.startOk();
+        r.clock.advance(300);
+        QCOMPARE(r.rec->level(), 0.5);
+        r.host.script(QStringLiteral("level"), Reply{.errorCode = QStringLiteral("mic")});
+        r.clock.advance(150);
+        QCOMPARE(r.rec->error(), QStringLiteral("mic"));
+        QCOMPARE(r.rec->level(), 0.0);
+        QCOMPARE(r.rec->levels().last(), 0.0);
+        r.clock.advance(150);
+        QCOMPARE(r.rec->error(), QString());
+        QCOMPARE(r.rec->level(), 0.5);
+    }
+
     // What the recording screen binds to.
     void readableFromQml()
     {

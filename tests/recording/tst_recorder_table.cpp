@@ -173,6 +173,26 @@ class TestRecorderTable : public QObject {
         QCOMPARE(w.host.count(QStringLiteral("stop")), 1);
     }
 
+    // Logout or shutdown: the same stop path, without asking.
+    void sessionEndMidChunk(World &w)
+    {
+        QuitGuard guard(*w.queue, Api::i(), w.clock, nullptr);
+        w.record();
+        w.advanceIdle(45000);
+        QSignalSpy finished(&guard, &QuitGuard::finished);
+        const qint64 endAt = w.clock.monotonicMs();
+        guard.terminate();
+        QVERIFY(w.rec->stopped());
+        for (int i = 0; i < 100 && finished.isEmpty(); ++i) {
+            w.idle();
+            QTest::qWait(1); // the finish request
+            w.clock.advance(100);
+        }
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(w.clock.monotonicMs() - endAt <= QuitGuard::terminateLimitMs);
+        QCOMPARE(w.finishedSeconds(), 45);
+    }
+
     void disposeMidChunk(World &w)
     {
         w.record();
@@ -224,6 +244,10 @@ class TestRecorderTable : public QObject {
         w.record();
         w.advanceIdle(61000);
         QCOMPARE(w.queue->size(), 2);
+        const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        for (const QString &folder : {w.sessionDir(), w.queue->root(), QFileInfo(w.queue->root()).absolutePath()})
+            QVERIFY2(!(QFileInfo(folder).permissions() & others), qPrintable(folder)); // owner-only
         // Killed: nothing the program does reaches the host any more, so c2
         // is never closed.
         DesktopAudio::useMessenger(nullptr);
@@ -345,8 +369,8 @@ private slots:
         QFETCH(QStringList, filesLeft);
         using Scenario = void (TestRecorderTable::*)(World &);
         const QHash<QString, Scenario> scenarios{{"close", &TestRecorderTable::closeWindowMidChunk},
-            {"dispose", &TestRecorderTable::disposeMidChunk}, {"pause", &TestRecorderTable::stopAfterPause},
-            {"rotation", &TestRecorderTable::stopDuringRotation},
+            {"session end", &TestRecorderTable::sessionEndMidChunk}, {"dispose", &TestRecorderTable::disposeMidChunk},
+            {"pause", &TestRecorderTable::stopAfterPause}, {"rotation", &TestRecorderTable::stopDuringRotation},
             {"kill", &TestRecorderTable::killAfterTwoChunksThenRestart},
             {"outage", &TestRecorderTable::networkDownTenMinutes},
             {"deleted", &TestRecorderTable::deletedChunkInTheMiddle},

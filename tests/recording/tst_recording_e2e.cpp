@@ -56,10 +56,11 @@ private:
     QElapsedTimer m_elapsed;
 };
 
-// The whole-signal run: audio fed, and the recorder's clock run, twice as
-// fast as real time (the host's liveness and rotation margins are wall
-// time and stay wide at this speed).
-constexpr int kSignalSpeed = 2;
+// The whole-signal run feeds the audio, and runs the recorder's clock, at
+// this many times real time. The pipe source passes on faster audio, but on
+// a loaded machine the sound server then drops seconds of it, so the run
+// takes real time.
+constexpr int kSignalSpeed = 1;
 
 // The known signal: five tones whose sum does not repeat within a run, so
 // that every 10 ms of it can be found again in the decoded chunks.
