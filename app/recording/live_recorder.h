@@ -142,6 +142,7 @@ signals:
 private:
     QCoro::Task<void> startDesktop();
     QCoro::Task<void> startFile();
+    QCoro::Task<std::optional<QueuedChunk>> closeHostFile();
     QCoro::Task<void> closeFile();
     void rotateTimerFired();
     QCoro::Task<void> rotateNow();
@@ -210,9 +211,14 @@ struct OpenChunk {
     QString path;
     QString user; // who recorded it; empty: the queue's user now
 };
-// Closes the host's open file and queues it (when over 1000 bytes); the
-// reply reaches the queue whether or not the recorder still exists. True
-// when the chunk was queued. Throws what the host's close throws.
+// Closes the host's open file: the chunk to queue (over 1000 bytes), or
+// none. Throws what the host's close throws.
+QCoro::Task<std::optional<QueuedChunk>> closeChunk(OpenChunk chunk);
+// Queues a closed chunk (with the queue's user when it has none); false
+// when there is none or no queue.
+bool queueChunk(ChunkQueue *queue, std::optional<QueuedChunk> chunk);
+// Both: the reply reaches the queue whether or not the recorder still
+// exists. True when the chunk was queued.
 QCoro::Task<bool> closeChunkInto(QPointer<ChunkQueue> queue, OpenChunk chunk);
 // The same without waiting; failures are logged.
 void closeChunkLater(QPointer<ChunkQueue> queue, OpenChunk chunk);

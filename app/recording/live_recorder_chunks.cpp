@@ -31,19 +31,34 @@ QString acceptedPath(const std::optional<QString> &returned, const QString &open
 }
 } // namespace
 
-QCoro::Task<bool> closeChunkInto(QPointer<ChunkQueue> queue, OpenChunk chunk)
+QCoro::Task<std::optional<QueuedChunk>> closeChunk(OpenChunk chunk)
 {
     auto close = DesktopAudio::closeFile();
     const std::optional<QString> returned = co_await std::move(close);
     const QString path = acceptedPath(returned, chunk.path);
-    if (path.isEmpty() || !queue || queue->contains(path))
-        co_return false;
+    if (path.isEmpty())
+        co_return std::nullopt;
     const QFileInfo info(path);
     // Short or missing files stay where they are; their index is not reused.
     if (!info.exists() || info.size() <= kMinChunkBytes)
-        co_return false;
-    co_return queue->add(
-        {chunk.sessionId, chunk.idx, chunk.start, path, chunk.user.isEmpty() ? queue->user() : chunk.user});
+        co_return std::nullopt;
+    co_return QueuedChunk{chunk.sessionId, chunk.idx, chunk.start, path, chunk.user};
+}
+
+bool queueChunk(ChunkQueue *queue, std::optional<QueuedChunk> chunk)
+{
+    if (!queue || !chunk)
+        return false;
+    if (chunk->user.isEmpty())
+        chunk->user = queue->user();
+    return queue->add(std::move(*chunk));
+}
+
+QCoro::Task<bool> closeChunkInto(QPointer<ChunkQueue> queue, OpenChunk chunk)
+{
+    auto close = closeChunk(std::move(chunk));
+    std::optional<QueuedChunk> closed = co_await std::move(close);
+    co_return queueChunk(queue, std::move(closed));
 }
 
 void closeChunkLater(QPointer<ChunkQueue> queue, OpenChunk chunk)
@@ -102,10 +117,12 @@ void LiveRecorder::rotateTimerFired()
 QCoro::Task<void> LiveRecorder::rotateNow()
 {
     QPointer<LiveRecorder> self(this);
+    QPointer<ChunkQueue> queue = m_queue;
+    std::optional<QueuedChunk> closed;
     bool failed = false;
     try {
-        auto close = closeFile();
-        co_await std::move(close);
+        auto close = closeHostFile();
+        closed = co_await std::move(close);
         // A stop or clean-up that came during the close must not find a new file open.
         if (self && m_state == State::Rotating && !m_cleaning) {
             auto open = startFile();
@@ -115,6 +132,8 @@ QCoro::Task<void> LiveRecorder::rotateNow()
         qCWarning(lcDesktopAudio) << "chunk rotation failed:" << e.what();
         failed = true;
     }
+    // Queued once the next chunk is open: writing its record takes a moment.
+    queueChunk(queue, std::move(closed));
     if (!self)
         co_return;
     if (failed) {
@@ -126,20 +145,26 @@ QCoro::Task<void> LiveRecorder::rotateNow()
         setState(State::Recording);
 }
 
-QCoro::Task<void> LiveRecorder::closeFile()
+QCoro::Task<std::optional<QueuedChunk>> LiveRecorder::closeHostFile()
 {
-    QPointer<LiveRecorder> self(this);
     m_clock->cancel(m_rotateTimer);
     m_rotateTimer = 0;
     // From here the file is the close's: a recorder deleted meanwhile does
-    // not close it twice, and the queue gets it either way.
+    // not close it twice.
     const OpenChunk chunk{m_sessionId, m_curIdx, m_curStart, m_curPath, m_user};
     m_curPath.clear();
     m_mine.append(chunk.idx);
-    auto close = closeChunkInto(m_queue, chunk);
-    const bool queued = co_await std::move(close);
-    if (self && queued)
-        notify();
+    auto close = closeChunk(chunk);
+    co_return co_await std::move(close);
+}
+
+QCoro::Task<void> LiveRecorder::closeFile()
+{
+    // The queue gets the chunk whether or not the recorder still exists.
+    QPointer<ChunkQueue> queue = m_queue;
+    auto close = closeHostFile();
+    std::optional<QueuedChunk> closed = co_await std::move(close);
+    queueChunk(queue, std::move(closed));
 }
 
 } // namespace quillory::app

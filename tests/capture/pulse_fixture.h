@@ -30,12 +30,12 @@ std::vector<std::uint32_t> ourSourceOutputs();
 
 // Writes float32 samples into a pipe source's FIFO at the real-time pace,
 // from a thread of its own and never blocking (a full FIFO just waits).
-// With `speed` above 1 it writes that many times faster: the pipe source
-// passes on what the FIFO holds as it comes, so a recording under a clock
-// scaled alike hears the same audio in less wall time.
+// `steady` keeps the real rate on average: after a stall of the writer it
+// writes what fell due at once (the pipe source passes on what the FIFO
+// holds as it comes, so it would otherwise hear less than real time).
 class PipeWriter {
 public:
-    PipeWriter(const QString &fifo, int rate, int speed = 1);
+    PipeWriter(const QString &fifo, int rate, bool steady = false);
     ~PipeWriter();
     bool isOpen() const { return m_fd >= 0; }
     void play(const std::vector<float> &samples);
@@ -45,7 +45,7 @@ private:
     void run();
     int m_fd = -1;
     int m_rate;
-    int m_speed;
+    bool m_steady;
     std::mutex m_mutex;
     std::vector<float> m_queue;
     std::vector<char> m_partial; // bytes of a write the FIFO took only in part
@@ -56,7 +56,7 @@ private:
 // A pipe-fed source of its own for one test, unloaded at the end.
 class PrivateMic {
 public:
-    explicit PrivateMic(int rate, int speed = 1);
+    explicit PrivateMic(int rate, bool steady = false);
     ~PrivateMic();
     bool ok() const { return m_index.has_value() && m_writer && m_writer->isOpen(); }
     std::uint32_t index() const { return *m_index; }

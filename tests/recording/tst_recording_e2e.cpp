@@ -32,35 +32,24 @@ namespace {
 
 constexpr int kScale = 10;
 
-// Real timers, shortened by `scale`; time reads stretched by it.
+// Real timers, shortened by kScale; time reads stretched by it.
 class ScaledClock final : public app::Clock {
 public:
-    explicit ScaledClock(int scale = kScale)
-        : m_scale(scale)
-    {
-        m_elapsed.start();
-    }
-    qint64 monotonicMs() const override { return m_elapsed.elapsed() * m_scale; }
+    ScaledClock() { m_elapsed.start(); }
+    qint64 monotonicMs() const override { return m_elapsed.elapsed() * kScale; }
     TimerId singleShot(qint64 ms, QObject *context, std::function<void()> fn) override
     {
-        return system().singleShot(ms / m_scale, context, std::move(fn));
+        return system().singleShot(ms / kScale, context, std::move(fn));
     }
     TimerId periodic(qint64 ms, QObject *context, std::function<void()> fn) override
     {
-        return system().periodic(std::max<qint64>(ms / m_scale, 1), context, std::move(fn));
+        return system().periodic(std::max<qint64>(ms / kScale, 1), context, std::move(fn));
     }
     void cancel(TimerId id) override { system().cancel(id); }
 
 private:
-    int m_scale;
     QElapsedTimer m_elapsed;
 };
-
-// The whole-signal run feeds the audio, and runs the recorder's clock, at
-// this many times real time. The pipe source passes on faster audio, but on
-// a loaded machine the sound server then drops seconds of it, so the run
-// takes real time.
-constexpr int kSignalSpeed = 1;
 
 // The known signal: five tones whose sum does not repeat within a run, so
 // that every 10 ms of it can be found again in the decoded chunks.
@@ -260,7 +249,9 @@ private slots:
 
     // 70 s of a known signal through the real host and PulseAudio, with two
     // rotations and a pause: the service's chunks, decoded and joined, hold
-    // all of it in order, with no gap over 25 ms but the pause.
+    // all of it in order, with no gap over 25 ms but the pause. Real audio
+    // takes real time: fed faster, the sound server drops seconds of it on a
+    // loaded machine.
     void wholeSignalReachesTheService()
     {
         QElapsedTimer wall;
@@ -270,7 +261,7 @@ private slots:
         engine::BinaryMessenger messenger;
         host::DesktopAudio::registerWith(&messenger, std::make_shared<host::DesktopAudio>(host::makePulseBackend()));
         app::DesktopAudio::useMessenger(&messenger);
-        PrivateMic mic(48000, kSignalSpeed);
+        PrivateMic mic(48000, true);
         QVERIFY(mic.ok());
         for (const auto &d : awaitTask(app::DesktopAudio::inputs()))
             if (d.id == qint64(mic.index()))
@@ -287,7 +278,7 @@ private slots:
 
         const std::vector<float> signal = knownSignal(48000 * 100);
         mic.writer().play(signal);
-        ScaledClock clock(kSignalSpeed);
+        app::Clock &clock = app::Clock::system();
         FakeWakeLock wake;
         app::ApiChunkUploader uploader;
         app::ChunkQueue queue(clock, uploader, dir.filePath(QStringLiteral("recordings")));
@@ -342,7 +333,7 @@ private slots:
         // How much signal the source passed on depends on the test's writer
         // keeping pace on a loaded machine; all of it is in the chunks.
         qInfo("%.2f s of signal recorded in %d s", double(joined.size()) / 48000.0, seconds);
-        QVERIFY(double(joined.size()) / 48000.0 > 0.8 * seconds);
+        QVERIFY(double(joined.size()) / 48000.0 > 0.9 * seconds);
         qInfo("recorded for %lld ms; whole test %lld ms", recordMs, wall.elapsed());
 
         app::DesktopAudio::useMessenger(nullptr);
