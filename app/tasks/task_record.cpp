@@ -2,6 +2,18 @@
 
 namespace quillory::app {
 
+const QStringList &taskStatuses()
+{
+    static const QStringList statuses{
+        QStringLiteral("TODO"), QStringLiteral("IN_PROGRESS"), QStringLiteral("DONE"), QStringLiteral("CANCELLED")};
+    return statuses;
+}
+
+QString taskStatusKey(const QString &status)
+{
+    return QStringLiteral("task_status_") + status;
+}
+
 QString textOf(const QJsonValue &v)
 {
     if (v.isString())

@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace quillory::app {
@@ -35,6 +36,11 @@ struct TaskRecord {
     // DONE or CANCELLED.
     bool closed() const;
 };
+
+// "TODO", "IN_PROGRESS", "DONE", "CANCELLED", in the order they are offered.
+const QStringList &taskStatuses();
+// The translation key of a status ("task_status_" + status).
+QString taskStatusKey(const QString &status);
 
 // A member value read by its text form (ids may arrive as numbers).
 QString textOf(const QJsonValue &v);

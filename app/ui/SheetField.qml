@@ -21,7 +21,9 @@ Control {
     readonly property var labels: (options || []).map(o => String(o.label !== undefined ? o.label : o[1]))
     readonly property string shownLabel: {
         const i = values.indexOf(value)
-        return labels.length === 0 || (i < 0 && blankWhenNone) ? "" : labels[i < 0 ? 0 : i]
+        // While `options` changes, values and labels may briefly differ in length.
+        const label = labels.length === 0 || (i < 0 && blankWhenNone) ? "" : labels[i < 0 ? 0 : i]
+        return label === undefined ? "" : label
     }
 
     implicitWidth: 240

@@ -5,7 +5,7 @@ import Quillory
 // A wrapping text input between `minLines` and `maxLines` high (scrolling
 // beyond) whose typing stops at `maxLength`; a longer text that is set stays
 // whole. `borderless` drops the frame (the rows of the bulk sheet).
-ScrollView {
+Item {
     id: root
     property string text
     property string label
@@ -24,60 +24,62 @@ ScrollView {
     implicitHeight: Math.min(Math.max(area.implicitHeight, minLines * metrics.height + pads),
                              maxLines * metrics.height + pads)
     implicitWidth: 240
-    ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
-    activeFocusOnTab: false
 
     FontMetrics {
         id: metrics
         font: area.font
     }
 
-    TextArea {
-        id: area
-        text: root.text
-        wrapMode: TextArea.Wrap
-        textFormat: TextEdit.PlainText
-        font.family: Theme.fontFamily
-        font.pixelSize: 15
-        color: root.textColor
-        selectionColor: C.accentSoft
-        selectedTextColor: C.onSurface
-        placeholderText: root.borderless || activeFocus ? root.placeholder : ""
-        placeholderTextColor: C.muted
-        leftPadding: root.borderless ? 0 : 14
-        rightPadding: root.borderless ? 0 : 14
-        topPadding: root.borderless ? 6 : 14
-        bottomPadding: root.borderless ? 6 : 12
-        topInset: 0
-        bottomInset: 0
-        Accessible.name: root.label !== "" ? root.label : root.placeholder
-        KeyNavigation.priority: KeyNavigation.BeforeItem
-        Keys.onTabPressed: event => { nextItemInFocusChain().forceActiveFocus(Qt.TabFocusReason) }
-        Keys.onBacktabPressed: event => { nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason) }
+    // Outside the scrolling area, so that the floating label is not cut.
+    FieldFrame {
+        anchors.fill: parent
+        visible: !root.borderless
+        label: root.label
+        focused: area.activeFocus
+        floated: area.activeFocus || area.text !== "" || area.preeditText !== ""
+        textStart: area.leftPadding
+    }
 
-        onTextChanged: {
-            if (text === root.text)
-                return
-            const kept = TaskRules.limitedEdit(root.text, text, root.maxLength)
-            if (kept !== text) {
-                const pos = Math.max(0, cursorPosition - (text.length - kept.length))
-                text = kept
-                cursorPosition = Math.min(pos, kept.length)
-                return
-            }
-            root.text = kept
-            root.edited(kept)
-        }
+    ScrollView {
+        id: scroll
+        anchors.fill: parent
+        ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
 
-        background: Item {
-            implicitHeight: root.borderless ? 0 : 52
-            FieldFrame {
-                anchors.fill: parent
-                visible: !root.borderless
-                label: root.label
-                focused: area.activeFocus
-                floated: area.activeFocus || area.text !== "" || area.preeditText !== ""
-                textStart: area.leftPadding
+        TextArea {
+            id: area
+            text: root.text
+            wrapMode: TextArea.Wrap
+            textFormat: TextEdit.PlainText
+            font.family: Theme.fontFamily
+            font.pixelSize: 15
+            color: root.textColor
+            selectionColor: C.accentSoft
+            selectedTextColor: C.onSurface
+            placeholderText: root.borderless || activeFocus ? root.placeholder : ""
+            placeholderTextColor: C.muted
+            leftPadding: root.borderless ? 0 : 14
+            rightPadding: root.borderless ? 0 : 14
+            topPadding: root.borderless ? 6 : 14
+            bottomPadding: root.borderless ? 6 : 12
+            topInset: 0
+            bottomInset: 0
+            background: null
+            Accessible.name: root.label !== "" ? root.label : root.placeholder
+            Keys.onTabPressed: event => { nextItemInFocusChain().forceActiveFocus(Qt.TabFocusReason) }
+            Keys.onBacktabPressed: event => { nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason) }
+
+            onTextChanged: {
+                if (text === root.text)
+                    return
+                const kept = TaskRules.limitedEdit(root.text, text, root.maxLength)
+                if (kept !== text) {
+                    const pos = Math.max(0, cursorPosition - (text.length - kept.length))
+                    text = kept
+                    cursorPosition = Math.min(pos, kept.length)
+                    return
+                }
+                root.text = kept
+                root.edited(kept)
             }
         }
     }

@@ -5,8 +5,6 @@
 
 namespace quillory::app {
 namespace {
-const QStringList kStatuses{
-    QStringLiteral("TODO"), QStringLiteral("IN_PROGRESS"), QStringLiteral("DONE"), QStringLiteral("CANCELLED")};
 
 QString textValue(const QVariant &v)
 {
@@ -96,9 +94,8 @@ QVariantList TaskDetails::assigneeOptions(const QVariantList &members) const
 QVariantList TaskDetails::statusOptions()
 {
     QVariantList out;
-    for (const QString &s : kStatuses)
-        out << QVariantMap{
-            {QStringLiteral("value"), s}, {QStringLiteral("label"), app::tr(QStringLiteral("task_status_") + s)}};
+    for (const QString &s : taskStatuses())
+        out << QVariantMap{{QStringLiteral("value"), s}, {QStringLiteral("label"), app::tr(taskStatusKey(s))}};
     return out;
 }
 

@@ -3,16 +3,13 @@
 #include "api.h"
 #include "api_error.h"
 #include "i18n.h"
+#include "task_record.h"
 #include "tasks_log.h"
 
 #include <QJsonArray>
 #include <QPointer>
 
 namespace quillory::app {
-namespace {
-const QStringList kStatuses{
-    QStringLiteral("TODO"), QStringLiteral("IN_PROGRESS"), QStringLiteral("DONE"), QStringLiteral("CANCELLED")};
-} // namespace
 
 TaskViewsState::TaskViewsState(QObject *parent)
     : QObject(parent)
@@ -64,8 +61,8 @@ QVariantList TaskViewsState::segments() const
     };
     QVariantList out{option(QStringLiteral("all"),
         app::tr(QStringLiteral("tasks_all")) + QStringLiteral(" (") + count(QStringLiteral("all")) + u')')};
-    for (const QString &s : kStatuses)
-        out << option(s, app::tr(QStringLiteral("task_status_") + s) + QStringLiteral(" (") + count(s) + u')');
+    for (const QString &s : taskStatuses())
+        out << option(s, app::tr(taskStatusKey(s)) + QStringLiteral(" (") + count(s) + u')');
     return out;
 }
 
