@@ -92,6 +92,11 @@ int main(int argc, char **argv)
                 tabState->setProperty("who", QStringLiteral("all"));
             QTest::qWait(600);
             shot(view, out, QStringLiteral("tasks-tab-%1-%2.png").arg(lang, mode));
+            if (QObject *scroller = tab ? tab->findChild<QObject *>(QStringLiteral("tasksScroller")) : nullptr) {
+                scroller->setProperty("contentY", 640);
+                shot(view, out, QStringLiteral("tasks-tab-more-%1-%2.png").arg(lang, mode));
+                scroller->setProperty("contentY", 0);
+            }
             QMetaObject::invokeMethod(root, "openEdit", Q_ARG(QVariant, task.toVariantMap()));
             shot(view, out, QStringLiteral("task-edit-%1-%2.png").arg(lang, mode));
             QMetaObject::invokeMethod(root, "openDuePicker", Q_ARG(QVariant, task.value("dueAt").toVariant()));

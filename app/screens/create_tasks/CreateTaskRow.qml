@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Quillory
 
@@ -23,6 +24,7 @@ RowLayout {
         Layout.alignment: Qt.AlignTop
         checked: root.picked || root.created
         enabled: !root.created
+        Material.accent: C.accent
         Accessible.name: root.text
         onToggled: {
             root.pickedToggled(checked)

@@ -37,6 +37,7 @@ Page {
 
     Flickable {
         id: scroller
+        objectName: "tasksScroller"
         anchors.fill: parent
         contentHeight: body.implicitHeight + 96
         clip: true
