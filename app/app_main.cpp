@@ -1,6 +1,7 @@
 #include "app_main.h"
 
 #include "api.h"
+#include "app_lifecycle.h"
 #include "applock.h"
 #include "desktop_audio.h"
 #include "desktop_window.h"
@@ -71,6 +72,7 @@ QCoro::Task<void> startUp(QQuickView *view, QQmlEngine *engine)
     Api::i().readDeviceTimeZone();
     // 5. The desktop window's size.
     DesktopWindow::setWindow(view);
+    QtAppLifecycle::system().setWindow(view);
     co_await DesktopWindow::init();
     // 6. Token and user.
     co_await Api::i().restore();
