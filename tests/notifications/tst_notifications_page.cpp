@@ -89,6 +89,18 @@ private slots:
         QCOMPARE(sent.first().queryValue("limit"), QStringLiteral("40"));
     }
 
+    void textsFollowTheLanguage()
+    {
+        add("file_shared", true, {{"byName", "Dan"}, {"docName", "brief.pdf"}}, 2);
+        loadPage();
+        QSignalSpy changed(state->model(), &QAbstractItemModel::dataChanged);
+        QVERIFY(awaitTask(I18n::instance().setLang(QStringLiteral("de"))));
+        QVERIFY(!changed.isEmpty());
+        QCOMPARE(state->model()->index(0).data(NotificationsModel::AgeRole).toString(), QStringLiteral("vor 2 Min."));
+        QVERIFY(awaitTask(I18n::instance().setLang(QStringLiteral("en"))));
+        QCOMPARE(state->model()->index(0).data(NotificationsModel::AgeRole).toString(), QStringLiteral("2 min ago"));
+    }
+
     void tapUnreadMarksReadThenOpens()
     {
         const QString id

@@ -46,7 +46,7 @@ ToolButton {
                 font.family: Theme.fontFamily
                 font.pixelSize: 11
                 font.bold: true
-                color: "white"
+                color: C.dark ? C.surface : "white"
             }
         }
     }

@@ -2,6 +2,7 @@
 
 #include "api.h"
 #include "files_intent.h"
+#include "i18n.h"
 #include "navigation.h"
 #include "open_notification_target.h"
 
@@ -36,6 +37,8 @@ NotificationsState::NotificationsState(QObject *parent)
 {
     connect(&m_model, &QAbstractItemModel::rowsRemoved, this, &NotificationsState::statusChanged);
     connect(&m_model, &QAbstractItemModel::modelReset, this, &NotificationsState::statusChanged);
+    // Row texts are worded in the interface language when read.
+    connect(&I18n::instance(), &I18n::langChanged, &m_model, &NotificationsModel::refreshTexts);
 }
 
 NotificationsState::Status NotificationsState::status() const
