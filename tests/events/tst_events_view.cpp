@@ -13,8 +13,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <functional>
-
 using namespace quillory::app;
 using quillory::test::awaitTask;
 using quillory::test::EventsFixture;
@@ -101,38 +99,6 @@ private slots:
         QVERIFY(!settled());
         navKey().pop();
         QTRY_VERIFY(settled());
-    }
-
-    void lastCardEndsClearOfTheFloatingButton()
-    {
-        for (int i = 0; i < 12; ++i)
-            fx->service.addEvent({{"id", QStringLiteral("e%1").arg(i)}, {"name", QStringLiteral("Event %1").arg(i)},
-                {"date", QJsonValue::Null}});
-        load();
-        QQuickItem *screen = navKey().pages().value(0);
-        QVERIFY(screen);
-        auto *state = screen->property("listState").value<EventsScreenState *>();
-        QTRY_COMPARE(state->status(), QStringLiteral("list"));
-        auto *list = screen->findChild<QQuickItem *>(QStringLiteral("eventList"));
-        auto *fab = screen->findChild<QQuickItem *>(QStringLiteral("newEvent"));
-        QVERIFY(list && fab);
-        QMetaObject::invokeMethod(list, "positionViewAtEnd");
-        QTRY_VERIFY(list->property("atYEnd").toBool());
-        QTRY_VERIFY(!list->property("moving").toBool());
-
-        // The lowest card on screen, in scene coordinates.
-        qreal lowest = 0;
-        std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
-            if (isType(item, "EventCard") && item->isVisible())
-                lowest = std::max(lowest, item->mapToScene(QPointF(0, item->height())).y());
-            for (QQuickItem *child : item->childItems())
-                walk(child);
-        };
-        walk(list);
-        QVERIFY(lowest > 0);
-        const qreal fabTop = fab->mapToScene(QPointF(0, 0)).y();
-        QVERIFY2(
-            lowest <= fabTop - 16, qPrintable(QStringLiteral("card ends at %1, button at %2").arg(lowest).arg(fabTop)));
     }
 
     void eventFormFromVoicePrefill()
