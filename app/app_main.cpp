@@ -1,15 +1,20 @@
 #include "app_main.h"
 
 #include "api.h"
+#include "app_lifecycle.h"
 #include "applock.h"
+#include "chunk_queue.h"
+#include "clock.h"
 #include "desktop_audio.h"
 #include "desktop_window.h"
 #include "gallery.h"
 #include "i18n.h"
+#include "live_recorder.h"
 #include "navigation.h"
 #include "onboarding_flag.h"
 #include "platform_info.h"
 #include "push.h"
+#include "quit_guard.h"
 #include "root_view.h"
 #include "secure_window.h"
 
@@ -71,6 +76,7 @@ QCoro::Task<void> startUp(QQuickView *view, QQmlEngine *engine)
     Api::i().readDeviceTimeZone();
     // 5. The desktop window's size.
     DesktopWindow::setWindow(view);
+    QtAppLifecycle::system().setWindow(view);
     co_await DesktopWindow::init();
     // 6. Token and user.
     co_await Api::i().restore();
@@ -103,6 +109,11 @@ void appMain(QQuickView *view, QQmlEngine *engine, engine::BinaryMessenger *mess
     // The capture channel's host end lives behind this messenger.
     DesktopAudio::useMessenger(messenger);
     SecureWindow::setMessenger(messenger);
+    // Chunks of earlier runs are sent once their user is signed in again;
+    // a close of the window during a recording asks first.
+    ChunkQueue &queue = defaultChunkQueue();
+    followSignIn(queue, Api::i());
+    new QuitGuard(queue, Api::i(), Clock::current(), view);
     [](QQuickView *v, QQmlEngine *e) -> QCoro::Task<void> {
         try {
             co_await startUp(v, e);

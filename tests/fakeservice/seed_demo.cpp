@@ -123,10 +123,17 @@ QString seedDemo(FakeService &svc, const QString &password)
 
     // Tasks with due dates and statuses.
     const QString pimName = QStringLiteral("พิมพ์ชนก รัตนากร"), danName = QStringLiteral("Daniel Carter");
-    svc.addTask(task(QStringLiteral("เพิ่มตัวเลือกภาษาของสรุปในแผนไตรมาสหน้า"), "TODO", day(6, 10), weekly, "session", pim,
-        pimName, meName, me, 0));
+    const QJsonValue weeklyTitle = weeklyRec.value(QLatin1String("title"));
+    QJsonObject fromSession = task(QStringLiteral("เพิ่มตัวเลือกภาษาของสรุปในแผนไตรมาสหน้า"), "TODO", day(6, 10), weekly,
+        "session", pim, pimName, meName, me, 0);
+    fromSession.insert(QStringLiteral("session"), weeklyTitle);
+    svc.addTask(fromSession);
     svc.addTask(task(QStringLiteral("Build an upload success-rate dashboard"), "IN_PROGRESS", day(3, 10), weekly,
         "session", daniel, danName, meName, me, 0));
+    QJsonObject dueToday
+        = task(QStringLiteral("โทรยืนยันกำหนดส่งกับลูกค้า"), "TODO", day(0, 10), weekly, "manual", me, meName, meName, me, 1);
+    dueToday.insert(QStringLiteral("note"), QStringLiteral("ก่อนบ่ายสาม ขอเอกสารสัญญาฉบับล่าสุดด้วย"));
+    svc.addTask(dueToday);
     svc.addTask(task(QStringLiteral("ตรวจคำแปลภาษาไทยทุกหน้าจอก่อนปล่อย"), "TODO", day(1, 10), weekly, "manual", me, meName,
         meName, me, 0));
     svc.addTask(task(QStringLiteral("เตรียมคู่มือเริ่มต้นใช้งานสำหรับลูกค้า"), "DONE", day(-1, 10), weekly, "manual", pim, pimName,
@@ -179,6 +186,10 @@ QString seedDemo(FakeService &svc, const QString &password)
         {"data",
             QJsonObject{{"byName", danName}, {"eventName", sprint.value("name")}, {"eventId", id(sprint)},
                 {"eventKind", "CONVERSATION"}}}});
+
+    // A type this client does not know: worded by its key, routed by its ids.
+    svc.addNotification({{"type", "task_assigned"}, {"read", false}, {"createdAt", day(-1, 9)},
+        {"data", QJsonObject{{"byName", pimName}, {"eventName", weekly.value("name")}, {"eventId", id(weekly)}}}});
 
     svc.setStorage({{"used", 3435973837.0}, {"quota", 10737418240.0}, {"sttUsedMinutes", 412}, {"sttMinutes", 1200},
         {"audioRetentionDays", 90}});
