@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QUrlQuery>
 
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -44,8 +45,13 @@ QByteArray answerTo(const QByteArray &line)
         return "not connected";
     socket.write(line);
     QByteArray answer;
-    QTRY_VERIFY_WITH_TIMEOUT((answer += socket.readAll()).endsWith('\n'), 5000);
-    return answer;
+    const bool answered = QTest::qWaitFor(
+        [&] {
+            answer += socket.readAll();
+            return answer.endsWith('\n');
+        },
+        5000);
+    return answered ? answer : "no answer: " + answer;
 }
 
 struct Outcome {
@@ -188,9 +194,10 @@ private slots:
         QVERIFY(!app::forwardToRunningInstance({QStringLiteral("lumevro://auth?token=T")}));
     }
 
-    // accept() without a free file handle closes Qt's local server without
-    // any signal; the waiting flow must not wait for ever.
-    void serverErrorEndsTheWaitingFlow()
+    // accept() without a free file handle closes Qt's local server and
+    // removes its socket file without any signal; the server must come back
+    // so that the waiting flow still gets its callback.
+    void serverErrorListensAgain()
     {
         Outcome out;
         auto flow
@@ -210,21 +217,25 @@ private slots:
         rlimit tight = saved;
         tight.rlim_cur = rlim_t(lowestFree);
         QCOMPARE(setrlimit(RLIMIT_NOFILE, &tight), 0);
-        QTest::qWaitFor([&] { return out.done; }, 10000);
+        // The failed server closed: our connection is hung up.
+        const bool failed = QTest::qWaitFor(
+            [&] {
+                pollfd p{client, POLLIN, 0};
+                char byte;
+                return ::poll(&p, 1, 0) == 1 && ::recv(client, &byte, 1, MSG_DONTWAIT) <= 0;
+            },
+            10000);
         setrlimit(RLIMIT_NOFILE, &saved);
         close(client);
-        QVERIFY(out.done);
-        QVERIFY(!out.error.isEmpty());
-        QVERIFY(!out.error.contains(QLatin1String("CANCELED")));
-        QVERIFY(!m_auth->waiting());
+        QVERIFY(failed);
+        QVERIFY(m_auth->waiting());
 
-        // The next flow listens afresh.
-        Outcome next;
-        auto again
-            = runFlow(m_auth.get(), QUrl(QStringLiteral("https://service.example/p")), QStringLiteral("auth"), &next);
-        sendCallback(this, QStringLiteral("lumevro://auth?token=T4"));
-        QTRY_VERIFY(next.done);
-        QCOMPARE(QUrlQuery(next.url).queryItemValue(QStringLiteral("token")), QStringLiteral("T4"));
+        // The flow takes its callback from the server that listens afresh.
+        QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(QFile::decodeName(path)); }, 10000));
+        QCOMPARE(answerTo("lumevro://auth?token=T4\n"), QByteArray("ok\n"));
+        QTRY_VERIFY(out.done);
+        QVERIFY(out.error.isEmpty());
+        QCOMPARE(QUrlQuery(out.url).queryItemValue(QStringLiteral("token")), QStringLiteral("T4"));
     }
 
     void cancelEndsWithCanceled()
