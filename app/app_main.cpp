@@ -1,13 +1,14 @@
 #include "app_main.h"
 
 #include "api.h"
+#include "app_lifecycle.h"
 #include "applock.h"
 #include "desktop_audio.h"
 #include "desktop_window.h"
 #include "gallery.h"
 #include "i18n.h"
 #include "navigation.h"
-#include "onboarding_flag.h"
+#include "onboarding.h"
 #include "platform_info.h"
 #include "push.h"
 #include "root_view.h"
@@ -43,6 +44,14 @@ void initAppLibrary(QQmlEngine *engine)
 }
 
 namespace {
+// Paused while the window is minimised or hidden, resumed when it shows again.
+AppLifecycle *windowLifecycle(QWindow *window)
+{
+    static auto *lifecycle = new QtAppLifecycle(QCoreApplication::instance());
+    lifecycle->setWindow(window);
+    return lifecycle;
+}
+
 void loadRootView(QQuickView *view)
 {
     if (!view->source().isEmpty())
@@ -75,7 +84,7 @@ QCoro::Task<void> startUp(QQuickView *view, QQmlEngine *engine)
     // 6. Token and user.
     co_await Api::i().restore();
     // 7. After 6: the lock drops a PIN when no token was restored.
-    co_await AppLock::i().init();
+    co_await AppLock::i().init(windowLifecycle(view));
     // 8. Push messaging exists on phone builds only.
     if (isMobile())
         co_await Push::i().init(&navKey());
