@@ -44,14 +44,6 @@ void initAppLibrary(QQmlEngine *engine)
 }
 
 namespace {
-// Paused while the window is minimised or hidden, resumed when it shows again.
-AppLifecycle *windowLifecycle(QWindow *window)
-{
-    static auto *lifecycle = new QtAppLifecycle(QCoreApplication::instance());
-    lifecycle->setWindow(window);
-    return lifecycle;
-}
-
 void loadRootView(QQuickView *view)
 {
     if (!view->source().isEmpty())
@@ -80,11 +72,12 @@ QCoro::Task<void> startUp(QQuickView *view, QQmlEngine *engine)
     Api::i().readDeviceTimeZone();
     // 5. The desktop window's size.
     DesktopWindow::setWindow(view);
+    QtAppLifecycle::system().setWindow(view);
     co_await DesktopWindow::init();
     // 6. Token and user.
     co_await Api::i().restore();
     // 7. After 6: the lock drops a PIN when no token was restored.
-    co_await AppLock::i().init(windowLifecycle(view));
+    co_await AppLock::i().init(&AppLifecycle::current());
     // 8. Push messaging exists on phone builds only.
     if (isMobile())
         co_await Push::i().init(&navKey());

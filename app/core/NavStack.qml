@@ -12,6 +12,10 @@ StackView {
     function popPage() {
         return root.pop()
     }
+    // pop(null) leaves only the first page.
+    function popToFirstPage() {
+        return root.pop(null)
+    }
     // replace(null, ...) swaps out every page at once.
     function replaceAllPages(page, props) {
         return root.replace(null, page, props)

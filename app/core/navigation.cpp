@@ -176,6 +176,15 @@ void Navigator::pop(const QVariant &result)
     sync();
 }
 
+void Navigator::popToFirst()
+{
+    if (!m_stack || m_pages.size() < 2)
+        return;
+    QVariant ignored;
+    QMetaObject::invokeMethod(m_stack, "popToFirstPage", Q_RETURN_ARG(QVariant, ignored));
+    sync();
+}
+
 void Navigator::replaceAll(const QVariant &page, const QVariantMap &props)
 {
     callStack("replaceAllPages", page, props);

@@ -63,6 +63,9 @@ public:
     // Closes the top page, handing `result` to whoever awaits it. The first
     // page is never popped.
     Q_INVOKABLE void pop(const QVariant &result = {});
+    // Closes every page above the first one at once; each awaiting push
+    // completes with nothing.
+    Q_INVOKABLE void popToFirst();
 
     // Replaces every page with `page`: afterwards it is the only one, so no
     // back step leads anywhere.

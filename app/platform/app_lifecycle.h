@@ -1,46 +1,60 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QWindow>
 
 namespace quillory::app {
 
-// The application's life-cycle notices. On this desktop the app is paused
-// while its window is minimised or hidden (or the application is Hidden or
-// Suspended) and resumed when it shows again; focus moving to another
-// window is neither.
+// Whether the application is in the foreground. On this desktop the app
+// pauses when its window is minimised or hidden (or the application is
+// Hidden or Suspended) and resumes when it is shown again; focus moving to
+// another window is neither.
 class AppLifecycle : public QObject {
     Q_OBJECT
 
 public:
-    enum class State { Resumed, Inactive, Paused };
-    Q_ENUM(State)
-
     using QObject::QObject;
 
+    bool isResumed() const { return m_resumed; }
+
+    // The process-wide one (following the main window) unless a test
+    // replaced it with setCurrent(); setCurrent(nullptr) restores it.
+    static AppLifecycle &current();
+    static void setCurrent(AppLifecycle *lifecycle);
+
 signals:
-    void stateChanged(quillory::app::AppLifecycle::State state);
+    void paused();
+    void resumed();
+
+protected:
+    // Emits paused() or resumed() when the state changes.
+    void setResumed(bool resumed);
+
+private:
+    bool m_resumed = true;
 };
 
-// Watches one window and the application state; emits Paused and Resumed
-// only on a change between the two.
+// The Qt implementation: the application state and the main window's
+// visibility.
 class QtAppLifecycle final : public AppLifecycle {
     Q_OBJECT
 
 public:
     explicit QtAppLifecycle(QObject *parent = nullptr);
 
+    static QtAppLifecycle &system();
     void setWindow(QWindow *window);
-    bool paused() const { return m_paused; }
+
+    // What Qt reports, one notice at a time.
+    void applyAppState(Qt::ApplicationState state);
+    void applyVisibility(QWindow::Visibility visibility);
 
 private:
     void update();
 
-    QPointer<QWindow> m_window;
-    QMetaObject::Connection m_visibility;
-    bool m_paused = false;
-    bool m_wasShown = false;
+    bool m_appHidden = false;
+    bool m_windowHidden = false;
+    QMetaObject::Connection m_windowConnection;
 };
 
 } // namespace quillory::app

@@ -90,8 +90,10 @@ QCoro::Task<void> AppLock::init(AppLifecycle *lifecycle)
     if (m_lifecycle)
         disconnect(m_lifecycle, nullptr, this, nullptr);
     m_lifecycle = lifecycle;
-    if (m_lifecycle)
-        connect(m_lifecycle, &AppLifecycle::stateChanged, this, &AppLock::onLifecycle);
+    if (m_lifecycle) {
+        connect(m_lifecycle, &AppLifecycle::paused, this, &AppLock::onPaused);
+        connect(m_lifecycle, &AppLifecycle::resumed, this, &AppLock::onResumed);
+    }
     touch();
 }
 
@@ -285,16 +287,17 @@ QCoro::Task<void> AppLock::setAutolock(int minutes)
     co_return;
 }
 
-void AppLock::onLifecycle(AppLifecycle::State state)
+void AppLock::onPaused()
 {
     if (!m_storedPin || m_bioPromptOpen)
         return;
-    if (state == AppLifecycle::State::Paused) {
-        if (!m_pausedAt)
-            m_pausedAt = m_clock->monotonicMs();
-        return;
-    }
-    if (state != AppLifecycle::State::Resumed)
+    if (!m_pausedAt)
+        m_pausedAt = m_clock->monotonicMs();
+}
+
+void AppLock::onResumed()
+{
+    if (!m_storedPin || m_bioPromptOpen)
         return;
     const std::optional<qint64> since = std::exchange(m_pausedAt, std::nullopt);
     if (since && !m_locked && (m_clock->monotonicMs() - *since) / 1000 >= qint64(m_autoLockMinutes) * 60) {

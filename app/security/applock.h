@@ -94,7 +94,8 @@ signals:
     void changed();
 
 private:
-    void onLifecycle(AppLifecycle::State state);
+    void onPaused();
+    void onResumed();
     bool check(const QString &pin) const;
     void resetFails();
     void stopIdleTimer();

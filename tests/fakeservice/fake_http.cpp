@@ -103,6 +103,7 @@ FakeService::Impl::Impl(FakeService *q, const QString &host, int port)
     addShareRoutes(*this);
     addPeopleRoutes(*this);
     addMediaRoutes(*this);
+    addSearchRoute(*this);
 
     // Enough workers for many stalled requests plus normal traffic.
     svr->new_task_queue = [] { return new httplib::ThreadPool(32); };

@@ -187,6 +187,7 @@ void addMiscRoutes(FakeService::Impl &d);
 void addShareRoutes(FakeService::Impl &d);
 void addPeopleRoutes(FakeService::Impl &d);
 void addMediaRoutes(FakeService::Impl &d);
+void addSearchRoute(FakeService::Impl &d);
 
 // Shared validation helpers of the route files.
 bool hasTexts(const QJsonObject &o, std::initializer_list<const char *> keys);

@@ -1,5 +1,4 @@
-// Home dashboard, storage figures, push registration, notifications and
-// transcript search.
+// Home dashboard, storage figures, push registration and notifications.
 #include "fake_impl.h"
 
 namespace quillory::fake {
@@ -131,31 +130,6 @@ void addMiscRoutes(FakeService::Impl &d)
             return notFound();
         d.notifications.removeAt(i);
         return okEmpty();
-    });
-
-    d.route("GET", "/api/search", [](FakeService::Impl &d, Call &c) {
-        const QString q = c.req.queryValue(QStringLiteral("q")).trimmed();
-        QJsonArray items;
-        if (q.isEmpty())
-            return ok(QJsonObject{{"items", items}});
-        for (const auto &s : d.sessions) {
-            const QString sid = s.value(QLatin1String("id")).toString();
-            const QJsonObject *e = d.eventById(s.value(QLatin1String("eventId")).toString());
-            for (const auto &v : d.sessionData.value(sid).segments) {
-                const QJsonObject seg = v.toObject();
-                const QString text = seg.value(QLatin1String("text")).toString();
-                if (!text.contains(q, Qt::CaseInsensitive)
-                    && !s.value(QLatin1String("title")).toString().contains(q, Qt::CaseInsensitive))
-                    continue;
-                const int start = seg.value(QLatin1String("startSec")).toInt();
-                items.append(QJsonObject{{"title", s.value(QLatin1String("title"))},
-                    {"event", e ? e->value(QLatin1String("name")).toString() : QString()}, {"ts", ts(start)},
-                    {"snippet", text}, {"sessionId", sid}, {"startSec", start}});
-                if (items.size() >= 50)
-                    return ok(QJsonObject{{"items", items}});
-            }
-        }
-        return ok(QJsonObject{{"items", items}});
     });
 }
 

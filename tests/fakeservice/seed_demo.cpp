@@ -180,6 +180,10 @@ QString seedDemo(FakeService &svc, const QString &password)
             QJsonObject{{"byName", danName}, {"eventName", sprint.value("name")}, {"eventId", id(sprint)},
                 {"eventKind", "CONVERSATION"}}}});
 
+    // A type this client does not know: worded by its key, routed by its ids.
+    svc.addNotification({{"type", "task_assigned"}, {"read", false}, {"createdAt", day(-1, 9)},
+        {"data", QJsonObject{{"byName", pimName}, {"eventName", weekly.value("name")}, {"eventId", id(weekly)}}}});
+
     svc.setStorage({{"used", 3435973837.0}, {"quota", 10737418240.0}, {"sttUsedMinutes", 412}, {"sttMinutes", 1200},
         {"audioRetentionDays", 90}});
     return me;

@@ -47,8 +47,8 @@ int main(int argc, char *argv[])
         for (int k = 0; k < 5; ++k)
             fx.typeText(QStringLiteral("000000"));
     } else if (screen == QLatin1String("flow")) {
-        app::navKey().push(QUrl(QStringLiteral("qrc:/qt/qml/Quillory/screens/pin/PinFlowScreen.qml")),
-            {{QStringLiteral("mode"), 0}});
+        app::navKey().push(
+            QUrl(QStringLiteral("qrc:/qt/qml/Quillory/screens/pin/PinFlowScreen.qml")), {{QStringLiteral("mode"), 0}});
         QTest::qWait(600);
         fx.typeText(QStringLiteral("1234"));
     } else if (screen == QLatin1String("sheet")) {

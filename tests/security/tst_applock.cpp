@@ -13,7 +13,7 @@
 
 using namespace quillory::app;
 using quillory::test::awaitTask;
-using State = AppLifecycle::State;
+using State = quillory::test::FakeAppLifecycle::State;
 
 namespace {
 const QString kPin = QStringLiteral("123456");
@@ -388,10 +388,18 @@ private slots:
         AppLock &lock = m_fx.started();
         awaitTask(lock.setAutolock(0));
         if (why == QLatin1String("inactive")) {
+            // Another window taking the focus is no pause.
             QVERIFY(awaitTask(lock.unlockWithPin(kPin)));
-            m_fx.lifecycle->send(State::Inactive);
-            m_fx.lifecycle->send(State::Resumed);
-            QVERIFY(!lock.locked());
+            QtAppLifecycle qt;
+            awaitTask(m_fx.freshLock().init(&qt));
+            QVERIFY(awaitTask(m_fx.lock().unlockWithPin(kPin)));
+            qt.applyAppState(Qt::ApplicationInactive);
+            m_fx.clock->advance(1000);
+            qt.applyAppState(Qt::ApplicationActive);
+            QVERIFY(!m_fx.lock().locked());
+            qt.applyVisibility(QWindow::Minimized);
+            qt.applyVisibility(QWindow::Windowed);
+            QVERIFY(m_fx.lock().locked());
             return;
         }
         // A biometric prompt is open: its own window pauses and resumes us.

@@ -1,0 +1,114 @@
+// Screenshot harness of search and notifications (not a test): the home
+// tab's bell, search results and the notification page with a row being
+// swiped, over a fake service seeded with the demo account.
+//   notif-shots <out dir> <light|dark>   (run under Xvfb; QUILLORY_THEME picks the theme)
+#include "api.h"
+#include "app_main.h"
+#include "fake_service.h"
+#include "i18n.h"
+#include "navigation.h"
+#include "prefs.h"
+#include "secrets_fake.h"
+#include "support/await_task.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quillory;
+
+namespace {
+void shot(QQuickView &view, const QString &dir, const QString &name)
+{
+    QTest::qWait(700);
+    view.grabWindow().save(QDir(dir).filePath(name));
+    qInfo("saved %s", qPrintable(name));
+}
+
+QQuickItem *find(QQuickItem *root, const QString &name)
+{
+    return root->findChild<QQuickItem *>(name);
+}
+
+// Finds the first visible item whose class starts with `type` below `item`.
+QQuickItem *firstOf(QQuickItem *item, const char *type)
+{
+    if (QByteArray(item->metaObject()->className()).startsWith(type) && item->isVisible())
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = firstOf(child, type))
+            return found;
+    }
+    return nullptr;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    const QString theme = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("light");
+    QDir().mkpath(out);
+    QTemporaryDir prefs;
+    app::Prefs::useFile(prefs.filePath(QStringLiteral("prefs.ini")));
+
+    fake::FakeService service;
+    const QString user = fake::seedDemo(service, QStringLiteral("demo1234"));
+    app::Api::setInstance(std::make_unique<app::Api>(service.origin(), std::make_unique<app::FakeSecretStore>()));
+    test::awaitTask(app::Api::i().useToken(service.issueToken(user)));
+
+    QQuickView view;
+    app::initAppLibrary(view.engine());
+    app::I18n::instance().load(QStringLiteral("th"));
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(480, 760);
+    view.setSource(QUrl::fromLocalFile(QStringLiteral(SHOTS_HARNESS_QML)));
+    if (view.status() != QQuickView::Ready) {
+        qCritical() << view.errors();
+        return 1;
+    }
+    view.show();
+    QTest::qWait(1500);
+
+    const QMap<QString, QString> queries{{"th", QStringLiteral("ลูกค้า")}, {"en", QStringLiteral("upload")}};
+    for (const QString &lang : {QStringLiteral("th"), QStringLiteral("en")}) {
+        test::awaitTask(app::I18n::instance().setLang(lang));
+        const QString suffix = theme + QLatin1Char('-') + lang + QStringLiteral(".png");
+        shot(view, out, QStringLiteral("home-bell-") + suffix);
+
+        QMetaObject::invokeMethod(view.rootObject(), "openSearch");
+        QTest::qWait(600);
+        // Typed as an input method commits text (Thai included).
+        if (QQuickItem *field = find(view.contentItem(), QStringLiteral("searchField"))) {
+            QInputMethodEvent typed;
+            typed.setCommitString(queries.value(lang));
+            QCoreApplication::sendEvent(field, &typed);
+        }
+        QTest::qWait(1200);
+        shot(view, out, QStringLiteral("search-results-") + suffix);
+        app::navKey().pop();
+        QTest::qWait(500);
+
+        QQuickItem *bell = find(view.contentItem(), QStringLiteral("NotificationBell"));
+        QMetaObject::invokeMethod(bell, "clicked");
+        QTest::qWait(1200);
+        // A row half swiped, held while the picture is taken.
+        if (QQuickItem *row = firstOf(view.contentItem(), "NotificationRow")) {
+            const QPoint start = row->mapToScene(QPointF(row->width() * 0.8, row->height() / 2)).toPoint();
+            QTest::mousePress(&view, Qt::LeftButton, {}, start);
+            for (int dx = 10; dx <= 150; dx += 10)
+                QTest::mouseMove(&view, start - QPoint(dx, 0), 10);
+            shot(view, out, QStringLiteral("notifications-") + suffix);
+            QTest::mouseMove(&view, start - QPoint(5, 0), 10);
+            QTest::mouseRelease(&view, Qt::LeftButton, {}, start - QPoint(5, 0));
+        }
+        app::navKey().pop();
+        QTest::qWait(600);
+    }
+    return 0;
+}
