@@ -3,14 +3,18 @@
 #include "api.h"
 #include "app_lifecycle.h"
 #include "applock.h"
+#include "chunk_queue.h"
+#include "clock.h"
 #include "desktop_audio.h"
 #include "desktop_window.h"
 #include "gallery.h"
 #include "i18n.h"
+#include "live_recorder.h"
 #include "navigation.h"
 #include "onboarding.h"
 #include "platform_info.h"
 #include "push.h"
+#include "quit_guard.h"
 #include "root_view.h"
 #include "secure_window.h"
 
@@ -105,6 +109,11 @@ void appMain(QQuickView *view, QQmlEngine *engine, engine::BinaryMessenger *mess
     // The capture channel's host end lives behind this messenger.
     DesktopAudio::useMessenger(messenger);
     SecureWindow::setMessenger(messenger);
+    // Chunks of earlier runs are sent once their user is signed in again;
+    // a close of the window during a recording asks first.
+    ChunkQueue &queue = defaultChunkQueue();
+    followSignIn(queue, Api::i());
+    new QuitGuard(queue, Api::i(), Clock::current(), view);
     [](QQuickView *v, QQmlEngine *e) -> QCoro::Task<void> {
         try {
             co_await startUp(v, e);

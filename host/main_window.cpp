@@ -3,8 +3,11 @@
 #include "app_main.h"
 #include "capture/desktop_audio.h"
 #include "plugins.h"
+#include "quit_guard.h"
+#include "session_end.h"
 
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QScreen>
 
@@ -49,6 +52,14 @@ void MainWindow::show()
 void MainWindow::runApp()
 {
     app::appMain(&m_view, m_view.engine(), &m_messenger);
+    // The end of the desktop session stops a recording as a close of the
+    // window does, without asking.
+    onSessionEnd(this, [this] {
+        if (auto *guard = m_view.findChild<app::QuitGuard *>())
+            guard->terminate();
+        else
+            QGuiApplication::quit();
+    });
 }
 
 void MainWindow::refuseFullScreen(Qt::WindowState state)

@@ -16,6 +16,9 @@ if command -v gnome-keyring-daemon >/dev/null; then
   export GNOME_KEYRING_CONTROL
 fi
 
+# Recordings a test leaves behind never reach the user's own state folder.
+export XDG_STATE_HOME="$(mktemp -d)"
+
 if [ -x scripts/pulse-test-server.sh ]; then
   # shellcheck source=/dev/null
   source scripts/pulse-test-server.sh

@@ -1,14 +1,13 @@
 #include "live_recorder.h"
 
-#include "chunk_uploader.h"
-#include "core/temp_dir.h"
+#include "api_chunk_uploader.h"
+#include "chunk_queue.h"
+#include "method_channel.h"
 #include "platform/wake_lock.h"
 #include "recording/desktop_audio.h"
 
-#include <QDir>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QQmlEngine>
 
 #include <cmath>
 
@@ -22,18 +21,11 @@ RecorderError::RecorderError(const QString &c)
 {
 }
 
-LiveRecorder::Activity::Activity(LiveRecorder *recorder)
-    : m_recorder(recorder)
+ChunkQueue &defaultChunkQueue()
 {
-    ++recorder->m_activities;
-}
-
-LiveRecorder::Activity::~Activity()
-{
-    if (m_recorder) {
-        --m_recorder->m_activities;
-        m_recorder->maybeDeleteSelf();
-    }
+    static ApiChunkUploader uploader;
+    static ChunkQueue queue(Clock::current(), uploader, ChunkQueue::defaultRoot());
+    return queue;
 }
 
 LiveRecorder::LiveRecorder(QString sessionId, int startIdx, double startSec, QObject *parent)
@@ -47,10 +39,13 @@ LiveRecorder::LiveRecorder(QString sessionId, int startIdx, double startSec, Dep
     , m_nextIdx(startIdx)
     , m_baseSec(startSec)
     , m_clock(deps.clock ? deps.clock : &Clock::current())
-    , m_uploader(deps.uploader ? deps.uploader : &ChunkUploader::current())
+    , m_queue(deps.queue ? deps.queue : &defaultChunkQueue())
     , m_wakeLock(deps.wakeLock ? deps.wakeLock : &WakeLock::current())
-    , m_tempRoot(std::move(deps.tempRoot))
 {
+    m_queue->attach(this);
+    connect(m_queue, &ChunkQueue::changed, this, &LiveRecorder::notify);
+    connect(m_queue, &ChunkQueue::sent, this, &LiveRecorder::onSent);
+    connect(m_queue, &ChunkQueue::failed, this, &LiveRecorder::onFailed);
 }
 
 LiveRecorder::~LiveRecorder()
@@ -58,18 +53,44 @@ LiveRecorder::~LiveRecorder()
     m_clock->cancel(m_rotateTimer);
     m_clock->cancel(m_tickTimer);
     m_clock->cancel(m_levelTimer);
-    // Deleted without stop() or dispose(): nothing may keep the microphone on.
+    // Deleted with a chunk open: the host's close still reaches the queue.
+    if (!m_curPath.isEmpty())
+        closeChunkLater(m_queue, {m_sessionId, m_curIdx, m_curStart, m_curPath, m_user});
+    // Nothing may keep the microphone on.
     if (m_desktop && !m_cleanedUp)
         DesktopAudio::stop();
     if (m_wakeLockOn)
         m_wakeLock->disable();
 }
 
+void LiveRecorder::setState(State state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    notify();
+}
+
+bool LiveRecorder::paused() const
+{
+    return m_state == State::Paused || m_state >= State::Stopping;
+}
+
 double LiveRecorder::elapsed() const
 {
-    if (m_paused || !m_runStart)
+    if (paused() || !m_runStart)
         return m_baseSec;
     return m_baseSec + double(m_clock->monotonicMs() - *m_runStart) / 1000.0;
+}
+
+int LiveRecorder::pendingCount() const
+{
+    return m_queue ? m_queue->pending(m_sessionId) : 0;
+}
+
+bool LiveRecorder::flushing() const
+{
+    return m_queue && m_queue->running();
 }
 
 QVariantList LiveRecorder::levelsList() const
@@ -86,65 +107,96 @@ void LiveRecorder::notify()
     emit changed();
 }
 
+void LiveRecorder::onSent(const QString &sessionId, int idx)
+{
+    if (sessionId != m_sessionId || !m_mine.contains(idx))
+        return;
+    ++m_sentCount;
+    // "mic" stays: a chunk uploading does not mean audio is written.
+    if (m_error == QLatin1String("network"))
+        m_error.clear();
+    notify();
+}
+
+void LiveRecorder::onFailed(const QString &sessionId)
+{
+    if (sessionId != m_sessionId)
+        return;
+    m_error = QStringLiteral("network");
+    notify();
+}
+
 QCoro::Task<void> LiveRecorder::start()
 {
-    if (m_stopped || m_startTask)
+    if (m_state != State::Idle || m_startTask || m_cleaning)
         co_return;
+    setState(State::Starting);
     m_startTask = std::make_unique<QCoro::Task<void>>(startDesktop());
     co_await *m_startTask;
 }
 
 QCoro::Task<void> LiveRecorder::startDesktop()
 {
-    Activity activity(this);
     QPointer<LiveRecorder> self(this);
-    const std::optional<MicDevice> mic = co_await DesktopAudio::pickMic();
-    if (!self)
-        co_return;
-    const bool system = DesktopAudio::useSystem();
-    const std::optional<QString> code
-        = co_await DesktopAudio::start(mic ? std::optional<qint64>(mic->id) : std::nullopt, system);
-    const bool fatal = code == QLatin1String("mic_denied") || code == QLatin1String("mic");
-    if (!self) {
-        if (!fatal)
-            DesktopAudio::stop();
-        co_return;
+    try {
+        auto pick = DesktopAudio::pickMic();
+        const std::optional<MicDevice> mic = co_await std::move(pick);
+        if (!self)
+            co_return;
+        const bool system = DesktopAudio::useSystem();
+        auto begin = DesktopAudio::start(mic ? std::optional<qint64>(mic->id) : std::nullopt, system);
+        const std::optional<QString> code = co_await std::move(begin);
+        const bool fatal = code == QLatin1String("mic_denied") || code == QLatin1String("mic");
+        if (!self) {
+            if (!fatal)
+                DesktopAudio::stop();
+            co_return;
+        }
+        if (fatal)
+            throw RecorderError(*code);
+
+        m_desktop = true;
+        m_systemAudio = system && !code;
+        m_startWarning = code.value_or(QString());
+        m_inputName = mic ? mic->name : QString();
+        notify();
+
+        const QString dir = m_queue ? m_queue->sessionDir(m_sessionId) : QString();
+        if (dir.isEmpty())
+            throw RecorderError(QStringLiteral("file"));
+        m_dir = dir;
+        m_user = m_queue->user();
+        m_wakeLock->enable();
+        m_wakeLockOn = true;
+        m_levelTimer = m_clock->periodic(150, this, [this] { pollLevel(); });
+        m_tickTimer = m_clock->periodic(500, this, [this] { notify(); });
+        m_runStart = m_clock->monotonicMs();
+        auto open = startFile();
+        co_await std::move(open);
+        if (self && m_state == State::Starting)
+            setState(State::Recording);
+    } catch (...) {
+        if (self && m_state == State::Starting)
+            setState(State::Idle);
+        throw;
     }
-    if (fatal)
-        throw RecorderError(*code);
-
-    m_desktop = true;
-    m_systemAudio = system && !code;
-    m_startWarning = code.value_or(QString());
-    m_inputName = mic ? mic->name : QString();
-    notify();
-
-    const QString root = m_tempRoot.isEmpty() ? privateTempDir() : m_tempRoot;
-    const QString dir = root.isEmpty() ? QString() : root + QString::fromLatin1("/live_") + pathSafeId(m_sessionId);
-    if (dir.isEmpty() || !QDir().mkpath(dir))
-        throw RecorderError(QString::fromLatin1("file"));
-    m_dir = dir;
-    m_wakeLock->enable();
-    m_wakeLockOn = true;
-    m_levelTimer = m_clock->periodic(150, this, [this] { pollLevel(); });
-    m_tickTimer = m_clock->periodic(500, this, [this] { notify(); });
-    m_runStart = m_clock->monotonicMs();
-    co_await startFile();
 }
 
 QCoro::Task<void> LiveRecorder::pause()
 {
-    // While starting there is no chunk to close yet, and the first one would
-    // open behind the pause.
-    const bool starting = m_startTask && !m_startTask->isReady();
-    if (m_paused || m_busy || m_stopped || starting || !m_runStart)
+    if (m_state != State::Recording || m_cleaning)
         co_return;
-    Activity activity(this);
+    m_pauseTask = std::make_unique<QCoro::Task<void>>(pauseNow());
+    co_await *m_pauseTask;
+}
+
+QCoro::Task<void> LiveRecorder::pauseNow()
+{
     m_baseSec = elapsed();
-    m_paused = true;
-    notify();
+    setState(State::Paused);
     try {
-        co_await closeFile();
+        auto close = closeFile();
+        co_await std::move(close);
     } catch (const std::exception &e) {
         qCWarning(lcDesktopAudio) << "closing the chunk on pause failed:" << e.what();
     }
@@ -152,140 +204,192 @@ QCoro::Task<void> LiveRecorder::pause()
 
 QCoro::Task<void> LiveRecorder::resume()
 {
-    if (!m_paused || m_stopped)
-        co_return;
-    Activity activity(this);
     QPointer<LiveRecorder> self(this);
-    m_paused = false;
-    notify();
+    // The pause's close first, so the chunks stay in order.
+    if (m_pauseTask && !m_pauseTask->isReady())
+        co_await *m_pauseTask;
+    if (!self || m_state != State::Paused || m_cleaning)
+        co_return;
+    m_resumeTask = std::make_unique<QCoro::Task<void>>(resumeNow());
+    co_await *m_resumeTask;
+}
+
+QCoro::Task<void> LiveRecorder::resumeNow()
+{
+    QPointer<LiveRecorder> self(this);
+    setState(State::Recording);
     m_runStart = m_clock->monotonicMs();
     bool failed = false;
     try {
-        co_await startFile();
+        auto open = startFile();
+        co_await std::move(open);
     } catch (const std::exception &e) {
         qCWarning(lcDesktopAudio) << "opening a chunk on resume failed:" << e.what();
         failed = true;
     }
     if (failed && self) {
-        m_error = QString::fromLatin1("mic");
+        m_error = QStringLiteral("mic");
         notify();
     }
 }
 
 QCoro::Task<void> LiveRecorder::settle()
 {
+    // Every open and close in flight ends before stop or clean-up goes on.
     QPointer<LiveRecorder> self(this);
-    if (m_startTask && !m_startTask->isReady()) {
-        try {
-            co_await *m_startTask;
-        } catch (...) {
-            // start() reports its own failure to its caller.
+    for (auto *task : {&m_startTask, &m_rotateTask, &m_pauseTask, &m_resumeTask}) {
+        if (!self)
+            co_return;
+        if (*task && !(*task)->isReady()) {
+            try {
+                co_await **task;
+            } catch (...) {
+                // start() reports its own failure to its caller.
+            }
         }
     }
-    if (self && m_busy && m_rotateTask && !m_rotateTask->isReady())
-        co_await *m_rotateTask;
 }
 
 bool LiveRecorder::drainPending() const
 {
-    return (!m_queue.isEmpty() && !m_unauthorized) || m_flushing;
+    return m_queue && !m_queue->halted() && m_queue->pending(m_sessionId) > 0;
 }
 
-QCoro::Task<int> LiveRecorder::stop()
+QCoro::Task<int> LiveRecorder::stop(int drainPasses)
 {
-    Activity activity(this);
     QPointer<LiveRecorder> self(this);
-    m_stopped = true;
-    co_await settle();
-    if (!self)
-        co_return 0;
-    const double e = elapsed();
-    const int seconds = int(std::lround(e));
-    if (!m_paused) {
+    if (!m_stopTask) {
+        // The time is taken first: waiting for a start or a rotation adds none.
+        const double e = elapsed();
+        m_stopSeconds = int(std::lround(e));
         m_baseSec = e;
-        m_paused = true;
+        setState(State::Stopping);
+        m_stopTask = std::make_unique<QCoro::Task<void>>(runStop(drainPasses));
+    }
+    co_await *m_stopTask;
+    co_return self ? m_stopSeconds : 0;
+}
+
+QCoro::Task<void> LiveRecorder::runStop(int drainPasses)
+{
+    QPointer<LiveRecorder> self(this);
+    auto wait = settle();
+    co_await std::move(wait);
+    if (!self)
+        co_return;
+    if (!m_curPath.isEmpty()) {
         try {
-            co_await closeFile();
+            auto close = closeFile();
+            co_await std::move(close);
         } catch (const std::exception &ex) {
             qCWarning(lcDesktopAudio) << "closing the last chunk failed:" << ex.what();
         }
         if (!self)
-            co_return seconds;
+            co_return;
     }
-    notify();
+    setState(State::Draining);
     Clock *clock = m_clock;
-    for (int pass = 0; pass < 120 && drainPending(); ++pass) {
-        flush();
-        co_await clock->sleep(500);
+    for (int pass = 0; pass < drainPasses && drainPending(); ++pass) {
+        auto sleep = clock->sleep(500);
+        co_await std::move(sleep);
         if (!self)
-            co_return seconds;
+            co_return;
     }
-    co_await cleanup();
-    co_return seconds;
+    auto clean = cleanup();
+    co_await std::move(clean);
 }
 
 QCoro::Task<void> LiveRecorder::cleanup()
 {
-    m_stopped = true;
-    if (!m_cleanupTask)
-        m_cleanupTask = std::make_unique<QCoro::Task<void>>(runCleanup());
+    if (!m_cleanupTask) {
+        m_cleaning = true;
+        m_cleanupTask = std::make_unique<QCoro::Task<void>>([](LiveRecorder *rec) -> QCoro::Task<void> {
+            QPointer<LiveRecorder> self(rec);
+            auto wait = rec->settle();
+            co_await std::move(wait);
+            if (!self)
+                co_return;
+            // Disposal with a chunk open: it is closed and queued like any other.
+            if (!rec->m_curPath.isEmpty() && rec->m_state < State::Stopping) {
+                rec->m_baseSec = rec->elapsed();
+                try {
+                    auto close = rec->closeFile();
+                    co_await std::move(close);
+                } catch (const std::exception &e) {
+                    qCWarning(lcDesktopAudio) << "closing the open chunk failed:" << e.what();
+                }
+                if (!self)
+                    co_return;
+            }
+            rec->m_clock->cancel(rec->m_rotateTimer);
+            rec->m_clock->cancel(rec->m_tickTimer);
+            rec->m_clock->cancel(rec->m_levelTimer);
+            rec->m_rotateTimer = rec->m_tickTimer = rec->m_levelTimer = 0;
+            WakeLock *wakeLock = rec->m_wakeLockOn ? rec->m_wakeLock : nullptr;
+            rec->m_wakeLockOn = false;
+            const bool desktop = rec->m_desktop;
+            rec->m_cleanedUp = true;
+            rec->setState(State::Done);
+            if (desktop) {
+                auto stop = DesktopAudio::stop();
+                co_await std::move(stop);
+            }
+            // Through the local: the recorder may be gone by now.
+            if (wakeLock)
+                wakeLock->disable();
+        }(this));
+    }
     co_await *m_cleanupTask;
-}
-
-QCoro::Task<void> LiveRecorder::runCleanup()
-{
-    Activity activity(this);
-    QPointer<LiveRecorder> self(this);
-    co_await settle();
-    if (!self)
-        co_return;
-    m_clock->cancel(m_rotateTimer);
-    m_clock->cancel(m_tickTimer);
-    m_clock->cancel(m_levelTimer);
-    m_rotateTimer = m_tickTimer = m_levelTimer = 0;
-    WakeLock *wakeLock = m_wakeLockOn ? m_wakeLock : nullptr;
-    m_wakeLockOn = false;
-    const bool desktop = m_desktop;
-    m_cleanedUp = true;
-    notify();
-    if (desktop)
-        co_await DesktopAudio::stop();
-    // Through the local: the recorder may be gone by now.
-    if (wakeLock)
-        wakeLock->disable();
 }
 
 void LiveRecorder::dispose()
 {
     if (m_disposed)
         return;
-    if (!m_stopped)
-        cleanup();
     m_disposed = true;
     disconnect(this, &LiveRecorder::changed, nullptr, nullptr);
-    setParent(nullptr);
     QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
-    maybeDeleteSelf();
-}
-
-void LiveRecorder::maybeDeleteSelf()
-{
-    if (m_disposed && m_activities == 0 && !m_flushing)
-        deleteLater();
+    [](LiveRecorder *rec) -> QCoro::Task<void> {
+        QPointer<LiveRecorder> self(rec);
+        // A running stop cleans up by itself; either way the end is awaited.
+        if (rec->m_stopTask) {
+            co_await *rec->m_stopTask;
+        } else {
+            auto clean = rec->cleanup();
+            co_await std::move(clean);
+        }
+        if (self)
+            self->deleteLater();
+    }(this);
 }
 
 QCoro::Task<void> LiveRecorder::pollLevel()
 {
     QPointer<LiveRecorder> self(this);
     double v = 0.0;
-    if (!m_paused) {
+    if (!paused()) {
+        bool lost = false;
         try {
-            v = co_await DesktopAudio::level();
+            auto ask = DesktopAudio::level();
+            v = co_await std::move(ask);
+        } catch (const engine::PlatformError &e) {
+            if (e.code != QLatin1String("mic"))
+                co_return; // a failed poll changes nothing this tick
+            lost = true;
         } catch (...) {
-            co_return; // a failed poll changes nothing this tick
+            co_return;
         }
         if (!self)
             co_return;
+        if (lost) {
+            // The host lost the microphone: nothing of it is recorded now.
+            m_micLost = true;
+            m_error = QStringLiteral("mic");
+        } else if (m_micLost) {
+            m_micLost = false;
+            if (m_error == QLatin1String("mic") && !m_curPath.isEmpty())
+                m_error.clear();
+        }
     }
     m_level = v;
     m_levels.append(v);

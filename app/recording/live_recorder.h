@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chunk_queue.h"
 #include "core/clock.h"
 
 #include <QCoroTask>
@@ -16,7 +17,6 @@
 
 namespace quillory::app {
 
-class ChunkUploader;
 class WakeLock;
 
 // start() refused by the host: `code` is "mic_denied" or "mic" (or "file"
@@ -28,22 +28,24 @@ public:
 };
 
 // Records one session live on the desktop: the host captures into 30 s
-// chunk files under <private temp>/live_<session id>/c<idx>.m4a, and every
-// closed chunk over 1000 bytes is uploaded strictly in order, one at a time,
-// while recording goes on. A recorder records once; after stop() it is not
-// started again.
+// chunk files c<idx>.m4a in the session's folder of the upload queue, and
+// every closed chunk over 1000 bytes goes to that queue, which uploads them
+// strictly in order while recording goes on. A recorder records once; after
+// stop() it is not started again.
 //
-// Lifetime: the upload loop outlives stop() and dispose(). After dispose()
-// the recorder belongs to itself (parent and QML ownership are dropped) and
-// deletes itself once its loop and clean-up have ended; do not delete it.
+// Lifetime: the upload queue belongs to the app, not to the recorder. The
+// recording screen holds a QPointer and hands the recorder back with
+// dispose(): it then closes its open chunk, stops the capture and deletes
+// itself once that clean-up has ended.
 class LiveRecorder : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("A recorder comes from the recording screen's state.")
     Q_PROPERTY(QString sessionId READ sessionId CONSTANT)
+    Q_PROPERTY(State state READ state NOTIFY changed)
     // Seconds recorded, across pauses; advances with the 500 ms tick.
     Q_PROPERTY(double elapsed READ elapsed NOTIFY changed)
-    // Last polled input level, 0..1 (0 while paused).
+    // Last polled input level, 0..1 (0 while paused or without microphone).
     Q_PROPERTY(double level READ level NOTIFY changed)
     // The last (at most 120) levels, oldest first, one per 150 ms.
     Q_PROPERTY(QVariantList levels READ levelsList NOTIFY changed)
@@ -51,12 +53,12 @@ class LiveRecorder : public QObject {
     Q_PROPERTY(bool paused READ paused NOTIFY changed)
     // From stop() or clean-up on.
     Q_PROPERTY(bool stopped READ stopped NOTIFY changed)
-    // "mic" (no chunk is being written: audio is lost until pause + resume),
+    // "mic" (no chunk is being written, or the microphone is lost),
     // "network" (uploads are being retried), or empty.
     Q_PROPERTY(QString error READ error NOTIFY changed)
     // Chunks uploaded by this recorder.
     Q_PROPERTY(int sentCount READ sentCount NOTIFY changed)
-    // Chunks waiting for upload, the one being sent included.
+    // This session's chunks waiting for upload, the one being sent included.
     Q_PROPERTY(int pendingCount READ pendingCount NOTIFY changed)
     // The computer's own sound is being recorded with the microphone.
     Q_PROPERTY(bool systemAudio READ systemAudio NOTIFY changed)
@@ -66,58 +68,70 @@ class LiveRecorder : public QObject {
     Q_PROPERTY(QString inputName READ inputName NOTIFY changed)
 
 public:
+    enum class State {
+        Idle, // made, or a start that failed
+        Starting,
+        Recording, // a run is active; normally a chunk is open
+        Rotating, // closing one chunk and opening the next
+        Paused,
+        Stopping, // stop() waits for what is in flight and closes the last chunk
+        Draining, // stop() lets the queue send this session's chunks
+        Done, // capture, timers and wake lock released
+    };
+    Q_ENUM(State)
+
     // Everything the recorder talks to; null members take the process-wide
-    // defaults (Clock::current(), ChunkUploader::current(),
-    // WakeLock::current(), privateTempDir()). They must outlive the upload
-    // loop.
+    // defaults. They must outlive the recorder.
     struct Deps {
         Clock *clock = nullptr;
-        ChunkUploader *uploader = nullptr;
+        ChunkQueue *queue = nullptr;
         WakeLock *wakeLock = nullptr;
-        QString tempRoot;
     };
 
     // A new recording passes 0 and 0.0; a continued one the next free chunk
     // index and the seconds already recorded.
     LiveRecorder(QString sessionId, int startIdx, double startSec, QObject *parent = nullptr);
     LiveRecorder(QString sessionId, int startIdx, double startSec, Deps deps, QObject *parent = nullptr);
+    // Closes and queues an open chunk (the host's reply reaches the queue
+    // after the recorder is gone) and stops the capture.
     ~LiveRecorder() override;
 
     // Starts capture and opens the first chunk. Throws RecorderError when
     // the host refuses ("mic_denied", "mic"), or the host's PlatformError
     // ("file") when the first chunk cannot be opened; what start set up
-    // then stays until stop() or dispose(). No effect once stop or clean-up
-    // has begun, or when called a second time.
+    // then stays until stop() or dispose(). Only from Idle, once.
     QCoro::Task<void> start();
-    // Closes the open chunk and freezes the clock. Ignored while paused,
-    // rotating, starting or stopped.
+    // Closes the open chunk and freezes the clock. Only while recording.
     QCoro::Task<void> pause();
-    // Opens the next chunk and runs the clock again. Only while paused and
-    // not stopped. A failure sets error "mic" (never throws).
+    // Opens the next chunk and runs the clock again. Only while paused.
+    // A failure sets error "mic" (never throws).
     QCoro::Task<void> resume();
-    // Closes the last chunk, lets the queue drain (at most 120 passes of
-    // 500 ms), stops the host capture and the wake lock, and returns the
-    // whole seconds recorded. Never throws.
-    QCoro::Task<int> stop();
-    // Cleans up (without waiting) unless stop or clean-up has begun, drops
-    // every listener, and hands the object over to itself (see above).
+    // Takes the elapsed time, waits for every open or close in flight,
+    // closes the last chunk, lets the queue send this session's chunks (at
+    // most `drainPasses` passes of 500 ms), stops the host capture and the
+    // wake lock, and returns the whole seconds recorded. Never throws. A
+    // second call waits for the first and returns the same seconds.
+    QCoro::Task<int> stop(int drainPasses = 120);
+    // Cleans up (closing and queueing the open chunk) unless stop has begun,
+    // drops every listener, and deletes the recorder once that has ended.
     void dispose();
 
     QString sessionId() const { return m_sessionId; }
+    State state() const { return m_state; }
     double elapsed() const;
     double level() const { return m_level; }
     const QList<double> &levels() const { return m_levels; }
     QVariantList levelsList() const;
-    bool paused() const { return m_paused; }
-    bool stopped() const { return m_stopped; }
+    bool paused() const;
+    bool stopped() const { return m_state >= State::Stopping || m_cleaning; }
     QString error() const { return m_error; }
     int sentCount() const { return m_sentCount; }
-    int pendingCount() const { return int(m_queue.size()); }
+    int pendingCount() const;
     bool systemAudio() const { return m_systemAudio; }
     QString startWarning() const { return m_startWarning; }
     QString inputName() const { return m_inputName; }
-    // The upload loop is running.
-    bool flushing() const { return m_flushing; }
+    // The upload queue's loop is running.
+    bool flushing() const;
     // The session's chunk folder (empty before start).
     QString chunkDir() const { return m_dir; }
 
@@ -126,81 +140,87 @@ signals:
     void changed();
 
 private:
-    struct Chunk {
-        int idx = 0;
-        int start = 0;
-        QString path;
-    };
-
-    // Marks one running operation; a disposed recorder deletes itself only
-    // when none runs.
-    class Activity {
-    public:
-        explicit Activity(LiveRecorder *recorder);
-        ~Activity();
-        Activity(const Activity &) = delete;
-        Activity &operator=(const Activity &) = delete;
-
-    private:
-        QPointer<LiveRecorder> m_recorder;
-    };
-
     QCoro::Task<void> startDesktop();
     QCoro::Task<void> startFile();
+    QCoro::Task<std::optional<QueuedChunk>> closeHostFile();
     QCoro::Task<void> closeFile();
     void rotateTimerFired();
     QCoro::Task<void> rotateNow();
-    QCoro::Task<void> flush();
+    QCoro::Task<void> pauseNow();
+    QCoro::Task<void> resumeNow();
+    QCoro::Task<void> runStop(int drainPasses);
     QCoro::Task<void> pollLevel();
     QCoro::Task<void> cleanup();
-    QCoro::Task<void> runCleanup();
     QCoro::Task<void> settle();
     QString chunkPath(int idx) const;
-    QString acceptedPath(const std::optional<QString> &returned, const QString &opened) const;
     bool drainPending() const;
+    void setState(State state);
     void notify();
-    void maybeDeleteSelf();
+    void onSent(const QString &sessionId, int idx);
+    void onFailed(const QString &sessionId);
 
     QString m_sessionId;
-    QList<Chunk> m_queue;
+    State m_state = State::Idle;
     int m_nextIdx = 0;
     double m_baseSec = 0;
     std::optional<qint64> m_runStart;
     int m_curIdx = 0;
     int m_curStart = 0;
-    QString m_curPath;
+    QString m_curPath; // the open chunk, or empty
     Clock::TimerId m_rotateTimer = 0;
     Clock::TimerId m_tickTimer = 0;
     Clock::TimerId m_levelTimer = 0;
-    bool m_flushing = false;
-    bool m_stopped = false;
-    bool m_busy = false;
     QString m_dir;
-    bool m_paused = false;
+    QString m_user; // signed in when the recording started
     bool m_desktop = false;
     bool m_systemAudio = false;
     QString m_inputName;
     QString m_startWarning;
     int m_sentCount = 0;
+    QList<int> m_mine; // indices this recorder queued
     QString m_error;
+    bool m_micLost = false;
     double m_level = 0;
     QList<double> m_levels;
+    int m_stopSeconds = 0;
 
     Clock *m_clock;
-    ChunkUploader *m_uploader;
+    QPointer<ChunkQueue> m_queue;
     WakeLock *m_wakeLock;
-    QString m_tempRoot;
 
-    // The service refused with 401: the loop is not started again (a retry
-    // would sign the user out once more).
-    bool m_unauthorized = false;
     bool m_wakeLockOn = false;
+    bool m_cleaning = false; // clean-up has begun
     bool m_cleanedUp = false;
     bool m_disposed = false;
-    int m_activities = 0;
     std::unique_ptr<QCoro::Task<void>> m_startTask;
     std::unique_ptr<QCoro::Task<void>> m_rotateTask;
+    std::unique_ptr<QCoro::Task<void>> m_pauseTask;
+    std::unique_ptr<QCoro::Task<void>> m_resumeTask;
+    std::unique_ptr<QCoro::Task<void>> m_stopTask;
     std::unique_ptr<QCoro::Task<void>> m_cleanupTask;
 };
+
+// The process's upload queue until the app services own it.
+ChunkQueue &defaultChunkQueue();
+
+// A chunk the host is writing, as the queue will know it.
+struct OpenChunk {
+    QString sessionId;
+    int idx = 0;
+    int start = 0;
+    QString path;
+    QString user; // who recorded it; empty: the queue's user now
+};
+// Closes the host's open file: the chunk to queue (over 1000 bytes), or
+// none. Throws what the host's close throws.
+QCoro::Task<std::optional<QueuedChunk>> closeChunk(OpenChunk chunk);
+// Queues a closed chunk (with the queue's user when it has none); false
+// when there is none or no queue.
+bool queueChunk(ChunkQueue *queue, std::optional<QueuedChunk> chunk);
+// Both: the reply reaches the queue whether or not the recorder still
+// exists. True when the chunk was queued.
+QCoro::Task<bool> closeChunkInto(QPointer<ChunkQueue> queue, OpenChunk chunk);
+// The same without waiting; failures are logged.
+void closeChunkLater(QPointer<ChunkQueue> queue, OpenChunk chunk);
 
 } // namespace quillory::app

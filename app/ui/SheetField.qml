@@ -13,13 +13,17 @@ Control {
     property var value
     property var options: []
     property string iconName
+    // Show nothing (instead of the first option) while `value` is no option.
+    property bool blankWhenNone: false
     signal changed(var value)
 
     readonly property var values: (options || []).map(o => o.label !== undefined ? o.value : o[0])
     readonly property var labels: (options || []).map(o => String(o.label !== undefined ? o.label : o[1]))
     readonly property string shownLabel: {
         const i = values.indexOf(value)
-        return labels.length === 0 ? "" : labels[i < 0 ? 0 : i]
+        // While `options` changes, values and labels may briefly differ in length.
+        const label = labels.length === 0 || (i < 0 && blankWhenNone) ? "" : labels[i < 0 ? 0 : i]
+        return label === undefined ? "" : label
     }
 
     implicitWidth: 240

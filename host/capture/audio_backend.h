@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -42,6 +43,9 @@ public:
 struct OpenedStream {
     BackendStatus status = BackendStatus::Failed;
     std::unique_ptr<CaptureStream> stream;
+    // The server's name of the source recorded; stays valid across a server
+    // restart, where indices do not.
+    QByteArray source;
 };
 
 // The sound system behind the capture service. Everything but inputs()
@@ -61,6 +65,10 @@ public:
     // The microphone: the source with `index` when that is a real input,
     // else the default source. Fails when there is no real input.
     virtual OpenedStream openMic(std::optional<std::uint32_t> index, StreamCallbacks callbacks) = 0;
+
+    // The microphone again after the server went away: the source named so
+    // (as openMic reported it) when it is back, else the default source.
+    virtual OpenedStream reopenMic(const QByteArray &source, StreamCallbacks callbacks) = 0;
 
     // The computer's own sound: the monitor of the default sink, 48 kHz mono.
     virtual OpenedStream openMonitor(StreamCallbacks callbacks) = 0;

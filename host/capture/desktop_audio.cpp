@@ -57,14 +57,21 @@ DesktopAudio::Snapshot DesktopAudio::snapshot()
         [&] {
             s.mic = engine != nullptr;
             s.system = stream != nullptr;
-            s.timers = int(m_q->findChildren<QTimer *>().size());
+            s.timers = int(m_q->findChildren<QTimer *>().size()) - (m_reconnectTimer ? 1 : 0);
             s.fileOpen = file != nullptr;
             s.sysPending = m_mixer.sysPending();
             s.micPending = m_mixer.micPending();
             s.generation = m_generation;
+            s.micLost = m_micLost;
+            s.carried = m_carry.size();
         },
         Qt::BlockingQueuedConnection);
     return s;
+}
+
+void DesktopAudio::inputs(Result result)
+{
+    post([this, result] { result->success(inputDevices()); });
 }
 
 QVariantList DesktopAudio::inputDevices()
@@ -104,10 +111,23 @@ void DesktopAudio::openFile(const QString &filePath, Result result)
             result->error(QStringLiteral("file"), error);
             return;
         }
-        // The old file is finished without the samples still pending for it.
+        if (file) {
+            // The old file is finished without the samples still pending for it.
+            m_mixer.clearBuffers();
+        } else if (m_carrying) {
+            // The next chunk of a rotation: what was captured since the close
+            // goes in first, and the pending samples follow it.
+            if (!m_carry.empty() && !writer->write(m_carry))
+                qCWarning(lcCapture) << "samples of the rotation gap not written";
+        } else if (m_fileSinceStart) {
+            // After a pause: nothing captured during it is recorded.
+            m_mixer.clearBuffers();
+        }
+        m_carrying = false;
+        m_carry.clear();
+        m_fileSinceStart = true;
         file = std::move(writer);
         path = normalised;
-        m_mixer.clearBuffers();
         result->success();
     });
 }
@@ -120,6 +140,8 @@ void DesktopAudio::closeFile(Result result)
         path.reset();
         if (file && !file->finish())
             qCWarning(lcCapture) << "chunk file not finished cleanly";
+        m_carrying = file != nullptr;
+        m_carry.clear();
         file.reset();
         result->success(closed ? QVariant(*closed) : QVariant());
     });
@@ -127,13 +149,26 @@ void DesktopAudio::closeFile(Result result)
 
 void DesktopAudio::level(Result result)
 {
-    post([this, result] { result->success(double(m_mixer.level())); });
+    post([this, result] {
+        if (m_micLost)
+            result->error(QStringLiteral("mic"));
+        else
+            result->success(double(m_mixer.level()));
+    });
 }
 
 void DesktopAudio::teardown()
 {
     delete timer;
     timer = nullptr;
+    delete m_reconnectTimer;
+    m_reconnectTimer = nullptr;
+    m_micLost = false;
+    m_wantSystem = false;
+    m_micSource.clear();
+    m_fileSinceStart = false;
+    m_carrying = false;
+    m_carry.clear();
     ++m_generation;
     engine.reset();
     stream.reset(); // not awaited: the stream's end is of no interest
@@ -168,6 +203,9 @@ void DesktopAudio::startCapture(bool system, std::optional<std::uint32_t> mic, R
         return;
     }
     startTimer();
+    m_wantSystem = system;
+    // The first file takes what is captured before App opens it.
+    m_carrying = true;
     if (!system) {
         result->success();
         return;
@@ -188,6 +226,7 @@ BackendStatus DesktopAudio::startMic(std::optional<std::uint32_t> device)
     if (opened.status == BackendStatus::Ok && !opened.stream)
         return BackendStatus::Failed;
     engine = std::move(opened.stream);
+    m_micSource = opened.source;
     return opened.status;
 }
 
@@ -212,8 +251,8 @@ StreamCallbacks DesktopAudio::callbacksFor(Source source)
     };
     if (source == Source::System)
         callbacks.failed = [this, generation] { post([this, generation] { onSystemStopped(generation); }); };
-    // A failed microphone stream just stops delivering; the liveness rule
-    // then records the system sound alone.
+    else
+        callbacks.failed = [this, generation] { post([this, generation] { onMicLost(generation); }); };
     return callbacks;
 }
 
@@ -240,11 +279,59 @@ void DesktopAudio::onSystemStopped(std::uint64_t generation)
     stream.reset();
 }
 
+void DesktopAudio::onMicLost(std::uint64_t generation)
+{
+    if (generation != m_generation || m_micLost)
+        return;
+    qCWarning(lcCapture) << "microphone stream lost; reconnecting";
+    m_micLost = true;
+    m_mixer.clearMic();
+    m_reconnectTimer = new QTimer(m_q);
+    m_reconnectTimer->setInterval(reconnectMs);
+    QObject::connect(m_reconnectTimer, &QTimer::timeout, m_q, [this] { reconnect(); });
+    m_reconnectTimer->start();
+}
+
+void DesktopAudio::reconnect()
+{
+    // Streams of a dead server go first: the connection is made afresh.
+    engine.reset();
+    if (m_wantSystem)
+        stream.reset();
+    ++m_generation; // notices of the old streams no longer count
+    if (m_backend->connect() != BackendStatus::Ok)
+        return;
+    OpenedStream mic = m_backend->reopenMic(m_micSource, callbacksFor(Source::Mic));
+    if (mic.status != BackendStatus::Ok || !mic.stream)
+        return;
+    engine = std::move(mic.stream);
+    if (!mic.source.isEmpty())
+        m_micSource = mic.source;
+    if (m_wantSystem) {
+        OpenedStream monitor = m_backend->openMonitor(callbacksFor(Source::System));
+        if (monitor.status == BackendStatus::Ok && monitor.stream)
+            stream = std::move(monitor.stream);
+    }
+    qCInfo(lcCapture) << "microphone stream reconnected";
+    m_micLost = false;
+    delete m_reconnectTimer;
+    m_reconnectTimer = nullptr;
+}
+
 void DesktopAudio::mix(bool flush)
 {
-    const std::vector<float> frames = m_mixer.mix(flush);
-    if (!frames.empty() && file)
+    std::vector<float> frames = m_mixer.mix(flush);
+    if (frames.empty())
+        return;
+    if (file) {
         file->write(frames); // a failed write loses this step only
+    } else if (m_carrying) {
+        m_carry.insert(m_carry.end(), frames.begin(), frames.end());
+        if (m_carry.size() > carryLimit) {
+            m_carry.clear(); // no next file came: a pause
+            m_carrying = false;
+        }
+    }
 }
 
 } // namespace quillory::host

@@ -31,7 +31,12 @@ namespace quillory::host {
 // Threads: the public methods are called on the main thread. All capture
 // state belongs to the capture thread `q`; every method hands its work to
 // `q` in call order and answers from there (replies reach App queued on the
-// main thread). `inputDevices` and the reply of `stop` touch no capture state.
+// main thread), `inputs` too, so a hung sound server never stalls the
+// window. The reply of `stop` touches no capture state.
+//
+// A microphone stream that fails or goes away (a sound-server restart) makes
+// `level` answer the error "mic" until a reconnection, tried every second,
+// has opened the same source again (and the system sound, when it was on).
 class DesktopAudio {
 public:
     using Result = std::shared_ptr<engine::MethodResult>;
@@ -52,6 +57,7 @@ public:
     // The channel's method-call handler.
     void handle(const engine::MethodCall &call, Result result);
 
+    void inputs(Result result);
     QVariantList inputDevices();
     void start(bool system, std::optional<std::uint32_t> mic, Result result);
     void openFile(const QString &path, Result result);
@@ -68,10 +74,16 @@ public:
         std::size_t sysPending = 0;
         std::size_t micPending = 0;
         std::uint64_t generation = 0;
+        bool micLost = false;
+        std::size_t carried = 0; // frames mixed after a close, held for the next file
     };
     Snapshot snapshot();
 
     static constexpr double rate = 48000.0;
+    // Frames mixed after a closeFile are kept for the next openFile (the
+    // rotation's gap) up to this much; beyond it the gap is a pause.
+    static constexpr std::size_t carryLimit = 48000;
+    static constexpr int reconnectMs = 1000;
 
 private:
     enum class Source { System, Mic };
@@ -86,6 +98,8 @@ private:
     StreamCallbacks callbacksFor(Source source);
     void onSamples(Source source, std::uint64_t generation, std::vector<float> samples, int sampleRate);
     void onSystemStopped(std::uint64_t generation);
+    void onMicLost(std::uint64_t generation);
+    void reconnect();
 
     std::unique_ptr<AudioBackend> m_backend;
     QThread q;
@@ -100,6 +114,13 @@ private:
     QTimer *timer = nullptr; // child of m_q, so it lives in `q`
     // Advanced by start and stop; hand-overs from an older capture are dropped.
     std::uint64_t m_generation = 0;
+    bool m_wantSystem = false;
+    QByteArray m_micSource; // the source the microphone records, for a reconnection
+    bool m_micLost = false;
+    QTimer *m_reconnectTimer = nullptr; // child of m_q while the microphone is lost
+    bool m_fileSinceStart = false;
+    bool m_carrying = false; // a file was closed and no other opened yet
+    std::vector<float> m_carry;
 };
 
 } // namespace quillory::host

@@ -70,7 +70,7 @@ void DesktopAudio::handle(const engine::MethodCall &call, Result result)
     const QVariantMap args = argumentMap(call.arguments);
     // Names are matched exactly: "Start" is not "start".
     if (call.method == QLatin1String("inputs"))
-        result->success(inputDevices());
+        inputs(std::move(result));
     else if (call.method == QLatin1String("start"))
         start(readSystem(args), readMic(args), std::move(result));
     else if (call.method == QLatin1String("openFile"))

@@ -28,6 +28,7 @@ public:
     std::vector<float> mix(bool flush);
 
     void clearSys() { m_sysBuf.clear(); }
+    void clearMic() { m_micBuf.clear(); }
     void clearBuffers();
     void resetLevel() { m_level = 0.0f; }
 

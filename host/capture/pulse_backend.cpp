@@ -248,17 +248,32 @@ OpenedStream PulseBackend::openMic(std::optional<std::uint32_t> index, StreamCal
         if (source && source->monitor)
             source.reset(); // a monitor is no microphone: use the default input
     }
-    if (!source) {
-        const auto defaults = serverDefaults();
-        if (!defaults || defaults->source.isEmpty())
-            return {};
-        source = sourceByName(defaults->source);
-        // A machine whose only "input" is a monitor has no microphone;
-        // recording it would record the system sound twice.
-        if (!source || source->monitor)
-            return {};
-    }
+    if (!source)
+        return openDefaultMic(std::move(callbacks));
     if (source->rate <= 0)
+        return {};
+    return openStream("Microphone", source->name, source->rate, std::move(callbacks));
+}
+
+OpenedStream PulseBackend::reopenMic(const QByteArray &name, StreamCallbacks callbacks)
+{
+    if (!m_context)
+        return {};
+    std::optional<Source> source = name.isEmpty() ? std::nullopt : sourceByName(name);
+    if (!source || source->monitor || source->rate <= 0)
+        return openDefaultMic(std::move(callbacks));
+    return openStream("Microphone", source->name, source->rate, std::move(callbacks));
+}
+
+OpenedStream PulseBackend::openDefaultMic(StreamCallbacks callbacks)
+{
+    const auto defaults = serverDefaults();
+    if (!defaults || defaults->source.isEmpty())
+        return {};
+    const std::optional<Source> source = sourceByName(defaults->source);
+    // A machine whose only "input" is a monitor has no microphone;
+    // recording it would record the system sound twice.
+    if (!source || source->monitor || source->rate <= 0)
         return {};
     return openStream("Microphone", source->name, source->rate, std::move(callbacks));
 }
@@ -284,7 +299,7 @@ OpenedStream PulseBackend::openStream(const char *name, const QByteArray &source
         const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, std::uint32_t(rate), 1};
         raw = pa_stream_new(m_context, name, &spec, nullptr);
         if (!raw)
-            return {statusFromError(), nullptr};
+            return {statusFromError(), nullptr, {}};
     }
     // Owns `raw` from here on; its destructor disconnects it.
     auto stream = std::make_unique<PulseStream>(this, m_loop, raw, rate, std::move(callbacks));
@@ -299,7 +314,7 @@ OpenedStream PulseBackend::openStream(const char *name, const QByteArray &source
         const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
         if (pa_stream_connect_record(raw, source.constData(), &attr, flags) < 0) {
             const BackendStatus status = statusFromError();
-            return {status, nullptr};
+            return {status, nullptr, {}};
         }
     }
     pa_stream_state_t state = PA_STREAM_UNCONNECTED;
@@ -308,7 +323,7 @@ OpenedStream PulseBackend::openStream(const char *name, const QByteArray &source
         return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
     });
     if (state == PA_STREAM_READY)
-        return {BackendStatus::Ok, std::move(stream)};
+        return {BackendStatus::Ok, std::move(stream), source};
     BackendStatus status = BackendStatus::Failed;
     {
         Locked lock(m_loop);
@@ -316,7 +331,7 @@ OpenedStream PulseBackend::openStream(const char *name, const QByteArray &source
         qCWarning(lcCapture) << "record stream on" << source
                              << "did not start:" << pa_strerror(pa_context_errno(m_context));
     }
-    return {status, nullptr};
+    return {status, nullptr, {}};
 }
 
 } // namespace quillory::host

@@ -24,6 +24,7 @@ public:
     QList<InputDevice> inputs() override;
     BackendStatus connect() override;
     OpenedStream openMic(std::optional<std::uint32_t> index, StreamCallbacks callbacks) override;
+    OpenedStream reopenMic(const QByteArray &source, StreamCallbacks callbacks) override;
     OpenedStream openMonitor(StreamCallbacks callbacks) override;
 
     static constexpr std::chrono::seconds waitLimit{5};
@@ -45,6 +46,7 @@ private:
     std::optional<Source> sourceByIndex(std::uint32_t index);
     std::optional<Source> sourceByName(const QByteArray &name);
     std::optional<QByteArray> monitorOfSink(const QByteArray &sink);
+    OpenedStream openDefaultMic(StreamCallbacks callbacks);
     OpenedStream openStream(const char *name, const QByteArray &source, int rate, StreamCallbacks callbacks);
     BackendStatus statusFromError();
     // Polls `done` under the main-loop lock until it holds or the limit passes.

@@ -2,6 +2,9 @@
 
 #include "capture/audio_backend.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -21,15 +24,27 @@ public:
         quillory::host::StreamCallbacks mic;
         quillory::host::StreamCallbacks sys;
         std::optional<std::uint32_t> lastMicIndex;
+        QByteArray lastReopened; // the source name reopenMic was asked for
+        std::atomic<int> micReopens{0};
+        std::atomic<int> inputsCalls{0};
+        std::atomic_bool inputsOnMainThread{false};
+        std::atomic_bool holdInputs{false}; // inputs() waits while set
     };
 
-    Status connectStatus = Status::Ok;
-    Status micStatus = Status::Ok;
-    Status sysStatus = Status::Ok;
+    std::atomic<Status> connectStatus{Status::Ok};
+    std::atomic<Status> micStatus{Status::Ok};
+    std::atomic<Status> sysStatus{Status::Ok};
     QList<quillory::host::InputDevice> devices;
     std::shared_ptr<Counters> counters = std::make_shared<Counters>();
 
-    QList<quillory::host::InputDevice> inputs() override { return devices; }
+    QList<quillory::host::InputDevice> inputs() override
+    {
+        ++counters->inputsCalls;
+        counters->inputsOnMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+        while (counters->holdInputs)
+            QThread::msleep(5);
+        return devices;
+    }
     Status connect() override { return connectStatus; }
 
     quillory::host::OpenedStream openMic(
@@ -41,15 +56,28 @@ public:
             counters->lastMicIndex = index;
         }
         if (micStatus != Status::Ok)
-            return {micStatus, nullptr};
-        return {Status::Ok, std::make_unique<Stream>(counters, false, std::move(callbacks))};
+            return {micStatus, nullptr, {}};
+        return {Status::Ok, std::make_unique<Stream>(counters, false, std::move(callbacks)),
+            QByteArray("source-") + QByteArray::number(index.value_or(0))};
+    }
+
+    quillory::host::OpenedStream reopenMic(const QByteArray &source, quillory::host::StreamCallbacks callbacks) override
+    {
+        ++counters->micReopens;
+        {
+            std::lock_guard<std::mutex> lock(counters->mutex);
+            counters->lastReopened = source;
+        }
+        if (micStatus != Status::Ok)
+            return {micStatus, nullptr, {}};
+        return {Status::Ok, std::make_unique<Stream>(counters, false, std::move(callbacks)), source};
     }
 
     quillory::host::OpenedStream openMonitor(quillory::host::StreamCallbacks callbacks) override
     {
         ++counters->sysOpens;
         if (sysStatus != Status::Ok)
-            return {sysStatus, nullptr};
+            return {sysStatus, nullptr, {}};
         return {Status::Ok, std::make_unique<Stream>(counters, true, std::move(callbacks))};
     }
 

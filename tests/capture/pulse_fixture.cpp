@@ -81,8 +81,9 @@ std::vector<std::uint32_t> ourSourceOutputs()
     return sources;
 }
 
-PipeWriter::PipeWriter(const QString &fifo, int rate)
+PipeWriter::PipeWriter(const QString &fifo, int rate, bool steady)
     : m_rate(rate)
+    , m_steady(steady)
 {
     // The server holds the FIFO open, so a non-blocking open for writing succeeds.
     m_fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
@@ -116,32 +117,50 @@ void PipeWriter::run()
     using namespace std::chrono;
     const auto tick = milliseconds(10);
     auto next = steady_clock::now();
+    // Steady pace: the samples due since `base` at the real rate; the debt
+    // of a stall is paid at once, but none builds up while the FIFO is full.
+    auto base = next;
+    std::size_t sentAtBase = 0;
+    std::size_t sent = 0;
     while (!m_quit) {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (m_partial.empty() && !m_queue.empty()) {
-                const std::size_t n = std::min<std::size_t>(m_queue.size(), std::size_t(m_rate / 100));
+                std::size_t step = std::size_t(m_rate / 100);
+                if (m_steady) {
+                    const auto due = sentAtBase
+                        + std::size_t(
+                            duration_cast<microseconds>(steady_clock::now() - base).count() * m_rate / 1000000);
+                    step = due > sent ? due - sent : 0;
+                }
+                const std::size_t n = std::min<std::size_t>(m_queue.size(), step);
                 m_partial.resize(n * sizeof(float));
                 std::memcpy(m_partial.data(), m_queue.data(), m_partial.size());
                 m_queue.erase(m_queue.begin(), m_queue.begin() + std::ptrdiff_t(n));
+                sent += n;
             }
             if (!m_partial.empty()) {
                 const ssize_t wrote = ::write(m_fd, m_partial.data(), m_partial.size());
                 if (wrote > 0)
                     m_partial.erase(m_partial.begin(), m_partial.begin() + wrote);
                 // EAGAIN: the FIFO is full because nothing records; try again next tick.
+                if (wrote < 0 || !m_partial.empty()) {
+                    base = steady_clock::now();
+                    sentAtBase = sent;
+                }
             }
         }
         next += tick;
         // After a stall of this thread (a loaded machine) go on at the real
-        // pace instead of catching up in a burst.
+        // pace instead of catching up in a burst (the steady pace has paid
+        // its debt above).
         if (const auto now = steady_clock::now(); next < now - milliseconds(50))
             next = now;
         std::this_thread::sleep_until(next);
     }
 }
 
-PrivateMic::PrivateMic(int rate)
+PrivateMic::PrivateMic(int rate, bool steady)
 {
     static std::atomic_int counter{0};
     m_name = QStringLiteral("quillory_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
@@ -153,7 +172,7 @@ PrivateMic::PrivateMic(int rate)
         return;
     *m_module = m_module->trimmed();
     m_index = sourceIndex(m_name);
-    m_writer = std::make_unique<PipeWriter>(fifo, rate);
+    m_writer = std::make_unique<PipeWriter>(fifo, rate, steady);
 }
 
 PrivateMic::~PrivateMic()

@@ -30,9 +30,12 @@ std::vector<std::uint32_t> ourSourceOutputs();
 
 // Writes float32 samples into a pipe source's FIFO at the real-time pace,
 // from a thread of its own and never blocking (a full FIFO just waits).
+// `steady` keeps the real rate on average: after a stall of the writer it
+// writes what fell due at once (the pipe source passes on what the FIFO
+// holds as it comes, so it would otherwise hear less than real time).
 class PipeWriter {
 public:
-    PipeWriter(const QString &fifo, int rate);
+    PipeWriter(const QString &fifo, int rate, bool steady = false);
     ~PipeWriter();
     bool isOpen() const { return m_fd >= 0; }
     void play(const std::vector<float> &samples);
@@ -42,6 +45,7 @@ private:
     void run();
     int m_fd = -1;
     int m_rate;
+    bool m_steady;
     std::mutex m_mutex;
     std::vector<float> m_queue;
     std::vector<char> m_partial; // bytes of a write the FIFO took only in part
@@ -52,7 +56,7 @@ private:
 // A pipe-fed source of its own for one test, unloaded at the end.
 class PrivateMic {
 public:
-    explicit PrivateMic(int rate);
+    explicit PrivateMic(int rate, bool steady = false);
     ~PrivateMic();
     bool ok() const { return m_index.has_value() && m_writer && m_writer->isOpen(); }
     std::uint32_t index() const { return *m_index; }

@@ -4,6 +4,7 @@
 #include "channel_client.h"
 #include "decoded_audio.h"
 #include "fake_backend.h"
+#include "service_fixture.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,32 +21,7 @@ using Status = BackendStatus;
 class TestCaptureService : public QObject {
     Q_OBJECT
 
-    // A fresh service per test function.
-    struct Fixture {
-        std::unique_ptr<engine::BinaryMessenger> messenger = std::make_unique<engine::BinaryMessenger>();
-        engine::MethodChannel channel{messenger.get(), QStringLiteral("quillory/desktop_audio")};
-        FakeBackend *backend = nullptr; // owned by the service
-        std::shared_ptr<FakeBackend::Counters> counters;
-        std::shared_ptr<std::atomic<std::int64_t>> nowMs = std::make_shared<std::atomic<std::int64_t>>(3'600'000);
-        std::shared_ptr<DesktopAudio> service;
-
-        explicit Fixture(const std::function<void(FakeBackend &)> &setUp = {})
-        {
-            auto fake = std::make_unique<FakeBackend>();
-            if (setUp)
-                setUp(*fake);
-            backend = fake.get();
-            counters = fake->counters;
-            auto clock = [now = nowMs] { return Mixer::TimePoint() + std::chrono::milliseconds(now->load()); };
-            service = std::make_shared<DesktopAudio>(std::move(fake), clock);
-            DesktopAudio::registerWith(messenger.get(), service);
-        }
-        ChannelReply call(const QString &method, const QVariant &args = {})
-        {
-            return callChannel(channel, method, args);
-        }
-        void advance(std::chrono::milliseconds by) { *nowMs += by.count(); }
-    };
+    using Fixture = ServiceFixture;
 
 private slots:
     void startReportsWhatFailed_data()

@@ -123,10 +123,17 @@ QString seedDemo(FakeService &svc, const QString &password)
 
     // Tasks with due dates and statuses.
     const QString pimName = QStringLiteral("พิมพ์ชนก รัตนากร"), danName = QStringLiteral("Daniel Carter");
-    svc.addTask(task(QStringLiteral("เพิ่มตัวเลือกภาษาของสรุปในแผนไตรมาสหน้า"), "TODO", day(6, 10), weekly, "session", pim,
-        pimName, meName, me, 0));
+    const QJsonValue weeklyTitle = weeklyRec.value(QLatin1String("title"));
+    QJsonObject fromSession = task(QStringLiteral("เพิ่มตัวเลือกภาษาของสรุปในแผนไตรมาสหน้า"), "TODO", day(6, 10), weekly,
+        "session", pim, pimName, meName, me, 0);
+    fromSession.insert(QStringLiteral("session"), weeklyTitle);
+    svc.addTask(fromSession);
     svc.addTask(task(QStringLiteral("Build an upload success-rate dashboard"), "IN_PROGRESS", day(3, 10), weekly,
         "session", daniel, danName, meName, me, 0));
+    QJsonObject dueToday
+        = task(QStringLiteral("โทรยืนยันกำหนดส่งกับลูกค้า"), "TODO", day(0, 10), weekly, "manual", me, meName, meName, me, 1);
+    dueToday.insert(QStringLiteral("note"), QStringLiteral("ก่อนบ่ายสาม ขอเอกสารสัญญาฉบับล่าสุดด้วย"));
+    svc.addTask(dueToday);
     svc.addTask(task(QStringLiteral("ตรวจคำแปลภาษาไทยทุกหน้าจอก่อนปล่อย"), "TODO", day(1, 10), weekly, "manual", me, meName,
         meName, me, 0));
     svc.addTask(task(QStringLiteral("เตรียมคู่มือเริ่มต้นใช้งานสำหรับลูกค้า"), "DONE", day(-1, 10), weekly, "manual", pim, pimName,

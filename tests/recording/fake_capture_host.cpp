@@ -1,6 +1,7 @@
 #include "fake_capture_host.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace quillory::test {
 
@@ -82,7 +83,7 @@ void FakeCaptureHost::answer(
         if (!m_openPath.isEmpty()) {
             QFile f(m_openPath);
             if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                f.write(QByteArray(int(reply.bytes.value_or(m_closeBytes)), 'a'));
+                f.write(contentOf(m_openPath, reply.bytes.value_or(m_closeBytes)));
             value = m_openPath;
             m_openPath.clear();
         }
@@ -90,6 +91,16 @@ void FakeCaptureHost::answer(
         value = m_level;
     }
     result->success(reply.value ? *reply.value : value);
+}
+
+QByteArray FakeCaptureHost::contentOf(const QString &path, qint64 bytes)
+{
+    const QByteArray name = QFileInfo(path).fileName().toUtf8() + '|';
+    QByteArray out;
+    out.reserve(bytes);
+    while (out.size() < bytes)
+        out.append(name.left(int(bytes - out.size())));
+    return out;
 }
 
 } // namespace quillory::test

@@ -51,6 +51,8 @@ public:
     QList<Call> calls(const QString &method = {}) const;
     int count(const QString &method) const { return int(calls(method).size()); }
     QString openPath() const { return m_openPath; }
+    // What closeFile writes into the file at `path`: its name repeated.
+    static QByteArray contentOf(const QString &path, qint64 bytes);
 
 private:
     void handle(const engine::MethodCall &call, std::shared_ptr<engine::MethodResult> result);

@@ -5,6 +5,7 @@
 #include "core/prefs.h"
 #include "fake_capture_host.h"
 #include "fake_uploader.h"
+#include "recording/chunk_queue.h"
 #include "recording/desktop_audio.h"
 #include "recording/live_recorder.h"
 #include "support/await_task.h"
@@ -26,6 +27,7 @@ struct Rig {
     FakeWakeLock wake;
     QTemporaryDir tmp;
     QTemporaryDir prefsDir;
+    app::ChunkQueue queue{clock, uploader, tmp.filePath(QStringLiteral("state/recordings"))};
     std::unique_ptr<app::LiveRecorder> rec;
     qint64 t0 = clock.monotonicMs();
 
@@ -43,11 +45,15 @@ struct Rig {
     app::LiveRecorder *make(int startIdx = 0, double startSec = 0, const QString &sessionId = QStringLiteral("s1"))
     {
         rec = std::make_unique<app::LiveRecorder>(
-            sessionId, startIdx, startSec, app::LiveRecorder::Deps{&clock, &uploader, &wake, tmp.path()});
+            sessionId, startIdx, startSec, app::LiveRecorder::Deps{&clock, &queue, &wake});
         return rec.get();
     }
     qint64 now() const { return clock.monotonicMs() - t0; }
-    QString chunk(int idx) const { return tmp.path() + QStringLiteral("/live_s1/c%1.m4a").arg(idx); }
+    QString sessionDir(const QString &id = QStringLiteral("s1")) const
+    {
+        return tmp.filePath(QStringLiteral("state/recordings/") + id);
+    }
+    QString chunk(int idx) const { return sessionDir() + QStringLiteral("/c%1.m4a").arg(idx); }
     QList<qint64> callTimes(const QString &method) const
     {
         QList<qint64> out;

@@ -8,6 +8,7 @@
 #include "fake_service.h"
 #include "fake_uploader.h"
 #include "recording/api_chunk_uploader.h"
+#include "recording/chunk_queue.h"
 #include "recording/desktop_audio.h"
 #include "recording/live_recorder.h"
 #include "support/await_task.h"
@@ -140,7 +141,8 @@ private slots:
         FakeWakeLock wake;
         ApiChunkUploader uploader;
         QTemporaryDir tmp;
-        LiveRecorder rec(r.sessionId, 0, 0, {&clock, &uploader, &wake, tmp.path()});
+        ChunkQueue queue(clock, uploader, tmp.filePath(QStringLiteral("recordings")));
+        LiveRecorder rec(r.sessionId, 0, 0, {&clock, &queue, &wake});
         auto start = rec.start();
         clock.advance(0);
         QVERIFY(start.isReady());
@@ -150,7 +152,7 @@ private slots:
         QCOMPARE(rec.pendingCount(), 0);
         QCOMPARE(rec.error(), QString());
         QCOMPARE(rec.sentCount(), 0);
-        QVERIFY(QFile::exists(tmp.filePath(QStringLiteral("live_%1/c0.m4a").arg(r.sessionId))));
+        QVERIFY(QFile::exists(tmp.filePath(QStringLiteral("recordings/%1/c0.m4a").arg(r.sessionId))));
         QCOMPARE(r.svc.requests("POST", QStringLiteral("/api/sessions/*/chunks")).size(), 1);
         DesktopAudio::useMessenger(nullptr);
     }

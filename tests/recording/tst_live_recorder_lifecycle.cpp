@@ -84,7 +84,7 @@ private slots:
             QCOMPARE(e.code, code);
             QVERIFY(QString::fromUtf8(e.what()).contains(code));
         }
-        QVERIFY(!QDir(r.tmp.filePath(QStringLiteral("live_s1"))).exists());
+        QVERIFY(!QDir(r.sessionDir()).exists());
         QCOMPARE(r.clock.pendingTimers(), 0);
         QCOMPARE(r.wake.on, 0);
         QCOMPARE(r.host.count(QStringLiteral("openFile")), 0);
@@ -255,7 +255,7 @@ private slots:
     void continuedRecordingSkipsExistingChunks()
     {
         Rig r;
-        QVERIFY(QDir().mkpath(r.tmp.filePath(QStringLiteral("live_s1"))));
+        QVERIFY(QDir().mkpath(r.sessionDir()));
         QFile waiting(r.chunk(3));
         QVERIFY(waiting.open(QIODevice::WriteOnly));
         waiting.write(QByteArray(2000, 'w'));
@@ -273,11 +273,12 @@ private slots:
         r.make(0, 0, QStringLiteral("../x/y"));
         r.startOk();
         const QString path = r.openedPaths().first();
-        QCOMPARE(QFileInfo(path).dir().dirName(), QStringLiteral("live_%2E%2E%2Fx%2Fy"));
-        QCOMPARE(QFileInfo(path).dir().absolutePath(), r.tmp.filePath(QStringLiteral("live_%2E%2E%2Fx%2Fy")));
+        QCOMPARE(QFileInfo(path).dir().dirName(), QStringLiteral("%2E%2E%2Fx%2Fy"));
+        QCOMPARE(QFileInfo(path).dir().absolutePath(), r.sessionDir(QStringLiteral("%2E%2E%2Fx%2Fy")));
     }
 
-    // The upload loop outlives dispose(); the recorder frees itself after.
+    // The upload queue outlives dispose(); the recorder closes and queues its
+    // open chunk, and frees itself once that is done.
     void loopOutlivesDispose()
     {
         Rig r;
@@ -288,13 +289,72 @@ private slots:
         QPointer<LiveRecorder> rec = r.rec.release();
         rec->dispose();
         r.clock.advance(0);
+        QCOMPARE(r.host.count(QStringLiteral("closeFile")), 3);
         QCOMPARE(r.host.count(QStringLiteral("stop")), 1);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(rec);
-        QVERIFY(r.uploader.releaseOne());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!rec);
-        QCOMPARE(r.uploads(), (QList<QPair<int, int>>{{0, 0}, {1, 30}}));
+        QVERIFY(r.queue.running());
+        QVERIFY(r.uploader.releaseOne());
+        QCOMPARE(r.uploads(), (QList<QPair<int, int>>{{0, 0}, {1, 30}, {2, 60}}));
+        QCOMPARE(r.queue.size(), 0);
+    }
+
+    // A recorder deleted with a chunk open (its screen's state went away
+    // without dispose): the host's close still reaches the queue.
+    void deletingQueuesTheOpenChunk()
+    {
+        Rig r;
+        r.make();
+        r.startOk();
+        r.clock.advance(10000);
+        r.rec.reset();
+        r.clock.advance(0);
+        QCOMPARE(r.uploads(), (QList<QPair<int, int>>{{0, 0}}));
+        QCOMPARE(r.host.count(QStringLiteral("stop")), 1);
+        QCOMPARE(r.wake.off, 1);
+    }
+
+    void statesFollowTheRecording()
+    {
+        Rig r;
+        r.make();
+        QList<LiveRecorder::State> seen{r.rec->state()};
+        connect(r.rec.get(), &LiveRecorder::changed, r.rec.get(), [&] {
+            if (seen.last() != r.rec->state())
+                seen.append(r.rec->state());
+        });
+        r.startOk();
+        r.clock.advance(30000);
+        r.rec->pause();
+        r.clock.advance(1000);
+        r.rec->resume();
+        r.clock.advance(1000);
+        auto stop = r.rec->stop();
+        r.clock.advance(1000);
+        QVERIFY(stop.isReady());
+        using S = LiveRecorder::State;
+        QCOMPARE(seen,
+            (QList<S>{S::Idle, S::Starting, S::Recording, S::Rotating, S::Recording, S::Paused, S::Recording,
+                S::Stopping, S::Draining, S::Done}));
+    }
+
+    // The host lost the microphone: the level shows 0 and the problem is
+    // "mic" until the host has it again.
+    void lostMicrophoneIsAMicProblem()
+    {
+        Rig r;
+        r.make();
+        r.startOk();
+        r.clock.advance(300);
+        QCOMPARE(r.rec->level(), 0.5);
+        r.host.script(QStringLiteral("level"), Reply{.errorCode = QStringLiteral("mic")});
+        r.clock.advance(150);
+        QCOMPARE(r.rec->error(), QStringLiteral("mic"));
+        QCOMPARE(r.rec->level(), 0.0);
+        QCOMPARE(r.rec->levels().last(), 0.0);
+        r.clock.advance(150);
+        QCOMPARE(r.rec->error(), QString());
+        QCOMPARE(r.rec->level(), 0.5);
     }
 
     // What the recording screen binds to.

@@ -12,6 +12,7 @@
 #include "messenger.h"
 #include "pulse_fixture.h"
 #include "recording/api_chunk_uploader.h"
+#include "recording/chunk_queue.h"
 #include "recording/desktop_audio.h"
 #include "recording/live_recorder.h"
 #include "support/await_task.h"
@@ -21,6 +22,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 
 using namespace quillory;
 using namespace quillory::test;
@@ -47,6 +50,96 @@ public:
 private:
     QElapsedTimer m_elapsed;
 };
+
+// The known signal: five tones whose sum does not repeat within a run, so
+// that every 10 ms of it can be found again in the decoded chunks.
+constexpr double kTones[] = {311.1, 467.3, 733.7, 1051.9, 1597.3};
+
+std::vector<float> knownSignal(std::size_t count)
+{
+    std::vector<float> out(count);
+    for (std::size_t n = 0; n < count; ++n) {
+        double v = 0;
+        for (int i = 0; i < 5; ++i)
+            v += 0.1 * std::sin(2 * M_PI * kTones[i] * double(n) / 48000.0 + i);
+        out[n] = float(v);
+    }
+    return out;
+}
+
+constexpr std::size_t kBlock = 480; // 10 ms
+
+// Normalised correlation of got[j, j + kBlock) with want[t, t + kBlock).
+double match(const std::vector<float> &got, std::size_t j, const std::vector<float> &want, qint64 t)
+{
+    if (t < 0 || std::size_t(t) + kBlock > want.size() || j + kBlock > got.size())
+        return -1;
+    double gw = 0, gg = 0, ww = 0;
+    for (std::size_t i = 0; i < kBlock; ++i) {
+        const double g = got[j + i], w = want[std::size_t(t) + i];
+        gw += g * w;
+        gg += g * g;
+        ww += w * w;
+    }
+    return gg > 0 && ww > 0 ? gw / std::sqrt(gg * ww) : -1;
+}
+
+// Where in `want` the block at `j` best fits, within [from, to]: coarse
+// steps, then the samples around the best.
+std::pair<qint64, double> locate(
+    const std::vector<float> &got, std::size_t j, const std::vector<float> &want, qint64 from, qint64 to)
+{
+    qint64 best = from;
+    double bestScore = -2;
+    for (qint64 t = from; t <= to; t += 2)
+        if (const double m = match(got, j, want, t); m > bestScore)
+            bestScore = m, best = t;
+    for (qint64 t = best - 2; t <= best + 2; ++t)
+        if (const double m = match(got, j, want, t); m > bestScore)
+            bestScore = m, best = t;
+    return {best, bestScore};
+}
+
+struct Alignment {
+    qint64 firstAt = -1; // signal sample of the first recorded one
+    QList<QPair<qint64, qint64>> jumps; // (recorded sample, samples of signal skipped; < 0: repeated)
+    int unmatched = 0; // blocks that fit nowhere
+};
+
+// Walks the recorded samples 10 ms at a time and follows where they sit in
+// the signal; every change of that offset is a gap (or a repeat).
+Alignment align(const std::vector<float> &got, const std::vector<float> &want)
+{
+    Alignment a;
+    constexpr double good = 0.9;
+    qint64 offset = 0;
+    bool locked = false;
+    for (std::size_t j = 0; j + kBlock <= got.size(); j += kBlock) {
+        if (locked) {
+            const auto [t, score] = locate(got, j, want, qint64(j) + offset - 24, qint64(j) + offset + 24);
+            if (score >= good) {
+                if (std::abs(t - qint64(j) - offset) > 2)
+                    a.jumps.append({qint64(j), t - qint64(j) - offset});
+                offset = t - qint64(j);
+                continue;
+            }
+        }
+        const qint64 from = locked ? qint64(j) + offset - 24000 : 0;
+        const qint64 to = locked ? qint64(j) + offset + 6 * 48000 : 2 * 48000;
+        const auto [t, score] = locate(got, j, want, std::max<qint64>(0, from), to);
+        if (score < good) {
+            ++a.unmatched;
+            continue;
+        }
+        if (!locked)
+            a.firstAt = t - qint64(j);
+        else
+            a.jumps.append({qint64(j), t - qint64(j) - offset});
+        offset = t - qint64(j);
+        locked = true;
+    }
+    return a;
+}
 
 } // namespace
 
@@ -97,7 +190,8 @@ private slots:
         ScaledClock clock;
         FakeWakeLock wake;
         app::ApiChunkUploader uploader;
-        auto *rec = new app::LiveRecorder(sessionId, 0, 0, {&clock, &uploader, &wake, dir.path()});
+        app::ChunkQueue queue(clock, uploader, dir.filePath(QStringLiteral("recordings")));
+        auto *rec = new app::LiveRecorder(sessionId, 0, 0, {&clock, &queue, &wake});
         awaitTask(rec->start());
         QCOMPARE(rec->inputName(), micName);
         QVERIFY(!rec->systemAudio());
@@ -148,6 +242,99 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QDir(chunkDir).entryList({QStringLiteral("c*.m4a")}, QDir::Files).isEmpty(), 10000);
         QCOMPARE(wake.on, 1);
         QCOMPARE(wake.off, 1);
+
+        app::DesktopAudio::useMessenger(nullptr);
+        app::Api::setInstance(nullptr);
+    }
+
+    // 70 s of a known signal through the real host and PulseAudio, with two
+    // rotations and a pause: the service's chunks, decoded and joined, hold
+    // all of it in order, with no gap over 25 ms but the pause. Real audio
+    // takes real time: fed faster, the sound server drops seconds of it on a
+    // loaded machine.
+    void wholeSignalReachesTheService()
+    {
+        QElapsedTimer wall;
+        wall.start();
+        QTemporaryDir dir;
+        app::Prefs::useFile(dir.filePath(QStringLiteral("prefs.ini")));
+        engine::BinaryMessenger messenger;
+        host::DesktopAudio::registerWith(&messenger, std::make_shared<host::DesktopAudio>(host::makePulseBackend()));
+        app::DesktopAudio::useMessenger(&messenger);
+        PrivateMic mic(48000, true);
+        QVERIFY(mic.ok());
+        for (const auto &d : awaitTask(app::DesktopAudio::inputs()))
+            if (d.id == qint64(mic.index()))
+                app::DesktopAudio::setMicName(d.name);
+        app::DesktopAudio::setUseSystem(false);
+
+        fake::FakeService svc;
+        app::Api::setInstance(std::make_unique<app::Api>(svc.origin(), std::make_unique<app::FakeSecretStore>()));
+        awaitTask(app::Api::i().useToken(
+            svc.issueToken(svc.addUser(QStringLiteral("e2e@example.com"), QStringLiteral("secret12")))));
+        const QJsonObject event = svc.addEvent({{"name", "Weekly"}, {"kind", "MEETING"}});
+        const QString sessionId
+            = svc.addSession(event.value("id").toString(), {{"status", "RECORDING"}}).value("id").toString();
+
+        const std::vector<float> signal = knownSignal(48000 * 100);
+        mic.writer().play(signal);
+        app::Clock &clock = app::Clock::system();
+        FakeWakeLock wake;
+        app::ApiChunkUploader uploader;
+        app::ChunkQueue queue(clock, uploader, dir.filePath(QStringLiteral("recordings")));
+        app::LiveRecorder rec(sessionId, 0, 0, {&clock, &queue, &wake});
+        awaitTask(rec.start());
+        QTRY_VERIFY_WITH_TIMEOUT(rec.elapsed() >= 35.0, 60000);
+        awaitTask(rec.pause());
+        const qint64 pausedAt = clock.monotonicMs();
+        QTRY_VERIFY_WITH_TIMEOUT(clock.monotonicMs() - pausedAt >= 3000, 10000);
+        const double pauseSec = double(clock.monotonicMs() - pausedAt) / 1000.0;
+        awaitTask(rec.resume());
+        QTRY_VERIFY_WITH_TIMEOUT(rec.elapsed() >= 67.0, 60000);
+        const int seconds = awaitTask(rec.stop(), 120000);
+        QVERIFY2(seconds == 67 || seconds == 68, qPrintable(QString::number(seconds)));
+        const qint64 recordMs = wall.elapsed();
+
+        const QList<fake::UploadedChunk> chunks = svc.chunks(sessionId);
+        for (const auto &c : chunks)
+            qInfo("chunk %d: start %s, %lld bytes", c.idx, qPrintable(c.start), qlonglong(c.bytes.size()));
+        QCOMPARE(chunks.size(), 4);
+        std::vector<float> joined;
+        const int starts[] = {0, 30, 35, 65};
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(chunks[i].idx, i);
+            QVERIFY2(std::abs(chunks[i].start.toInt() - starts[i]) <= 1, qPrintable(chunks[i].start));
+            const QString copy = dir.filePath(QStringLiteral("got%1.m4a").arg(i));
+            QFile f(copy);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(chunks[i].bytes);
+            f.close();
+            const DecodedAudio audio = decodeFile(copy);
+            QVERIFY2(audio.ok, qPrintable(audio.error));
+            // Decoding pads the last frame; the container's duration is exact.
+            const auto frames = std::min(audio.samples.size(), std::size_t(std::lround(audio.duration * 48000)));
+            joined.insert(joined.end(), audio.samples.begin(), audio.samples.begin() + std::ptrdiff_t(frames));
+        }
+        QVERIFY(QDir(queue.sessionDir(sessionId)).entryList(QDir::Files).isEmpty());
+
+        const Alignment a = align(joined, signal);
+        QVERIFY(a.firstAt >= 0 && a.firstAt < 24000); // from the start of the signal
+        QVERIFY2(a.unmatched <= 8, qPrintable(QString::number(a.unmatched)));
+        int pauses = 0;
+        for (const auto &[at, skipped] : a.jumps) {
+            const double ms = double(skipped) / 48.0;
+            qInfo("jump at %.3f s of recording: %.1f ms", double(at) / 48000.0, ms);
+            if (std::abs(ms - pauseSec * 1000) < 500)
+                ++pauses;
+            else
+                QVERIFY2(std::abs(ms) <= 25.0, qPrintable(QStringLiteral("a gap of %1 ms").arg(ms)));
+        }
+        QCOMPARE(pauses, 1);
+        // How much signal the source passed on depends on the test's writer
+        // keeping pace on a loaded machine; all of it is in the chunks.
+        qInfo("%.2f s of signal recorded in %d s", double(joined.size()) / 48000.0, seconds);
+        QVERIFY(double(joined.size()) / 48000.0 > 0.9 * seconds);
+        qInfo("recorded for %lld ms; whole test %lld ms", recordMs, wall.elapsed());
 
         app::DesktopAudio::useMessenger(nullptr);
         app::Api::setInstance(nullptr);

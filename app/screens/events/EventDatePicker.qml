@@ -4,12 +4,17 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Quillory
 
-// The date picker: one month at a time between 1 January 2015 and
-// 1 January 2040, in the interface language. Closes with {year, month
-// (1-12), day} on OK; Cancel or a tap outside gives null.
+// The date picker: one month at a time between `firstDay` and `lastDay`
+// (1 January 2015 to 1 January 2040 unless given), in the interface
+// language. Closes with {year, month (1-12), day} on OK; Cancel or a tap
+// outside gives null.
 Popup {
     id: root
     property string startDay: ""
+    property string firstDay: "2015-01-01"
+    property string lastDay: "2040-01-01"
+    // The line above the chosen day; the event form's title unless given.
+    property string helpText: ""
     property var result: null
     signal finished(var result)
 
@@ -21,6 +26,12 @@ Popup {
     property int shownMonth: start.month // 1-12
     readonly property var today: EventRules.splitDay(EventRules.today())
     readonly property int shownIndex: shownYear * 12 + shownMonth - 1
+    readonly property var first: EventRules.splitDay(firstDay)
+    readonly property var last: EventRules.splitDay(lastDay)
+    readonly property int firstKey: first.year * 10000 + first.month * 100 + first.day
+    readonly property int lastKey: last.year * 10000 + last.month * 100 + last.day
+    readonly property int firstIndex: first.year * 12 + first.month - 1
+    readonly property int lastIndex: last.year * 12 + last.month - 1
 
     // Set by the opener: the window root and the theme in effect there.
     property bool dark: false
@@ -38,7 +49,7 @@ Popup {
     background: Rectangle { C.theme: root.themeName; color: C.surface; radius: 24 }
 
     function step(delta) {
-        const index = Math.max(2015 * 12, Math.min(2040 * 12, shownIndex + delta))
+        const index = Math.max(firstIndex, Math.min(lastIndex, shownIndex + delta))
         shownYear = Math.floor(index / 12)
         shownMonth = index % 12 + 1
     }
@@ -53,7 +64,7 @@ Popup {
             Layout.bottomMargin: 12
             spacing: 4
             Text {
-                text: I18n.tr("ev_date_title")
+                text: root.helpText !== "" ? root.helpText : I18n.tr("ev_date_title")
                 font.family: Theme.fontFamily
                 font.pixelSize: 13
                 font.weight: Font.DemiBold
@@ -83,14 +94,14 @@ Popup {
                 color: C.onSurface
             }
             ToolButton {
-                enabled: root.shownIndex > 2015 * 12
+                enabled: root.shownIndex > root.firstIndex
                 contentItem: Icon { name: "chevron_left"; size: 24; color: parent.enabled ? C.onSurface : C.line }
                 ToolTip.visible: hovered
                 ToolTip.text: I18n.tr("ev_prev_month")
                 onClicked: root.step(-1)
             }
             ToolButton {
-                enabled: root.shownIndex < 2040 * 12
+                enabled: root.shownIndex < root.lastIndex
                 contentItem: Icon { name: "chevron_right"; size: 24; color: parent.enabled ? C.onSurface : C.line }
                 ToolTip.visible: hovered
                 ToolTip.text: I18n.tr("ev_next_month")
@@ -131,7 +142,7 @@ Popup {
                 required property int year
                 readonly property bool inMonth: month === grid.month
                 readonly property int key: year * 10000 + (month + 1) * 100 + day
-                readonly property bool allowed: inMonth && key >= 20150101 && key <= 20400101
+                readonly property bool allowed: inMonth && key >= root.firstKey && key <= root.lastKey
                 readonly property bool chosen: year === root.selYear && month + 1 === root.selMonth && day === root.selDay
                 readonly property bool isToday: year === root.today.year && month + 1 === root.today.month
                                                 && day === root.today.day

@@ -1,0 +1,151 @@
+#include "tasks_tab_state.h"
+
+#include "api.h"
+#include "api_error.h"
+#include "event_dates.h"
+#include "i18n.h"
+#include "qml_flow.h"
+#include "task_record.h"
+#include "toast_queue.h"
+
+#include <QJsonArray>
+#include <QStringList>
+
+#include <cmath>
+
+namespace quillory::app {
+
+TasksTabState::TasksTabState(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void TasksTabState::setContext(QQuickItem *context)
+{
+    if (context == m_context)
+        return;
+    m_context = context;
+    emit contextChanged();
+}
+
+void TasksTabState::setWho(const QString &who)
+{
+    if (who == m_who)
+        return;
+    m_who = who;
+    emit whoChanged();
+}
+
+void TasksTabState::setCounts(const QVariantMap &counts)
+{
+    m_counts = counts;
+    emit countsChanged();
+}
+
+int TasksTabState::count(const char *key) const
+{
+    return m_counts.value(QLatin1String(key)).toInt();
+}
+
+bool TasksTabState::showProgress() const
+{
+    return count("all") > 0;
+}
+
+int TasksTabState::doneCount() const
+{
+    return count("DONE");
+}
+
+int TasksTabState::openCount() const
+{
+    return count("all") - count("CANCELLED");
+}
+
+double TasksTabState::fraction() const
+{
+    // Every task cancelled: divide by 1, so the figure reads 0%.
+    const int all = count("all");
+    const int cancelled = count("CANCELLED");
+    const int x = all == cancelled ? 1 : all - cancelled;
+    return double(count("DONE")) / x;
+}
+
+QString TasksTabState::percentText() const
+{
+    return QString::number(qint64(std::round(fraction() * 100))) + u'%';
+}
+
+TaskDialogs &TasksTabState::dialogs()
+{
+    if (!m_dialogs)
+        m_dialogs = std::make_shared<KitTaskDialogs>(m_context.data());
+    return *m_dialogs;
+}
+
+void TasksTabState::reload()
+{
+    ++m_reloadCount;
+    emit reloadCountChanged();
+}
+
+QCoro::Task<> TasksTabState::newTasks()
+{
+    QPointer<TasksTabState> self(this);
+    QJsonArray events;
+    try {
+        events = co_await Api::i().events();
+    } catch (const std::exception &e) {
+        if (self)
+            toast(errText(e), true);
+        co_return;
+    }
+    if (!self)
+        co_return;
+    // A viewer cannot add tasks to an event: such events are no target.
+    QList<QJsonObject> targets;
+    for (const QJsonValue &v : events) {
+        const QJsonObject e = v.toObject();
+        if (e.value(QLatin1String("access")).toString() != QLatin1String("viewer"))
+            targets << e;
+    }
+    QString eventId;
+    if (targets.size() == 1) {
+        eventId = textOf(targets.first().value(QLatin1String("id")));
+    } else if (targets.isEmpty()) {
+        const auto saved = co_await dialogs().newEvent();
+        if (!self || !saved)
+            co_return;
+        eventId = saved->value(QStringLiteral("id")).toString();
+    } else {
+        QVariantList options;
+        for (const QJsonObject &e : targets.mid(0, kPickLimit)) {
+            QStringList label;
+            const QString name = textOf(e.value(QLatin1String("name")));
+            const QString date = fmtDate(e.value(QLatin1String("date")).toVariant());
+            for (const QString &part : {name, date})
+                if (!part.isEmpty())
+                    label << part;
+            options << QVariantMap{{QStringLiteral("value"), textOf(e.value(QLatin1String("id")))},
+                {QStringLiteral("label"), label.join(QStringLiteral(" · "))}};
+        }
+        const auto picked = co_await dialogs().pick(options, app::tr(QStringLiteral("pick_event")), QVariant());
+        if (!self || !picked)
+            co_return;
+        eventId = picked->toString();
+    }
+    if (eventId.isEmpty())
+        co_return;
+    const auto made = co_await dialogs().createTasks(eventId);
+    if (!self || !made)
+        co_return;
+    toast(app::tr(QStringLiteral("tasks_created"), {{QStringLiteral("n"), *made}}));
+    reload();
+}
+
+QCoro::QmlTask TasksTabState::newTask()
+{
+    return qmlFlow(this, &TasksTabState::newTasks);
+}
+
+} // namespace quillory::app

@@ -1,0 +1,28 @@
+#include "task_rules.h"
+
+#include "task_details.h"
+
+namespace quillory::app {
+
+QString TaskRules::limitedEdit(const QString &before, const QString &after, int max) const
+{
+    return TaskDetails::limitedEdit(before, after, max);
+}
+
+QVariantList TaskRules::statusOptions(const QString &) const
+{
+    return TaskDetails::statusOptions();
+}
+
+QString TaskRules::statusTone(const QString &status) const
+{
+    if (status == QLatin1String("IN_PROGRESS"))
+        return QStringLiteral("info");
+    if (status == QLatin1String("DONE"))
+        return QStringLiteral("accent");
+    if (status == QLatin1String("CANCELLED"))
+        return QStringLiteral("live");
+    return QStringLiteral("muted");
+}
+
+} // namespace quillory::app

@@ -1,0 +1,168 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quillory
+
+// One task of the list: title, note, status and due pills, details, and
+// (unless read-only) edit and delete buttons; a tap edits.
+Card {
+    id: root
+    required property int index
+    required property string text
+    required property string note
+    required property string status
+    required property bool closed
+    required property var dueAt
+    required property string assignee
+    required property string creator
+    required property string createdAt
+    required property string event
+    required property string eventId
+    required property string eventKind
+    required property string sourceIcon
+    required property string sourceKey
+    required property string sourceText
+    property bool showEvent: false
+    property bool readOnly: false
+    property bool showCreator: false
+    signal editRequested()
+    signal deleteRequested()
+
+    readonly property string tone: TaskRules.statusTone(status)
+
+    TapHandler {
+        enabled: !root.readOnly
+        onTapped: root.editRequested()
+    }
+
+    RowLayout {
+        width: parent.width
+        spacing: 4
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignTop
+            spacing: 0
+
+            Label {
+                objectName: "taskTitle"
+                Layout.fillWidth: true
+                text: root.text
+                textFormat: Text.PlainText
+                font.family: Theme.fontFamily
+                font.pixelSize: 15
+                font.weight: Font.DemiBold
+                font.strikeout: root.closed
+                lineHeight: 1.4
+                color: root.closed ? C.muted : C.onSurface
+                wrapMode: Text.Wrap
+            }
+            Label {
+                Layout.fillWidth: true
+                Layout.topMargin: 2
+                visible: root.note !== ""
+                text: root.note
+                textFormat: Text.PlainText
+                font.family: Theme.fontFamily
+                font.pixelSize: 13
+                color: C.muted
+                wrapMode: Text.Wrap
+            }
+
+            Flow {
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                spacing: 6
+                Rectangle {
+                    objectName: "statusPill"
+                    readonly property alias label: statusLabel.text
+                    implicitWidth: statusLabel.implicitWidth + 16
+                    implicitHeight: statusLabel.implicitHeight + 6
+                    radius: 20
+                    color: root.tone === "info" ? C.infoSoft : root.tone === "accent" ? C.accentSoft
+                         : root.tone === "live" ? C.liveSoft : C.sunk
+                    Label {
+                        id: statusLabel
+                        anchors.centerIn: parent
+                        text: I18n.tr("task_status_" + root.status)
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 12
+                        font.weight: Font.DemiBold
+                        color: root.tone === "info" ? C.info : root.tone === "accent" ? C.accent
+                             : root.tone === "live" ? C.live : C.muted
+                    }
+                }
+                DueBadge {
+                    objectName: "dueBadge"
+                    dueAt: root.dueAt
+                    closed: root.closed
+                }
+                RowLayout {
+                    visible: root.assignee !== ""
+                    spacing: 3
+                    height: implicitHeight
+                    Icon { name: "how_to_reg"; size: 14; color: C.muted }
+                    Label {
+                        text: root.assignee
+                        textFormat: Text.PlainText
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 13
+                        color: C.muted
+                    }
+                }
+            }
+
+            Flow {
+                Layout.fillWidth: true
+                Layout.topMargin: 6
+                spacing: 12
+                TaskDetail {
+                    visible: root.showEvent && root.event !== ""
+                    icon: "event"
+                    text: root.event
+                    accent: true
+                    maxWidth: parent.width
+                    onActivated: Events.openEvent(root, {id: root.eventId, name: root.event, kind: root.eventKind})
+                }
+                TaskDetail {
+                    icon: root.sourceIcon
+                    text: root.sourceKey !== "" ? I18n.tr(root.sourceKey) : root.sourceText
+                    maxWidth: parent.width
+                }
+                TaskDetail {
+                    visible: root.showCreator && root.creator !== ""
+                    icon: "person_outline"
+                    text: I18n.tr("by_n", {n: root.creator})
+                    maxWidth: parent.width
+                }
+                TaskDetail {
+                    icon: "schedule"
+                    text: EventRules.fmtDate(root.createdAt, I18n.lang)
+                    maxWidth: parent.width
+                }
+            }
+        }
+
+        ColumnLayout {
+            Layout.alignment: Qt.AlignTop
+            visible: !root.readOnly
+            spacing: 0
+            ToolButton {
+                objectName: "editTask"
+                contentItem: Icon { name: "edit"; size: 19; color: C.muted }
+                ToolTip.visible: hovered
+                ToolTip.text: I18n.tr("edit_task")
+                Accessible.name: I18n.tr("edit_task")
+                onClicked: root.editRequested()
+            }
+            ToolButton {
+                objectName: "deleteTask"
+                contentItem: Icon { name: "delete_outline"; size: 19; color: C.muted }
+                ToolTip.visible: hovered
+                ToolTip.text: I18n.tr("delete_task")
+                Accessible.name: I18n.tr("delete_task")
+                onClicked: root.deleteRequested()
+            }
+        }
+    }
+}

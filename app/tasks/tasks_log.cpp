@@ -1,0 +1,3 @@
+#include "tasks_log.h"
+
+Q_LOGGING_CATEGORY(lcTasks, "quillory.tasks")

@@ -1,0 +1,388 @@
+// What reaches the service, and what stays on disk, whatever happens around
+// a recording: the window closing, the screen going away, a stop after a
+// pause or during a rotation, a killed program, an hour-long outage, a bad
+// chunk file, a refusal and a sign-out. The recorder and its queue run on
+// the fake clock against the fake capture host, and the chunks go over real
+// HTTP to the fake service.
+#include "app_main.h"
+#include "core/api.h"
+#include "core/i18n.h"
+#include "core/prefs.h"
+#include "core/secrets_fake.h"
+#include "fake_capture_host.h"
+#include "fake_service.h"
+#include "fake_uploader.h"
+#include "recording/api_chunk_uploader.h"
+#include "recording/chunk_queue.h"
+#include "recording/desktop_audio.h"
+#include "recording/live_recorder.h"
+#include "recording/quit_guard.h"
+#include "support/await_task.h"
+
+#include <QDir>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quillory;
+using namespace quillory::app;
+using namespace quillory::test;
+
+namespace {
+
+constexpr int kNetWait = 15000;
+
+struct World {
+    FakeClock clock;
+    fake::FakeService svc;
+    QTemporaryDir dir;
+    engine::BinaryMessenger messenger;
+    FakeCaptureHost host{&messenger, &clock};
+    FakeWakeLock wake;
+    QString userId;
+    QString sessionId;
+    std::unique_ptr<ApiChunkUploader> uploader;
+    std::unique_ptr<ChunkQueue> queue;
+    QPointer<LiveRecorder> rec;
+
+    World()
+    {
+        Prefs::useFile(dir.filePath(QStringLiteral("prefs.ini")));
+        Api::setInstance(std::make_unique<Api>(svc.origin(), std::make_unique<FakeSecretStore>()));
+        userId = svc.addUser(QStringLiteral("ann@example.com"), QStringLiteral("secret12"));
+        awaitTask(Api::i().useToken(svc.issueToken(userId)));
+        const QJsonObject event = svc.addEvent({{"name", "Weekly"}, {"kind", "MEETING"}});
+        sessionId = svc.addSession(event.value("id").toString(), {{"status", "RECORDING"}}).value("id").toString();
+        DesktopAudio::useMessenger(&messenger);
+        uploader = std::make_unique<ApiChunkUploader>(&Api::i());
+        restart();
+    }
+    ~World()
+    {
+        delete rec.data();
+        queue.reset();
+        DesktopAudio::useMessenger(nullptr);
+        Api::setInstance(nullptr);
+    }
+
+    // A program start: a fresh queue over the same folder, following sign-in.
+    void restart()
+    {
+        queue = std::make_unique<ChunkQueue>(clock, *uploader, dir.filePath(QStringLiteral("state/recordings")));
+        followSignIn(*queue, Api::i());
+    }
+    LiveRecorder *record()
+    {
+        rec = new LiveRecorder(sessionId, 0, 0, {&clock, queue.get(), &wake});
+        auto start = rec->start();
+        clock.advance(0);
+        if (!start.isReady())
+            qFatal("the recorder did not start");
+        awaitTask(std::move(start));
+        return rec;
+    }
+    QString sessionDir() const { return dir.filePath(QStringLiteral("state/recordings/") + sessionId); }
+    QStringList filesLeft() const { return QDir(sessionDir()).entryList(QDir::Files, QDir::Name); }
+    // "idx:start" of every chunk the service received, in arrival order; the
+    // bytes must be those the host wrote.
+    QString received() const
+    {
+        QStringList out;
+        for (const fake::UploadedChunk &c : svc.chunks(sessionId)) {
+            if (c.bytes != FakeCaptureHost::contentOf(QStringLiteral("c%1.m4a").arg(c.idx), 50000))
+                out.append(QStringLiteral("bad bytes"));
+            out.append(QStringLiteral("%1:%2").arg(c.idx).arg(c.start));
+        }
+        return out.join(QLatin1Char(' '));
+    }
+    int chunkRequests() const { return int(svc.requests("POST", QStringLiteral("/api/sessions/*/chunks")).size()); }
+    void networkDown() { svc.script("POST", QStringLiteral("/api/sessions/*/chunks"), fake::Step::cutUpload()); }
+    // Advances virtual time in `stepMs` steps, waiting after each for the
+    // queue to finish what the network was doing.
+    void advanceIdle(qint64 ms, qint64 stepMs = 500)
+    {
+        for (qint64 done = 0; done < ms; done += stepMs) {
+            clock.advance(std::min(stepMs, ms - done));
+            idle();
+        }
+    }
+    // The queue is empty, or waits for the clock (a retry) or a sign-in.
+    void idle() { QTRY_VERIFY_WITH_TIMEOUT(!queue->running() || queue->retrying(), kNetWait); }
+    // The network is back: retries go on until the queue is empty (the
+    // fake service also cuts resends that follow a cut at once).
+    void untilSent()
+    {
+        svc.clearScripts();
+        for (int i = 0; i < 200 && queue->size() > 0; ++i) {
+            idle();
+            clock.advance(500);
+        }
+        idle();
+    }
+    qint64 finishedSeconds() const
+    {
+        const auto finishes = svc.requests("POST", QStringLiteral("/api/sessions/*/finish"));
+        return finishes.isEmpty() ? -1 : finishes.last().json().value("durationSec").toInteger(-1);
+    }
+};
+
+} // namespace
+
+class TestRecorderTable : public QObject {
+    Q_OBJECT
+
+    // Runs virtual time until `task` is ready, letting HTTP replies in.
+    template <typename T> static void runUntilReady(World &w, QCoro::Task<T> &task)
+    {
+        for (int i = 0; i < 5000 && !task.isReady(); ++i) {
+            w.idle();
+            w.clock.advance(100);
+        }
+        QVERIFY(task.isReady());
+    }
+
+    void closeWindowMidChunk(World &w)
+    {
+        QQuickView view;
+        initAppLibrary(view.engine());
+        view.resize(480, 800);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto *guard = new QuitGuard(*w.queue, Api::i(), w.clock, &view);
+        w.record();
+        w.advanceIdle(45000);
+        QVERIFY(guard->busy());
+        view.close();
+        QVERIFY(view.isVisible()); // asked first
+        QObject *dialog = nullptr;
+        QTRY_VERIFY((dialog = view.contentItem()->findChild<QObject *>(QStringLiteral("confirmDialog"))));
+        QSignalSpy finished(guard, &QuitGuard::finished);
+        QMetaObject::invokeMethod(dialog->findChild<QObject *>(QStringLiteral("confirmButton")), "clicked");
+        QTRY_VERIFY(w.rec->stopped());
+        for (int i = 0; i < 5000 && finished.isEmpty(); ++i) {
+            w.idle();
+            QTest::qWait(1); // the finish request
+            w.clock.advance(100);
+        }
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(!view.isVisible());
+        QCOMPARE(w.finishedSeconds(), 45);
+        QCOMPARE(w.host.count(QStringLiteral("stop")), 1);
+    }
+
+    // Logout or shutdown: the same stop path, without asking.
+    void sessionEndMidChunk(World &w)
+    {
+        QuitGuard guard(*w.queue, Api::i(), w.clock, nullptr);
+        w.record();
+        w.advanceIdle(45000);
+        QSignalSpy finished(&guard, &QuitGuard::finished);
+        const qint64 endAt = w.clock.monotonicMs();
+        guard.terminate();
+        QVERIFY(w.rec->stopped());
+        for (int i = 0; i < 100 && finished.isEmpty(); ++i) {
+            w.idle();
+            QTest::qWait(1); // the finish request
+            w.clock.advance(100);
+        }
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(w.clock.monotonicMs() - endAt <= QuitGuard::terminateLimitMs);
+        QCOMPARE(w.finishedSeconds(), 45);
+    }
+
+    void disposeMidChunk(World &w)
+    {
+        w.record();
+        w.advanceIdle(45000);
+        w.rec->dispose();
+        w.clock.advance(0);
+        w.idle();
+        QTRY_VERIFY(!w.rec);
+        QCOMPARE(w.host.count(QStringLiteral("stop")), 1);
+    }
+
+    void stopAfterPause(World &w)
+    {
+        w.record();
+        w.advanceIdle(40000);
+        w.host.script(QStringLiteral("closeFile"), FakeCaptureHost::Reply{.hold = true});
+        auto pause = w.rec->pause();
+        w.clock.advance(0);
+        auto stop = w.rec->stop();
+        w.advanceIdle(2000);
+        QVERIFY(!stop.isReady()); // waits for the pause's close
+        QVERIFY(w.host.releaseOne());
+        runUntilReady(w, stop);
+        // The last chunk was sent before stop returned.
+        QCOMPARE(w.svc.chunks(w.sessionId).size(), 2);
+        QCOMPARE(awaitTask(std::move(stop)), 40);
+    }
+
+    void stopDuringRotation(World &w)
+    {
+        w.record();
+        w.advanceIdle(29000);
+        w.host.script(QStringLiteral("closeFile"), FakeCaptureHost::Reply{.hold = true});
+        w.advanceIdle(1000);
+        QCOMPARE(w.host.heldCount(), 1);
+        w.clock.advance(700);
+        auto stop = w.rec->stop();
+        w.advanceIdle(1000);
+        QVERIFY(w.host.releaseOne());
+        runUntilReady(w, stop);
+        QCOMPARE(awaitTask(std::move(stop)), 31); // read before the wait
+        QCOMPARE(w.host.count(QStringLiteral("openFile")), 1);
+    }
+
+    void killAfterTwoChunksThenRestart(World &w)
+    {
+        for (int i = 0; i < 100; ++i)
+            w.networkDown();
+        w.record();
+        w.advanceIdle(61000);
+        QCOMPARE(w.queue->size(), 2);
+        const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        for (const QString &folder : {w.sessionDir(), w.queue->root(), QFileInfo(w.queue->root()).absolutePath()})
+            QVERIFY2(!(QFileInfo(folder).permissions() & others), qPrintable(folder)); // owner-only
+        // Killed: nothing the program does reaches the host any more, so c2
+        // is never closed.
+        DesktopAudio::useMessenger(nullptr);
+        delete w.rec.data();
+        w.clock.advance(0);
+        w.restart();
+        w.untilSent();
+    }
+
+    void networkDownTenMinutes(World &w)
+    {
+        w.svc.setMaxLoggedBody(0);
+        for (int i = 0; i < 1000; ++i)
+            w.networkDown();
+        w.record();
+        QSignalSpy failed(w.queue.get(), &ChunkQueue::failed);
+        w.advanceIdle(30000);
+        // Ten virtual minutes of failures, one attempt every 4 s.
+        for (int t = 0; t < 600000; t += 4000) {
+            QTRY_VERIFY_WITH_TIMEOUT(failed.size() > t / 4000, kNetWait);
+            w.clock.advance(4000);
+        }
+        QCOMPARE(w.rec->error(), QStringLiteral("network"));
+        QCOMPARE(w.svc.chunks(w.sessionId).size(), 0);
+        w.untilSent();
+        auto stop = w.rec->stop();
+        runUntilReady(w, stop);
+        QCOMPARE(w.rec->error(), QString());
+        QCOMPARE(w.rec->sentCount(), 22);
+    }
+
+    void deletedChunkInTheMiddle(World &w)
+    {
+        for (int i = 0; i < 100; ++i)
+            w.networkDown();
+        w.record();
+        w.advanceIdle(91000, 1000);
+        QCOMPARE(w.queue->size(), 3);
+        QVERIFY(QFile::remove(w.sessionDir() + QStringLiteral("/c1.m4a")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("chunk 1 .*cannot be read")));
+        w.untilSent();
+        QCOMPARE(w.queue->size(), 0);
+        QCOMPARE(w.rec->error(), QString());
+        auto stop = w.rec->stop();
+        runUntilReady(w, stop);
+    }
+
+    void notRecordingReply(World &w)
+    {
+        w.record();
+        w.advanceIdle(31000);
+        w.svc.setSessionFields(w.sessionId, {{"status", "DONE"}});
+        w.advanceIdle(30000);
+        QCOMPARE(w.queue->size(), 0);
+        // Chunks of this run stay where they are (c2 is open).
+        QCOMPARE(w.filesLeft(), (QStringList{"c1.json", "c1.m4a", "c2.m4a"}));
+        auto stop = w.rec->stop();
+        runUntilReady(w, stop);
+        // At the next start they are tried again and, refused, removed.
+        delete w.rec.data();
+        w.restart();
+        w.idle();
+        // c0; c1 and c2 refused; then c1 refused again, which ends c2 too.
+        QCOMPARE(w.chunkRequests(), 4);
+    }
+
+    void unauthorized(World &w)
+    {
+        w.record();
+        w.advanceIdle(31000);
+        w.svc.revokeToken(Api::i().token());
+        w.advanceIdle(30000);
+        QVERIFY(!Api::i().signedIn());
+        QCOMPARE(w.filesLeft(), (QStringList{"c1.json", "c1.m4a", "c2.m4a"}));
+        w.advanceIdle(8000);
+        QCOMPARE(w.chunkRequests(), 2); // not asked again while signed out
+        // The same user signs in again: the chunk goes.
+        awaitTask(Api::i().useToken(w.svc.issueToken(w.userId)));
+        w.idle();
+        auto stop = w.rec->stop();
+        runUntilReady(w, stop);
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(I18n::instance().load(QStringLiteral("en"))); }
+
+    void chunksReceivedAndFilesLeft_data()
+    {
+        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<QString>("received");
+        QTest::addColumn<QStringList>("filesLeft");
+        QTest::newRow("close window mid-chunk") << "close"
+                                                << "0:0 1:30" << QStringList();
+        QTest::newRow("dispose mid-chunk") << "dispose"
+                                           << "0:0 1:30" << QStringList();
+        QTest::newRow("stop after pause") << "pause"
+                                          << "0:0 1:30" << QStringList();
+        QTest::newRow("stop during a rotation") << "rotation"
+                                                << "0:0" << QStringList();
+        // The chunk open at the kill was never closed by the host: it stays.
+        QTest::newRow("kill after two chunks, restart") << "kill"
+                                                        << "0:0 1:30" << QStringList{QStringLiteral("c2.m4a")};
+        QString all;
+        for (int i = 0; i <= 21; ++i)
+            all += QStringLiteral("%1%2:%3").arg(i ? " " : "").arg(i).arg(i * 30);
+        QTest::newRow("network down 10 virtual minutes") << "outage" << all << QStringList();
+        QTest::newRow("deleted chunk file mid-queue") << "deleted"
+                                                      << "0:0 2:60 3:90" << QStringList();
+        QTest::newRow("not_recording reply") << "refused"
+                                             << "0:0" << QStringList();
+        QTest::newRow("401 then sign-in again") << "401"
+                                                << "0:0 1:30 2:60" << QStringList();
+    }
+
+    void chunksReceivedAndFilesLeft()
+    {
+        QFETCH(QString, scenario);
+        QFETCH(QString, received);
+        QFETCH(QStringList, filesLeft);
+        using Scenario = void (TestRecorderTable::*)(World &);
+        const QHash<QString, Scenario> scenarios{{"close", &TestRecorderTable::closeWindowMidChunk},
+            {"session end", &TestRecorderTable::sessionEndMidChunk}, {"dispose", &TestRecorderTable::disposeMidChunk},
+            {"pause", &TestRecorderTable::stopAfterPause}, {"rotation", &TestRecorderTable::stopDuringRotation},
+            {"kill", &TestRecorderTable::killAfterTwoChunksThenRestart},
+            {"outage", &TestRecorderTable::networkDownTenMinutes},
+            {"deleted", &TestRecorderTable::deletedChunkInTheMiddle},
+            {"refused", &TestRecorderTable::notRecordingReply}, {"401", &TestRecorderTable::unauthorized}};
+        World w;
+        (this->*scenarios.value(scenario))(w);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(w.received(), received);
+        QCOMPARE(w.filesLeft(), filesLeft);
+    }
+};
+
+QTEST_MAIN(TestRecorderTable)
+#include "tst_recorder_table.moc"
