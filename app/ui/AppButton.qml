@@ -8,7 +8,8 @@ Button {
     id: root
     property bool outlined: false
     property color tint: C.accent
-    property color onTint: C.scheme.onPrimary
+    // The label on a filled button (a name starting with "on" would read as a signal handler).
+    property color labelColor: C.scheme.onPrimary
     property string iconName
     property bool busy: false
     // True when tint is the caller's colour: an outlined button then takes it as its border.
@@ -16,7 +17,7 @@ Button {
 
     readonly property bool filledStyle: !outlined && !flat
     readonly property color foreground: !enabled && !busy ? Qt.rgba(C.onSurface.r, C.onSurface.g, C.onSurface.b, 0.38)
-                                       : filledStyle ? onTint : tint
+                                       : filledStyle ? labelColor : tint
 
     implicitHeight: 48
     implicitWidth: Math.max(48, implicitContentWidth + leftPadding + rightPadding)

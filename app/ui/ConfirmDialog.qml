@@ -89,7 +89,7 @@ Popup {
                 objectName: "confirmButton"
                 text: root.confirmLabel
                 tint: root.danger ? C.live : C.scheme.primary
-                onTint: root.danger ? C.scheme.onError : C.scheme.onPrimary
+                labelColor: root.danger ? C.scheme.onError : C.scheme.onPrimary
                 onClicked: root.confirm()
             }
         }

@@ -2,6 +2,8 @@
 
 #include <QLoggingCategory>
 
+#include <qcoro/qcoroqmltask.h>
+
 Q_DECLARE_LOGGING_CATEGORY(lcUi)
 
 namespace quillory::app {
@@ -44,7 +46,13 @@ bool AsyncRunner::run(const QJSValue &action)
     }
     const QJSValue settlers = engine->evaluate(QString::fromUtf8(kSettlers))
                                   .call({engine->toScriptValue(static_cast<QObject *>(this)), generation});
-    const QJSValue chained = then.callWithInstance(result, {settlers.property(0), settlers.property(1)});
+    // A QmlTask's then() takes only the result callback (it never rejects);
+    // a Promise also takes the failure one.
+    const bool qmlTask = result.toVariant().metaType() == QMetaType::fromType<QCoro::QmlTask>();
+    QJSValueList callbacks{settlers.property(0)};
+    if (!qmlTask)
+        callbacks.append(settlers.property(1));
+    const QJSValue chained = then.callWithInstance(result, callbacks);
     if (chained.isError())
         settle(generation, chained.toString());
     return true;

@@ -134,6 +134,8 @@ private slots:
         QVERIFY(!QCoro::waitFor(form.submit()));
         QCOMPARE(sent.calls, 0);
         QCOMPARE(form.error(), quillory::app::tr("err_name_required"));
+        form.setName(QStringLiteral("  B"));
+        QVERIFY(form.error().isEmpty());
     }
 
     void editing_data()

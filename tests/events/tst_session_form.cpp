@@ -18,6 +18,8 @@ private slots:
         form.setTitle(QStringLiteral("   "));
         QVERIFY(form.confirm().isNull());
         QCOMPARE(form.error(), quillory::app::tr("err_title_required"));
+        form.setTitle(QStringLiteral("  D"));
+        QVERIFY(form.error().isEmpty()); // cleared as the title changes
 
         form.setTitle(QStringLiteral("  Day 1 keynote "));
         const QVariantMap result = form.confirm().toMap();

@@ -10,6 +10,7 @@
 #include "register_screen.h"
 
 #include <QCoroTask>
+#include <QSignalSpy>
 
 using namespace quillory;
 using quillory::test::screenUrl;
@@ -209,6 +210,10 @@ private slots:
         QVERIFY(state.codeSent());
         QVERIFY(!state.errorText().isEmpty());
         QVERIFY(!app::Api::i().signedIn());
+        // A reason from the service is not a field's message: it stays while typing.
+        const QString reason = state.errorText();
+        state.setCode(QStringLiteral("123"));
+        QCOMPARE(state.errorText(), reason);
     }
 
     void resetLeavesOnlyTheShell()
@@ -260,8 +265,52 @@ private slots:
         app::ForgotScreenState state;
         state.setProperty("email", QStringLiteral("nobody"));
         QCoro::waitFor(state.sendCodeTask());
-        QCOMPARE(state.errorText(), app::tr(QStringLiteral("err_invalid_input")));
+        // The reset screen has no name field: its message speaks of the e-mail only.
+        QCOMPARE(state.errorText(), app::tr(QStringLiteral("err_invalid_email")));
         QCOMPARE(world.svc.requests("POST", QStringLiteral("/api/auth/forgot/start")).size(), 0);
+    }
+
+    void registerInputErrorGoesWhenAFieldChanges_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("name") << "name" << QVariant(QStringLiteral("Ann"));
+        QTest::newRow("e-mail") << "email" << QVariant(QStringLiteral("ann@example.com"));
+        QTest::newRow("password") << "password" << QVariant(QStringLiteral("password1"));
+        QTest::newRow("organisation") << "orgName" << QVariant(QStringLiteral("Acme"));
+        QTest::newRow("account type") << "accountType" << QVariant(QStringLiteral("org"));
+    }
+    void registerInputErrorGoesWhenAFieldChanges()
+    {
+        QFETCH(QString, field);
+        QFETCH(QVariant, value);
+        SigninWorld world(QString{});
+        app::RegisterScreenState state;
+        QCoro::waitFor(state.sendCodeTask()); // everything empty
+        QCOMPARE(state.errorText(), app::tr(QStringLiteral("err_invalid_input")));
+        QSignalSpy spy(&state, &app::RegisterScreenState::errorTextChanged);
+        state.setProperty(field.toLatin1(), value);
+        QVERIFY(state.errorText().isEmpty());
+        QCOMPARE(spy.size(), 1);
+    }
+
+    void forgotInputErrorGoesWhenAFieldChanges()
+    {
+        SigninWorld world(QString{});
+        app::ForgotScreenState state;
+        QCoro::waitFor(state.sendCodeTask());
+        QVERIFY(!state.errorText().isEmpty());
+        state.setProperty("email", QStringLiteral("ann@"));
+        QVERIFY(state.errorText().isEmpty());
+
+        QCoro::waitFor(state.resetTask()); // no password yet
+        QCOMPARE(state.errorText(), app::tr(QStringLiteral("err_password_too_short")));
+        state.setProperty("newPassword", QStringLiteral("x"));
+        QVERIFY(state.errorText().isEmpty());
+        QCoro::waitFor(state.resetTask());
+        QVERIFY(!state.errorText().isEmpty());
+        state.setCode(QStringLiteral("12"));
+        QVERIFY(state.errorText().isEmpty());
     }
 };
 

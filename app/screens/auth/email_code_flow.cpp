@@ -9,6 +9,8 @@ EmailCodeFlow::EmailCodeFlow(QObject *parent)
 {
     connect(this, &EmailCodeFlow::emailChanged, this, &EmailCodeFlow::subtitleChanged);
     connect(this, &EmailCodeFlow::codeSentChanged, this, &EmailCodeFlow::subtitleChanged);
+    connect(this, &EmailCodeFlow::emailChanged, this, &EmailCodeFlow::clearFieldError);
+    connect(this, &EmailCodeFlow::codeChanged, this, &EmailCodeFlow::clearFieldError);
 }
 
 void EmailCodeFlow::setCode(const QString &code)
@@ -21,10 +23,23 @@ void EmailCodeFlow::setCode(const QString &code)
 
 void EmailCodeFlow::setError(const QString &text)
 {
+    m_fieldError = false;
     if (m_errorText == text)
         return;
     m_errorText = text;
     emit errorTextChanged();
+}
+
+void EmailCodeFlow::setFieldError(const QString &text)
+{
+    setError(text);
+    m_fieldError = true;
+}
+
+void EmailCodeFlow::clearFieldError()
+{
+    if (m_fieldError)
+        setError({});
 }
 
 void EmailCodeFlow::markCodeSent()

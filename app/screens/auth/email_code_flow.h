@@ -37,6 +37,9 @@ signals:
 
 protected:
     void setError(const QString &text);
+    // An input check's message: it goes as soon as any field changes.
+    void setFieldError(const QString &text);
+    void clearFieldError();
     void markCodeSent();
 
     QString m_email;
@@ -45,6 +48,7 @@ protected:
 
 private:
     QString m_errorText;
+    bool m_fieldError = false;
 };
 
 } // namespace quillory::app

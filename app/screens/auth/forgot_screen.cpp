@@ -13,6 +13,7 @@ namespace quillory::app {
 ForgotScreenState::ForgotScreenState(QObject *parent)
     : EmailCodeFlow(parent)
 {
+    connect(this, &ForgotScreenState::newPasswordChanged, this, &ForgotScreenState::clearFieldError);
 }
 
 QString ForgotScreenState::subtitle() const
@@ -32,7 +33,8 @@ QCoro::Task<> ForgotScreenState::sendCodeTask()
     setError({});
     const QString email = AuthRules::normEmail(m_email);
     if (!email.contains(QLatin1Char('@'))) {
-        setError(quillory::app::tr(QStringLiteral("err_invalid_input")));
+        // No name field here: the e-mail's own message.
+        setFieldError(quillory::app::tr(QStringLiteral("err_invalid_email")));
         co_return;
     }
     QPointer<ForgotScreenState> self(this);
@@ -59,7 +61,7 @@ QCoro::Task<> ForgotScreenState::resetTask()
 {
     setError({});
     if (!AuthRules::passwordLongEnough(m_newPassword)) {
-        setError(quillory::app::tr(QStringLiteral("err_password_too_short")));
+        setFieldError(quillory::app::tr(QStringLiteral("err_password_too_short")));
         co_return;
     }
     QPointer<ForgotScreenState> self(this);

@@ -13,6 +13,9 @@ namespace quillory::app {
 RegisterScreenState::RegisterScreenState(QObject *parent)
     : EmailCodeFlow(parent)
 {
+    for (auto changed : {&RegisterScreenState::nameChanged, &RegisterScreenState::passwordChanged,
+             &RegisterScreenState::orgNameChanged, &RegisterScreenState::accountTypeChanged})
+        connect(this, changed, this, &RegisterScreenState::clearFieldError);
 }
 
 void RegisterScreenState::setAccountType(const QString &type)
@@ -42,15 +45,15 @@ QCoro::Task<> RegisterScreenState::sendCodeTask()
     const QString name = m_name.trimmed();
     const QString email = AuthRules::normEmail(m_email);
     if (name.isEmpty() || !email.contains(QLatin1Char('@'))) {
-        setError(quillory::app::tr(QStringLiteral("err_invalid_input")));
+        setFieldError(quillory::app::tr(QStringLiteral("err_invalid_input")));
         co_return;
     }
     if (m_type == QLatin1String("org") && m_orgName.trimmed().isEmpty()) {
-        setError(quillory::app::tr(QStringLiteral("err_org_name_required")));
+        setFieldError(quillory::app::tr(QStringLiteral("err_org_name_required")));
         co_return;
     }
     if (!AuthRules::passwordLongEnough(m_password)) {
-        setError(quillory::app::tr(QStringLiteral("err_password_too_short")));
+        setFieldError(quillory::app::tr(QStringLiteral("err_password_too_short")));
         co_return;
     }
     QPointer<RegisterScreenState> self(this);

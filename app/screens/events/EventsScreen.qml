@@ -30,13 +30,14 @@ Page {
                 if (!saved)
                     return
                 return Events.promise(screenState.reload()).then(() => Events.openEvent(root, saved))
-                                                             .then(() => screenState.reload())
+                                                             .then(() => Events.promise(screenState.reload()))
             })
         })
     }
 
     function open(event) {
-        Events.openEvent(root, event).then(() => screenState.reload())
+        // Not returned: a Promise would call the task's one-argument then() with two.
+        Events.openEvent(root, event).then(() => { screenState.reload() })
     }
 
     header: Item {
@@ -67,6 +68,7 @@ Page {
 
     ListView {
         id: list
+        objectName: "eventList"
         anchors.fill: parent
         topMargin: 4
         leftMargin: 16
@@ -89,8 +91,9 @@ Page {
                 root.open(event)
             }
         }
-        // Room below the end for the floating button.
-        footer: Item { height: 92; width: 1 }
+        // Room below the end for the floating button: its height and the
+        // space around it, so the last card ends clear of it.
+        footer: Item { height: fab.height + 2 * fab.anchors.margins; width: 1 }
         ScrollBar.vertical: ScrollBar {}
     }
 
@@ -111,6 +114,7 @@ Page {
     }
     AppButton {
         id: fab
+        objectName: "newEvent"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 16

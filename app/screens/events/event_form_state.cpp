@@ -73,6 +73,9 @@ void EventFormState::setName(const QString &value)
 {
     if (value != m_name) {
         m_name = value;
+        if (m_nameError)
+            m_error.clear();
+        m_nameError = false;
         emit changed();
     }
 }
@@ -136,6 +139,7 @@ QCoro::Task<std::optional<QVariantMap>> EventFormState::submit()
         co_return std::nullopt;
     if (m_name.trimmed().isEmpty()) {
         m_error = app::tr(QStringLiteral("err_name_required"));
+        m_nameError = true;
         emit changed();
         co_return std::nullopt;
     }
@@ -159,6 +163,7 @@ QCoro::Task<std::optional<QVariantMap>> EventFormState::submit()
         co_return result;
     m_busy = false;
     m_error = result ? QString() : failure;
+    m_nameError = false;
     emit changed();
     if (result)
         emit saved(*result);

@@ -101,6 +101,7 @@ private:
     QString m_name, m_venue, m_tag, m_heard, m_error;
     std::optional<QDate> m_day;
     bool m_busy = false;
+    bool m_nameError = false; // m_error is the blank-name message
 };
 
 } // namespace quillory::app

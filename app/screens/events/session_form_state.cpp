@@ -41,6 +41,7 @@ void SessionFormState::setTitle(const QString &value)
 {
     if (value != m_title) {
         m_title = value;
+        m_error.clear(); // the only error is about the title
         emit changed();
     }
 }
