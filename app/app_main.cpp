@@ -11,7 +11,7 @@
 #include "i18n.h"
 #include "live_recorder.h"
 #include "navigation.h"
-#include "onboarding_flag.h"
+#include "onboarding.h"
 #include "platform_info.h"
 #include "push.h"
 #include "quit_guard.h"
@@ -81,7 +81,7 @@ QCoro::Task<void> startUp(QQuickView *view, QQmlEngine *engine)
     // 6. Token and user.
     co_await Api::i().restore();
     // 7. After 6: the lock drops a PIN when no token was restored.
-    co_await AppLock::i().init();
+    co_await AppLock::i().init(&AppLifecycle::current());
     // 8. Push messaging exists on phone builds only.
     if (isMobile())
         co_await Push::i().init(&navKey());

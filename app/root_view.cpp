@@ -2,6 +2,7 @@
 
 #include "api.h"
 #include "applock.h"
+#include "desktop_window.h"
 #include "navigation.h"
 #include "platform_info.h"
 #include "push.h"
@@ -23,7 +24,7 @@ QUrl screenUrl(Screen screen)
 {
     switch (screen) {
     case Screen::Onboarding:
-        return QUrl(QStringLiteral("qrc:/qt/qml/Quillory/screens/standins/OnboardingScreen.qml"));
+        return QUrl(QStringLiteral("qrc:/qt/qml/Quillory/screens/onboarding/OnboardingScreen.qml"));
     case Screen::Login:
         return QUrl(QStringLiteral("qrc:/qt/qml/Quillory/screens/login/LoginScreen.qml"));
     case Screen::MainShell:
@@ -82,10 +83,26 @@ bool RootViewState::desktop() const
     return isDesktop();
 }
 
+void leaveMiniWhenLocked()
+{
+    if (!AppLock::i().locked() || !DesktopWindow::mini())
+        return;
+    // The keypad does not fit the 380 x 112 bar; the recording goes on.
+    []() -> QCoro::Task<void> {
+        try {
+            co_await DesktopWindow::exitMini();
+        } catch (const std::exception &e) {
+            qCWarning(lcRoot) << "leaving the mini bar for the lock screen failed:" << e.what();
+        }
+    }();
+}
+
 void RootViewState::componentComplete()
 {
     Api::i().setOnUnauthorized(&signOutToLogin);
     AppLock::i().setOnForgot(&forgotPinSignOut);
+    connect(&AppLock::i(), &AppLock::changed, this, &leaveMiniWhenLocked);
+    leaveMiniWhenLocked();
 }
 
 } // namespace quillory::app

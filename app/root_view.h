@@ -29,6 +29,10 @@ void signOutToLogin();
 // session is still valid, sign out, clear the lock, then the sign-in screen.
 QCoro::Task<void> forgotPinSignOut();
 
+// When the app locks while the window is the recording mini bar, the window
+// goes back to its normal size so that the lock screen fits.
+void leaveMiniWhenLocked();
+
 // State of RootView.qml. Installs both sign-out handlers when the view is
 // created; they stay for the life of the process.
 class RootViewState : public QObject, public QQmlParserStatus {

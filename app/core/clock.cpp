@@ -1,5 +1,6 @@
 #include "clock.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
@@ -82,6 +83,11 @@ struct SleepAwaiter {
 };
 
 } // namespace
+
+qint64 Clock::wallMs() const
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
 
 QCoro::Task<void> Clock::sleep(qint64 ms)
 {

@@ -20,6 +20,9 @@ public:
 
     // Milliseconds since an arbitrary start; never jumps with the wall clock.
     virtual qint64 monotonicMs() const = 0;
+    // Milliseconds since the Unix epoch (wall time: survives a restart, may
+    // jump when the user sets the clock).
+    virtual qint64 wallMs() const;
 
     // Calls `fn` once after `ms`. With a `context`, the timer is dropped when
     // the context is destroyed; without one it always fires.

@@ -1,5 +1,9 @@
 #include "prefs.h"
 
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcPrefs, "quillory.prefs")
+
 namespace quillory::app {
 namespace {
 std::unique_ptr<Prefs> &instanceSlot()
@@ -74,9 +78,13 @@ void Prefs::remove(const QString &key)
     m_settings->remove(key);
 }
 
-void Prefs::sync()
+bool Prefs::sync()
 {
     m_settings->sync();
+    if (m_settings->status() == QSettings::NoError)
+        return true;
+    qCWarning(lcPrefs) << "the preference file could not be written:" << m_settings->fileName();
+    return false;
 }
 
 } // namespace quillory::app

@@ -23,7 +23,9 @@ public:
     qint64 integer(const QString &key, qint64 fallback = 0) const;
     void set(const QString &key, const QVariant &value);
     void remove(const QString &key);
-    void sync();
+    // Writes pending changes to the disk now; false (and a warning in the
+    // log) when the file could not be written.
+    bool sync();
 
 private:
     Prefs();

@@ -1,10 +1,15 @@
 #include "applock.h"
 
 #include "api.h"
+#include "biometrics.h"
+#include "i18n.h"
 #include "prefs.h"
 
 #include <QCryptographicHash>
+#include <QLoggingCategory>
 #include <QRandomGenerator>
+
+Q_LOGGING_CATEGORY(lcLock, "quillory.lock")
 
 namespace quillory::app {
 namespace {
@@ -13,24 +18,56 @@ const QString kBio = QStringLiteral("lock_bio");
 const QString kAuto = QStringLiteral("lock_auto");
 const QString kFails = QStringLiteral("lock_fails");
 const QString kUntil = QStringLiteral("lock_until");
+
+std::unique_ptr<AppLock> &instanceSlot()
+{
+    static std::unique_ptr<AppLock> slot;
+    return slot;
+}
+
+// Every byte is compared, so the time taken tells nothing about where two
+// digests differ.
+bool sameText(const QByteArray &a, const QByteArray &b)
+{
+    unsigned diff = unsigned(a.size() ^ b.size());
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype k = 0; k < n; ++k)
+        diff |= unsigned(uchar(a.at(k)) ^ uchar(b.at(k)));
+    return diff == 0;
+}
+
+// Counter writes must reach the disk before the caller learns the result,
+// or killing the program right after a wrong PIN would undo the count.
+void syncLockState()
+{
+    if (!Prefs::i().sync())
+        qCWarning(lcLock) << "the lock state may not survive a restart";
+}
 } // namespace
 
-AppLock::AppLock(QObject *parent)
+AppLock::AppLock(Clock *clock, std::shared_ptr<Biometrics> biometrics, QObject *parent)
     : QObject(parent)
+    , m_clock(clock ? clock : &Clock::current())
+    , m_biometrics(biometrics ? std::move(biometrics) : systemBiometrics())
 {
-    m_idleTimer.setSingleShot(true);
-    connect(&m_idleTimer, &QTimer::timeout, this, [this] {
-        if (m_storedPin && !m_locked) {
-            m_locked = true;
-            emit changed();
-        }
-    });
+}
+
+AppLock::~AppLock()
+{
+    stopIdleTimer();
 }
 
 AppLock &AppLock::i()
 {
-    static AppLock *self = new AppLock();
-    return *self;
+    auto &slot = instanceSlot();
+    if (!slot)
+        slot = std::make_unique<AppLock>(nullptr, nullptr);
+    return *slot;
+}
+
+void AppLock::setInstance(std::unique_ptr<AppLock> lock)
+{
+    instanceSlot() = std::move(lock);
 }
 
 AppLock *AppLock::create(QQmlEngine *, QJSEngine *)
@@ -39,8 +76,9 @@ AppLock *AppLock::create(QQmlEngine *, QJSEngine *)
     return &i();
 }
 
-QCoro::Task<void> AppLock::init()
+QCoro::Task<void> AppLock::init(AppLifecycle *lifecycle)
 {
+    m_hasPrefs = true;
     Prefs &prefs = Prefs::i();
     m_storedPin = prefs.has(kPin) ? std::optional<QString>(prefs.string(kPin)) : std::nullopt;
     m_bioEnabled = prefs.boolean(kBio, false);
@@ -49,27 +87,49 @@ QCoro::Task<void> AppLock::init()
         co_await clear();
     m_locked = m_storedPin.has_value();
     emit changed();
+    if (m_lifecycle)
+        disconnect(m_lifecycle, nullptr, this, nullptr);
+    m_lifecycle = lifecycle;
+    if (m_lifecycle) {
+        connect(m_lifecycle, &AppLifecycle::paused, this, &AppLock::onPaused);
+        connect(m_lifecycle, &AppLifecycle::resumed, this, &AppLock::onResumed);
+    }
     touch();
 }
 
 QCoro::Task<void> AppLock::clear()
 {
-    m_idleTimer.stop();
+    stopIdleTimer();
     m_storedPin.reset();
     m_bioEnabled = false;
     m_locked = false;
+    m_hasPrefs = true;
     Prefs &prefs = Prefs::i();
     for (const QString &key : {kPin, kBio, kFails, kUntil})
         prefs.remove(key);
+    syncLockState();
     emit changed();
     co_return;
 }
 
+void AppLock::stopIdleTimer()
+{
+    m_clock->cancel(m_idleTimer);
+    m_idleTimer = 0;
+}
+
 void AppLock::touch()
 {
-    m_idleTimer.stop();
-    if (m_storedPin && !m_locked && m_autoLockMinutes > 0)
-        m_idleTimer.start(m_autoLockMinutes * m_minuteMs);
+    stopIdleTimer();
+    if (!m_storedPin || m_locked || m_autoLockMinutes <= 0)
+        return;
+    m_idleTimer = m_clock->singleShot(qint64(m_autoLockMinutes) * 60 * 1000, this, [this] {
+        m_idleTimer = 0;
+        if (m_storedPin && !m_locked) {
+            m_locked = true;
+            emit changed();
+        }
+    });
 }
 
 QString AppLock::digest(const QString &pin, const QString &salt)
@@ -80,6 +140,24 @@ QString AppLock::digest(const QString &pin, const QString &salt)
     return QString::fromLatin1(bytes.toBase64());
 }
 
+bool AppLock::check(const QString &pin) const
+{
+    if (!m_storedPin)
+        return true;
+    const qsizetype colon = m_storedPin->indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return false;
+    const QString salt = m_storedPin->left(colon);
+    return sameText(digest(pin, salt).toLatin1(), m_storedPin->mid(colon + 1).toLatin1());
+}
+
+void AppLock::resetFails()
+{
+    Prefs &prefs = Prefs::i();
+    prefs.remove(kFails);
+    prefs.remove(kUntil);
+}
+
 QCoro::Task<void> AppLock::setPin(QString pin)
 {
     QByteArray salt(16, Qt::Uninitialized);
@@ -87,25 +165,59 @@ QCoro::Task<void> AppLock::setPin(QString pin)
         c = char(QRandomGenerator::system()->bounded(256));
     const QString saltText = QString::fromLatin1(salt.toBase64());
     m_storedPin = saltText + QLatin1Char(':') + digest(pin, saltText);
+    m_hasPrefs = true;
     Prefs::i().set(kPin, *m_storedPin);
-    Prefs::i().remove(kFails);
-    Prefs::i().remove(kUntil);
+    resetFails();
+    syncLockState();
     emit changed();
     touch();
     co_return;
 }
 
+int AppLock::fails() const
+{
+    return m_hasPrefs ? int(std::max<qint64>(0, Prefs::i().integer(kFails, 0))) : 0;
+}
+
+int AppLock::triesLeft() const
+{
+    return std::max(0, kMaxTries - fails());
+}
+
+int AppLock::waitSec() const
+{
+    if (!m_hasPrefs)
+        return 0;
+    const qint64 left = Prefs::i().integer(kUntil, 0) - m_clock->wallMs();
+    if (left < 1)
+        return 0;
+    return int((left + 999) / 1000);
+}
+
 QCoro::Task<bool> AppLock::verify(QString pin)
 {
-    if (!m_storedPin)
+    if (waitSec() > 0)
+        co_return false;
+    m_hasPrefs = true;
+    if (check(pin)) {
+        resetFails();
+        syncLockState();
         co_return true;
-    const qsizetype colon = m_storedPin->indexOf(QLatin1Char(':'));
-    co_return digest(pin, m_storedPin->left(colon)) == m_storedPin->mid(colon + 1);
+    }
+    const int n = fails() + 1;
+    Prefs::i().set(kFails, n);
+    if (n >= kMaxTries) {
+        const int wait = std::min(30 << std::min(n - kMaxTries, 4), 300);
+        Prefs::i().set(kUntil, m_clock->wallMs() + qint64(wait) * 1000);
+    }
+    syncLockState();
+    co_return false;
 }
 
 QCoro::Task<bool> AppLock::unlockWithPin(QString pin)
 {
-    if (!co_await verify(pin))
+    const bool right = co_await verify(pin);
+    if (!right)
         co_return false;
     m_locked = false;
     emit changed();
@@ -113,29 +225,97 @@ QCoro::Task<bool> AppLock::unlockWithPin(QString pin)
     co_return true;
 }
 
+QCoro::Task<bool> AppLock::bioAuth(QString reason)
+{
+    m_bioPromptOpen = true;
+    bool ok = false;
+    try {
+        ok = co_await m_biometrics->authenticate(reason);
+    } catch (const std::exception &e) {
+        qCInfo(lcLock) << "the biometric prompt failed:" << e.what();
+    }
+    m_bioPromptOpen = false;
+    co_return ok;
+}
+
+QCoro::Task<void> AppLock::unlockWithBio()
+{
+    if (!m_bioEnabled || !m_locked || waitSec() != 0)
+        co_return;
+    const bool ok = co_await bioAuth(app::tr(QStringLiteral("app_lock_reason")));
+    if (!ok || !m_locked)
+        co_return;
+    m_locked = false;
+    emit changed();
+    touch();
+}
+
+QCoro::Task<bool> AppLock::bioAvailable()
+{
+    try {
+        const bool available = co_await m_biometrics->available();
+        co_return available;
+    } catch (const std::exception &e) {
+        qCInfo(lcLock) << "asking for biometrics failed:" << e.what();
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> AppLock::setBio(bool on)
+{
+    if (on) {
+        const bool ok = co_await bioAuth(app::tr(QStringLiteral("app_lock_enable_reason")));
+        if (!ok)
+            co_return false;
+    }
+    m_bioEnabled = on;
+    m_hasPrefs = true;
+    Prefs::i().set(kBio, on);
+    syncLockState();
+    emit changed();
+    co_return true;
+}
+
 QCoro::Task<void> AppLock::setAutolock(int minutes)
 {
     m_autoLockMinutes = minutes;
+    m_hasPrefs = true;
     Prefs::i().set(kAuto, minutes);
+    syncLockState();
     emit changed();
     touch();
     co_return;
 }
 
+void AppLock::onPaused()
+{
+    if (!m_storedPin || m_bioPromptOpen)
+        return;
+    if (!m_pausedAt)
+        m_pausedAt = m_clock->monotonicMs();
+}
+
+void AppLock::onResumed()
+{
+    if (!m_storedPin || m_bioPromptOpen)
+        return;
+    const std::optional<qint64> since = std::exchange(m_pausedAt, std::nullopt);
+    if (since && !m_locked && (m_clock->monotonicMs() - *since) / 1000 >= qint64(m_autoLockMinutes) * 60) {
+        m_locked = true;
+        stopIdleTimer();
+        emit changed();
+        return;
+    }
+    touch();
+}
+
 QCoro::Task<void> AppLock::forgot()
 {
-    if (m_onForgot)
-        co_await m_onForgot();
-}
-
-QCoro::QmlTask AppLock::unlockPin(const QString &pin)
-{
-    return unlockWithPin(pin);
-}
-
-QCoro::QmlTask AppLock::forgotPin()
-{
-    return forgot();
+    if (!m_onForgot)
+        co_return;
+    const auto handler = m_onForgot;
+    QCoro::Task<void> task = handler();
+    co_await std::move(task);
 }
 
 } // namespace quillory::app

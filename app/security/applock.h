@@ -1,19 +1,29 @@
 #pragma once
 
+#include "app_lifecycle.h"
+#include "clock.h"
+
 #include <QCoroQmlTask>
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QQmlEngine>
-#include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace quillory::app {
 
-// Stand-in of the app lock until the security area brings the real one:
-// the same names, a stored PIN digest, the inactivity timer, `locked`, the
-// forgotten-PIN hook and clear(). No failure counting or biometrics yet.
+class Biometrics;
+
+// Guards the signed-in app with a six-digit PIN: locks after a period
+// without pointer input or on a return from the background, counts wrong
+// PINs in the preferences (so closing or killing the program does not reset
+// them) and makes the user wait after five in a row, longer each time.
+// The PIN is kept only as a salted, iterated SHA-256 digest. This guards the
+// screen against someone at the desk; a program running as the same user can
+// read or edit the preference file.
 class AppLock : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -24,52 +34,85 @@ class AppLock : public QObject {
     Q_PROPERTY(int autoLockMinutes READ autoLockMinutes NOTIFY changed)
 
 public:
+    static constexpr int kMaxTries = 5;
+
+    // `clock` drives the inactivity timer and the lock-out (Clock::current()
+    // when null); `biometrics` is the platform's (systemBiometrics() when null).
+    // Not default-constructible on purpose: QML would then build a singleton
+    // of its own instead of calling create().
+    AppLock(Clock *clock, std::shared_ptr<Biometrics> biometrics, QObject *parent = nullptr);
+    ~AppLock() override;
+
+    // The process-wide lock, created on first use. Tests install a fresh one
+    // (or none, to get a new default next time) between cases.
     static AppLock &i();
+    static void setInstance(std::unique_ptr<AppLock> lock);
     static AppLock *create(QQmlEngine *, QJSEngine *);
 
     bool locked() const { return m_locked; }
     bool hasPin() const { return m_storedPin.has_value(); }
     bool bioEnabled() const { return m_bioEnabled; }
     int autoLockMinutes() const { return m_autoLockMinutes; }
+    bool bioPromptOpen() const { return m_bioPromptOpen; }
+    bool idleTimerRunning() const { return m_idleTimer != 0; }
 
     // Loads the lock settings; a stored PIN without a signed-in user is wiped
-    // first. Starts locked when a PIN remains.
-    QCoro::Task<void> init();
+    // first. Starts locked when a PIN remains, then follows `lifecycle`.
+    QCoro::Task<void> init(AppLifecycle *lifecycle = nullptr);
     // Drops PIN, biometrics and counters (the auto-lock delay stays); unlocks.
     QCoro::Task<void> clear();
     // Restarts the inactivity timer; every pointer press and drag calls it.
     Q_INVOKABLE void touch();
     QCoro::Task<void> setPin(QString pin);
+    // The counted check: refused without checking during a lock-out.
     QCoro::Task<bool> verify(QString pin);
     QCoro::Task<bool> unlockWithPin(QString pin);
+    // Prompts only when biometrics are on, the app is locked and no
+    // lock-out runs.
+    QCoro::Task<void> unlockWithBio();
+    QCoro::Task<bool> bioAvailable();
+    // Switching on needs a successful prompt; false and no change without.
+    QCoro::Task<bool> setBio(bool on);
     QCoro::Task<void> setAutolock(int minutes);
+
+    // Wrong PINs in a row, read from the store on every call.
+    int fails() const;
+    int triesLeft() const;
+    // Whole seconds of lock-out left, rounded up.
+    int waitSec() const;
 
     // Run by the lock screen's forgotten-PIN action; installed by the root view.
     void setOnForgot(std::function<QCoro::Task<void>()> handler) { m_onForgot = std::move(handler); }
     QCoro::Task<void> forgot();
 
-    // QML forms of the above.
-    Q_INVOKABLE QCoro::QmlTask unlockPin(const QString &pin);
-    Q_INVOKABLE QCoro::QmlTask forgotPin();
-
-    // The inactivity timer (tests shorten it).
-    QTimer *idleTimer() { return &m_idleTimer; }
-    void setMinuteMs(int ms) { m_minuteMs = ms; }
+    // The PIN record's digest: SHA-256 applied 5000 times to the UTF-8 of
+    // salt + ":" + pin, in Base64.
+    static QString digest(const QString &pin, const QString &salt);
 
 signals:
     // After every change of the PIN, biometrics, `locked` or the delay.
     void changed();
 
 private:
-    explicit AppLock(QObject *parent = nullptr);
-    static QString digest(const QString &pin, const QString &salt);
+    void onPaused();
+    void onResumed();
+    bool check(const QString &pin) const;
+    void resetFails();
+    void stopIdleTimer();
+    QCoro::Task<bool> bioAuth(QString reason);
 
+    Clock *m_clock;
+    std::shared_ptr<Biometrics> m_biometrics;
+    bool m_hasPrefs = false;
     std::optional<QString> m_storedPin;
     bool m_bioEnabled = false;
     bool m_locked = false;
     int m_autoLockMinutes = 1;
-    int m_minuteMs = 60 * 1000;
-    QTimer m_idleTimer;
+    bool m_bioPromptOpen = false;
+    // Monotonic milliseconds: a change of the wall clock neither locks nor unlocks.
+    std::optional<qint64> m_pausedAt;
+    Clock::TimerId m_idleTimer = 0;
+    QPointer<AppLifecycle> m_lifecycle;
     std::function<QCoro::Task<void>()> m_onForgot;
 };
 

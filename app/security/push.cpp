@@ -59,7 +59,13 @@ QCoro::Task<void> Push::unregister()
 
 QCoro::Task<bool> Push::request()
 {
-    co_return false;
+    if (!m_ready)
+        co_return false;
+    ++m_requests;
+    if (!m_granted)
+        co_return false;
+    co_await registerDevice();
+    co_return true;
 }
 
 void Push::registerLater()
@@ -67,9 +73,11 @@ void Push::registerLater()
     [](Push *self) -> QCoro::Task<void> { co_await self->registerDevice(); }(this);
 }
 
-void Push::fakeReady(std::optional<QString> deviceToken)
+void Push::fakeReady(std::optional<QString> deviceToken, bool granted)
 {
     m_ready = deviceToken.has_value();
+    m_granted = granted;
+    m_requests = 0;
     m_token = std::move(deviceToken);
 }
 

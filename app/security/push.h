@@ -38,8 +38,11 @@ public:
     // QML: the main shell asks for registration when it first shows.
     Q_INVOKABLE void registerLater();
 
-    // Tests: act as a phone build whose messaging is up with `deviceToken`.
-    void fakeReady(std::optional<QString> deviceToken);
+    // Tests: act as a phone build whose messaging is up with `deviceToken`
+    // and whose system prompt answers `granted`.
+    void fakeReady(std::optional<QString> deviceToken, bool granted = false);
+    // How often request() asked the system.
+    int requests() const { return m_requests; }
 
 private:
     explicit Push(QObject *parent = nullptr);
@@ -47,6 +50,8 @@ private:
     bool m_ready = false;
     QPointer<Navigator> m_navigator;
     std::optional<QString> m_token;
+    bool m_granted = false;
+    int m_requests = 0;
 };
 
 } // namespace quillory::app

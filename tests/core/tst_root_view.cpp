@@ -12,6 +12,7 @@
 #include "root_view.h"
 #include "secrets_fake.h"
 #include "support/await_task.h"
+#include "support/fake_clock.h"
 
 #include <QCoroSignal>
 #include <QCoroTask>
@@ -59,8 +60,9 @@ private slots:
         QVERIFY(m_dir->isValid());
         Prefs::useFile(m_dir->filePath(QStringLiteral("prefs.ini")));
         I18n::instance().reset();
-        QCoro::waitFor(AppLock::i().clear());
-        AppLock::i().setMinuteMs(60 * 1000);
+        // The lock's minutes run on the fake clock.
+        m_clock = std::make_unique<quillory::test::FakeClock>();
+        AppLock::setInstance(std::make_unique<AppLock>(m_clock.get(), nullptr));
         Push::i().fakeReady(std::nullopt);
         m_service = std::make_unique<FakeService>();
         QVERIFY(m_service->isListening());
@@ -74,6 +76,7 @@ private slots:
     {
         m_view.reset();
         Api::setInstance(nullptr);
+        AppLock::setInstance(nullptr);
         m_service.reset();
     }
 
@@ -270,22 +273,28 @@ private slots:
         QCoro::waitFor(AppLock::i().setPin(QStringLiteral("123456")));
         QQuickItem *probe = pushProbe();
         auto *button = probe->findChild<QQuickItem *>(QStringLiteral("probeButton"));
-        AppLock::i().idleTimer()->stop();
+        const qint64 almost = 60 * 1000 - 1000;
+        m_clock->advance(almost);
         QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(button));
         QTRY_COMPARE(probe->property("clicks").toInt(), 1);
-        // The press restarted the inactivity timer.
-        QVERIFY(AppLock::i().idleTimer()->isActive());
+        // The press restarted the inactivity delay.
+        m_clock->advance(almost);
+        QVERIFY(!AppLock::i().locked());
 
-        // A drag does too; hovering does not.
-        AppLock::i().idleTimer()->stop();
+        // Hovering does not.
         QTest::mouseMove(m_view.get(), QPoint(5, 5));
-        QVERIFY(!AppLock::i().idleTimer()->isActive());
+        m_clock->advance(1000);
+        QVERIFY(AppLock::i().locked());
+        QVERIFY(QCoro::waitFor(AppLock::i().unlockWithPin(QStringLiteral("123456"))));
+
+        // A drag does.
         QTest::mousePress(m_view.get(), Qt::LeftButton, {}, QPoint(5, 5));
-        AppLock::i().idleTimer()->stop();
+        m_clock->advance(almost);
         QMouseEvent drag(QEvent::MouseMove, QPointF(30, 30), QPointF(30, 30), m_view->mapToGlobal(QPointF(30, 30)),
             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QGuiApplication::sendEvent(m_view.get(), &drag);
-        QVERIFY(AppLock::i().idleTimer()->isActive());
+        m_clock->advance(almost);
+        QVERIFY(!AppLock::i().locked());
         QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, QPoint(30, 30));
     }
 
@@ -301,9 +310,8 @@ private slots:
         QVERIFY(field->hasActiveFocus());
 
         // The inactivity timer locks the app.
-        AppLock::i().setMinuteMs(1);
-        AppLock::i().touch();
-        QTRY_VERIFY(AppLock::i().locked());
+        m_clock->advance(60 * 1000);
+        QVERIFY(AppLock::i().locked());
         auto *content = m_view->rootObject()->findChild<QQuickItem *>(QStringLiteral("content"));
         QVERIFY(!content->isEnabled());
         QVERIFY(!field->hasActiveFocus());
@@ -314,10 +322,9 @@ private slots:
         QCOMPARE(field->property("text").toString(), QString());
 
         // The lock screen has the keys: the right PIN opens it again.
-        auto *pin = m_view->rootObject()->findChild<QQuickItem *>(QStringLiteral("pinField"));
+        auto *pin = m_view->rootObject()->findChild<QQuickItem *>(QStringLiteral("pinPad"));
         QVERIFY(pin);
         QTRY_VERIFY(pin->hasActiveFocus());
-        AppLock::i().setMinuteMs(60 * 1000);
         typeText(QStringLiteral("123456"));
         QTRY_VERIFY(!AppLock::i().locked());
         QVERIFY(content->isEnabled());
@@ -395,6 +402,7 @@ private:
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<quillory::test::FakeClock> m_clock;
     std::unique_ptr<FakeService> m_service;
     std::shared_ptr<FakeSecretStore::State> m_secrets;
     std::unique_ptr<QQuickView> m_view;

@@ -21,6 +21,10 @@ public:
     ~FakeClock() override;
 
     qint64 monotonicMs() const override { return m_now; }
+    // Moves with advance(); setWallMs() sets it without moving monotonic time
+    // (the user changing the clock).
+    qint64 wallMs() const override { return m_now + m_wallOffset; }
+    void setWallMs(qint64 ms) { m_wallOffset = ms - m_now; }
     TimerId singleShot(qint64 ms, QObject *context, std::function<void()> fn) override;
     TimerId periodic(qint64 ms, QObject *context, std::function<void()> fn) override;
     void cancel(TimerId id) override;
@@ -44,6 +48,7 @@ private:
     TimerId add(qint64 ms, qint64 period, QObject *context, std::function<void()> fn);
 
     qint64 m_now = 1000000; // not 0, so "time 0" bugs show
+    qint64 m_wallOffset = 1'780'000'000'000; // some day in 2026
     TimerId m_lastId = 0;
     quint64 m_seq = 0;
     std::vector<Timer> m_timers;

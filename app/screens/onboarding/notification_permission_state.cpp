@@ -1,0 +1,52 @@
+#include "notification_permission_state.h"
+
+#include "onboarding.h"
+#include "push.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+Q_DECLARE_LOGGING_CATEGORY(lcPush)
+
+namespace quillory::app {
+
+void NotificationPermissionScreenState::setFromSettings(bool on)
+{
+    if (on == m_fromSettings)
+        return;
+    m_fromSettings = on;
+    emit fromSettingsChanged();
+}
+
+QCoro::QmlTask NotificationPermissionScreenState::enable()
+{
+    return enableTask();
+}
+
+QCoro::Task<void> NotificationPermissionScreenState::enableTask()
+{
+    QPointer<NotificationPermissionScreenState> self(this);
+    // A refusal or a failure ends the screen as well.
+    try {
+        co_await Push::i().request();
+    } catch (const std::exception &e) {
+        qCInfo(lcPush) << "asking for notification permission failed:" << e.what();
+    }
+    if (self)
+        self->done();
+}
+
+void NotificationPermissionScreenState::later()
+{
+    done();
+}
+
+void NotificationPermissionScreenState::done()
+{
+    if (m_fromSettings)
+        emit closeRequested();
+    else
+        finishOnboarding();
+}
+
+} // namespace quillory::app

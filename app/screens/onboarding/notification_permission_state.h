@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QCoroQmlTask>
+#include <QCoroTask>
+#include <QObject>
+#include <QQmlEngine>
+
+namespace quillory::app {
+
+// State of NotificationPermissionScreen.qml (phone builds): asks for
+// permission to send notifications at the end of onboarding, or from the
+// settings tab. Either answer ends the screen.
+class NotificationPermissionScreenState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool fromSettings READ fromSettings WRITE setFromSettings NOTIFY fromSettingsChanged)
+
+public:
+    using QObject::QObject;
+
+    bool fromSettings() const { return m_fromSettings; }
+    void setFromSettings(bool on);
+
+    // Asks the system (and registers the device when granted), then done.
+    Q_INVOKABLE QCoro::QmlTask enable();
+    QCoro::Task<void> enableTask();
+    Q_INVOKABLE void later();
+
+signals:
+    void fromSettingsChanged();
+    // Opened from the settings tab: the view closes the screen.
+    void closeRequested();
+
+private:
+    void done();
+
+    bool m_fromSettings = false;
+};
+
+} // namespace quillory::app

@@ -1,0 +1,73 @@
+#include "onboarding.h"
+
+#include "api.h"
+#include "navigation.h"
+#include "platform_info.h"
+#include "prefs.h"
+#include "root_view.h"
+
+namespace quillory::app {
+namespace {
+const QString kOnboarded = QStringLiteral("onboarded_v1");
+const QUrl kPermissionUrl(QStringLiteral("qrc:/qt/qml/Quillory/screens/onboarding/NotificationPermissionScreen.qml"));
+
+QVariantMap slide(const char *icon, const char *title, const char *text)
+{
+    return {{QStringLiteral("icon"), QString::fromLatin1(icon)}, {QStringLiteral("title"), QString::fromLatin1(title)},
+        {QStringLiteral("text"), QString::fromLatin1(text)}};
+}
+} // namespace
+
+bool isOnboarded()
+{
+    return Prefs::i().boolean(kOnboarded, false);
+}
+
+void markOnboarded()
+{
+    Prefs::i().set(kOnboarded, true);
+}
+
+void finishOnboarding()
+{
+    markOnboarded();
+    navKey().replaceAll(screenUrl(Api::i().signedIn() ? Screen::MainShell : Screen::Login));
+}
+
+QVariantList OnboardingScreenState::slides()
+{
+    return {slide("mic", "onb1_title", "onb1_text"), slide("auto_awesome", "onb2_title", "onb2_text"),
+        slide("task_alt", "onb3_title", "onb3_text")};
+}
+
+void OnboardingScreenState::setIndex(int index)
+{
+    index = std::clamp(index, 0, int(slides().size()) - 1);
+    if (index == m_index)
+        return;
+    m_index = index;
+    emit indexChanged();
+}
+
+bool OnboardingScreenState::last() const
+{
+    return m_index == slides().size() - 1;
+}
+
+void OnboardingScreenState::skip()
+{
+    if (isMobile())
+        navKey().replaceAll(kPermissionUrl, {{QStringLiteral("fromSettings"), false}});
+    else
+        finishOnboarding();
+}
+
+bool OnboardingScreenState::next()
+{
+    if (!last())
+        return true;
+    skip();
+    return false;
+}
+
+} // namespace quillory::app

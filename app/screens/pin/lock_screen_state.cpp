@@ -1,0 +1,73 @@
+#include "lock_screen_state.h"
+
+#include "applock.h"
+#include "dialogs.h"
+#include "i18n.h"
+#include "pin_texts.h"
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcLock)
+
+namespace quillory::app {
+
+LockScreenState::LockScreenState(QObject *parent)
+    : PinHandler(parent)
+{
+    connect(&AppLock::i(), &AppLock::changed, this, &LockScreenState::showBioChanged);
+}
+
+bool LockScreenState::showBio() const
+{
+    return AppLock::i().bioEnabled();
+}
+
+QCoro::Task<QString> LockScreenState::complete(QString pin)
+{
+    AppLock &lock = AppLock::i();
+    if (lock.waitSec() == 0) {
+        const bool right = co_await lock.unlockWithPin(pin);
+        if (right)
+            co_return QString();
+    }
+    co_return refusedPinText(lock.triesLeft(), lock.waitSec());
+}
+
+void LockScreenState::firstFrame()
+{
+    if (m_firstFrameDone)
+        return;
+    m_firstFrameDone = true;
+    bio();
+}
+
+void LockScreenState::bio()
+{
+    []() -> QCoro::Task<void> {
+        try {
+            co_await AppLock::i().unlockWithBio();
+        } catch (const std::exception &e) {
+            qCWarning(lcLock) << "biometric unlock failed:" << e.what();
+        }
+    }();
+}
+
+QCoro::QmlTask LockScreenState::forgot(QQuickItem *context)
+{
+    return forgotTask(context);
+}
+
+QCoro::Task<void> LockScreenState::forgotTask(QQuickItem *context)
+{
+    try {
+        const bool confirmed = co_await confirmDialog(
+            context, app::tr(QStringLiteral("logout")), app::tr(QStringLiteral("pin_forgot_confirm")));
+        if (!confirmed)
+            co_return;
+        co_await AppLock::i().forgot();
+    } catch (const std::exception &e) {
+        qCWarning(lcLock) << "signing out for a forgotten PIN failed:" << e.what();
+    }
+}
+
+} // namespace quillory::app

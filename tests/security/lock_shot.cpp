@@ -1,0 +1,64 @@
+// Renders the onboarding slides and the app-lock screens in the real root
+// view into a PNG, for looking at them under Xvfb (scripts/screenshot-lock.sh).
+//   lock_shot --screen lock-error --lang th --out shot.png [--dark]
+#include "app_lock_sheet_state.h"
+#include "root_fixture.h"
+#include "theme.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+
+using namespace quillory;
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication application(argc, argv);
+    QCommandLineParser parser;
+    parser.addOption({QStringLiteral("screen"), QStringLiteral("which screen"), QStringLiteral("name")});
+    parser.addOption(
+        {QStringLiteral("lang"), QStringLiteral("interface language"), QStringLiteral("code"), QStringLiteral("th")});
+    parser.addOption({QStringLiteral("out"), QStringLiteral("PNG file"), QStringLiteral("path")});
+    parser.addOption({QStringLiteral("dark"), QStringLiteral("dark theme")});
+    parser.process(application);
+    app::initAppLibrary();
+
+    test::RootFixture fx;
+    fx.setUp();
+    app::Prefs::i().set(QStringLiteral("lang"), parser.value(QStringLiteral("lang")));
+    if (parser.isSet(QStringLiteral("dark")))
+        app::Theme::instance().setMode(QStringLiteral("dark"));
+    const QString screen = parser.value(QStringLiteral("screen"));
+    const bool slide = screen.startsWith(QLatin1String("slide"));
+    if (!slide) {
+        app::Prefs::i().set(QStringLiteral("onboarded_v1"), true);
+        fx.signIn();
+    }
+    if (screen.startsWith(QLatin1String("lock")))
+        test::awaitTask(app::AppLock::i().setPin(QStringLiteral("123456")));
+    if (!fx.start())
+        return 1;
+    QTest::qWait(600);
+
+    if (slide) {
+        fx.find("slides")->setProperty("currentIndex", screen.right(1).toInt() - 1);
+    } else if (screen == QLatin1String("lock-error")) {
+        fx.typeText(QStringLiteral("000000"));
+    } else if (screen == QLatin1String("lock-wait")) {
+        for (int k = 0; k < 5; ++k)
+            fx.typeText(QStringLiteral("000000"));
+    } else if (screen == QLatin1String("flow")) {
+        app::navKey().push(
+            QUrl(QStringLiteral("qrc:/qt/qml/Quillory/screens/pin/PinFlowScreen.qml")), {{QStringLiteral("mode"), 0}});
+        QTest::qWait(600);
+        fx.typeText(QStringLiteral("1234"));
+    } else if (screen == QLatin1String("sheet")) {
+        test::awaitTask(app::AppLock::i().setPin(QStringLiteral("123456")));
+        app::openAppLock(fx.view->rootObject());
+    }
+    QTest::qWait(900);
+
+    const QImage image = fx.view->grabWindow();
+    const bool saved = image.save(parser.value(QStringLiteral("out")));
+    fx.tearDown();
+    return saved ? 0 : 2;
+}

@@ -1,0 +1,145 @@
+#pragma once
+
+// The real root view against the fake service, with the app lock on the
+// fake clock and fake biometrics: one per test function.
+#include "api.h"
+#include "app_main.h"
+#include "applock.h"
+#include "fake_service.h"
+#include "i18n.h"
+#include "navigation.h"
+#include "prefs.h"
+#include "push.h"
+#include "secrets_fake.h"
+#include "support/await_task.h"
+#include "support/fake_biometrics.h"
+#include "support/fake_clock.h"
+
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace quillory::test {
+
+struct RootFixture {
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<FakeClock> clock;
+    std::shared_ptr<FakeBiometrics> bio;
+    std::unique_ptr<fake::FakeService> service;
+    std::shared_ptr<app::FakeSecretStore::State> secrets;
+    std::unique_ptr<QQuickView> view;
+    QString userId;
+
+    void setUp()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        app::Prefs::useFile(dir->filePath(QStringLiteral("prefs.ini")));
+        app::Prefs::i().set(QStringLiteral("lang"), QStringLiteral("en"));
+        app::I18n::instance().reset();
+        clock = std::make_unique<FakeClock>();
+        bio = std::make_shared<FakeBiometrics>();
+        bio->present = false;
+        app::AppLock::setInstance(std::make_unique<app::AppLock>(clock.get(), bio));
+        app::Push::i().fakeReady(std::nullopt);
+        service = std::make_unique<fake::FakeService>();
+        userId = service->addUser(QStringLiteral("ann@example.com"), QStringLiteral("secret-1"), QStringLiteral("Ann"));
+        secrets = std::make_shared<app::FakeSecretStore::State>();
+        app::Api::setInstance(
+            std::make_unique<app::Api>(service->origin(), std::make_unique<app::FakeSecretStore>(secrets)));
+    }
+
+    void tearDown()
+    {
+        view.reset();
+        app::Api::setInstance(nullptr);
+        app::AppLock::setInstance(nullptr);
+        service.reset();
+    }
+
+    // A stored sign-in, so the next start opens the main shell.
+    QString signIn()
+    {
+        const QString token = service->issueToken(userId);
+        secrets->values.insert(QStringLiteral("token"), token);
+        return token;
+    }
+
+    bool start()
+    {
+        view = std::make_unique<QQuickView>();
+        app::initAppLibrary(view->engine());
+        view->resize(480, 892);
+        awaitTask(app::startUp(view.get(), view->engine()));
+        if (view->status() != QQuickView::Ready) {
+            qWarning() << view->errors();
+            return false;
+        }
+        view->show();
+        return QTest::qWaitForWindowExposed(view.get()) && app::navKey().exists();
+    }
+
+    // By object name, through the visual item tree (Flickable contents,
+    // loaded items) and the window's overlay (popups), depth first.
+    static QQuickItem *findIn(QQuickItem *item, const QString &name)
+    {
+        if (!item)
+            return nullptr;
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *hit = findIn(child, name))
+                return hit;
+        return nullptr;
+    }
+    QQuickItem *find(const char *name) const { return findIn(view->contentItem(), QString::fromLatin1(name)); }
+    QQuickItem *findAnywhere(const char *name) const { return find(name); }
+    // Non-visual objects too (a Popup is no item; its contentItem is).
+    QObject *findObject(const char *name) const
+    {
+        const QString n = QString::fromLatin1(name);
+        if (QObject *hit = view->rootObject()->findChild<QObject *>(n))
+            return hit;
+        return view->contentItem()->findChild<QObject *>(n);
+    }
+
+    QPoint centreOf(QQuickItem *item) const
+    {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+    // Waits until the item has slid into the window (sheets animate in).
+    void click(QQuickItem *item) const
+    {
+        QPoint at;
+        if (!QTest::qWaitFor(
+                [&] {
+                    at = centreOf(item);
+                    return QRect(QPoint(0, 0), view->size()).contains(at);
+                },
+                5000))
+            qWarning() << "clicking outside the window:" << item;
+        QTest::qWait(50);
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, centreOf(item));
+    }
+    void typeText(const QString &text) const
+    {
+        for (QChar c : text)
+            QTest::keyClick(view.get(), c.toLatin1());
+    }
+
+    static bool isPage(QQuickItem *item, const char *name)
+    {
+        return item && QByteArray(item->metaObject()->className()).startsWith(name);
+    }
+    // The top page, once its push transition has settled.
+    static QQuickItem *settledTop()
+    {
+        QQuickItem *page = app::navKey().current();
+        (void)QTest::qWaitFor([page] { return page && page->x() == 0 && page->opacity() == 1; }, 10000);
+        return page;
+    }
+};
+
+} // namespace quillory::test

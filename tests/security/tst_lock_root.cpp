@@ -1,0 +1,258 @@
+// The lock screen and the PIN screens in the real root view: the keyboard
+// reaches the pad and nothing beneath it, locking leaves the mini bar, the
+// forgotten PIN signs out, and the settings tab's app-lock row runs the
+// flows and the sheet.
+#include "app_lock_sheet_state.h"
+#include "desktop_window.h"
+#include "root_fixture.h"
+#include "toast_queue.h"
+#include "ui/fake_window_backend.h"
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QSignalSpy>
+
+using namespace quillory::app;
+using quillory::test::awaitTask;
+
+namespace {
+const QString kPin = QStringLiteral("123456");
+
+const QByteArray kProbePage = R"(
+import QtQuick
+import QtQuick.Controls
+Page {
+    TextField { objectName: "probeField"; width: 200 }
+}
+)";
+
+QString t(const char *key, const QVariantMap &params = {})
+{
+    return I18n::instance().t(QString::fromLatin1(key), params);
+}
+} // namespace
+
+class TestLockRoot : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_fx.setUp();
+        Prefs::i().set(QStringLiteral("onboarded_v1"), true);
+    }
+    void cleanup()
+    {
+        m_fx.tearDown();
+        DesktopWindow::reset();
+        m_fx = {};
+    }
+
+    void keysGoToThePad()
+    {
+        m_fx.signIn();
+        QVERIFY(m_fx.start());
+        awaitTask(AppLock::i().setPin(kPin));
+        auto *component = new QQmlComponent(m_fx.view->engine(), m_fx.view.get());
+        component->setData(kProbePage, QUrl());
+        [](QQmlComponent *c) -> QCoro::Task<void> { co_await navKey().push(QVariant::fromValue(c)); }(component);
+        QQuickItem *probe = m_fx.settledTop();
+        auto *field = probe->findChild<QQuickItem *>(QStringLiteral("probeField"));
+        field->forceActiveFocus();
+        m_fx.typeText(QStringLiteral("ab"));
+        QCOMPARE(field->property("text").toString(), QStringLiteral("ab"));
+
+        m_fx.clock->advance(60 * 1000);
+        QVERIFY(AppLock::i().locked());
+        QQuickItem *pad = m_fx.find("pinPad");
+        QVERIFY(pad);
+        QTRY_VERIFY(pad->hasActiveFocus());
+        auto *padState = pad->property("padState").value<QObject *>();
+        m_fx.typeText(QStringLiteral("12x"));
+        QTest::keyClick(m_fx.view.get(), Qt::Key_5, Qt::KeypadModifier);
+        QCOMPARE(padState->property("count").toInt(), 3);
+        QTest::keyClick(m_fx.view.get(), Qt::Key_Backspace);
+        QTest::keyClick(m_fx.view.get(), Qt::Key_Tab);
+        QTest::keyClick(m_fx.view.get(), Qt::Key_Return);
+        QCOMPARE(padState->property("count").toInt(), 2);
+        m_fx.typeText(QStringLiteral("0000"));
+        QTRY_COMPARE(m_fx.find("padError")->property("text").toString(), t("pin_wrong", {{QStringLiteral("n"), 4}}));
+        QCOMPARE(padState->property("count").toInt(), 0);
+        QCOMPARE(field->property("text").toString(), QStringLiteral("ab"));
+
+        m_fx.typeText(kPin);
+        QTRY_VERIFY(!AppLock::i().locked());
+        QVERIFY(!m_fx.find("pinPad"));
+        field->forceActiveFocus();
+        m_fx.typeText(QStringLiteral("c"));
+        QCOMPARE(field->property("text").toString(), QStringLiteral("abc"));
+    }
+
+    void lockingLeavesTheMiniBar()
+    {
+        m_fx.signIn();
+        QVERIFY(m_fx.start());
+        auto backend = std::make_shared<FakeWindowBackend>();
+        DesktopWindow::setBackend(backend);
+        awaitTask(AppLock::i().setPin(kPin));
+        awaitTask(DesktopWindow::enterMini());
+        QCOMPARE(backend->size, DesktopWindow::kMini);
+        m_fx.clock->advance(60 * 1000);
+        QVERIFY(AppLock::i().locked());
+        QTRY_VERIFY(!DesktopWindow::mini());
+        QCOMPARE(backend->size, DesktopWindow::kNormal);
+        QVERIFY(!backend->onTop);
+    }
+
+    void forgottenPin()
+    {
+        const QString bearer = m_fx.signIn();
+        awaitTask(AppLock::i().setPin(kPin));
+        Push::i().fakeReady(QStringLiteral("device-1"));
+        QVERIFY(m_fx.start());
+        QVERIFY(AppLock::i().locked());
+        QVERIFY(m_fx.service->waitForRequestsOnLoop("POST", QStringLiteral("/api/m/push/register"), 1));
+
+        // Cancelled: nothing changes.
+        m_fx.click(m_fx.find("forgotPin"));
+        QTRY_VERIFY(m_fx.findAnywhere("keepButton"));
+        QTRY_VERIFY(m_fx.findAnywhere("keepButton")->isVisible() && m_fx.findAnywhere("keepButton")->opacity() == 1);
+        m_fx.click(m_fx.findAnywhere("keepButton"));
+        QTRY_VERIFY(!m_fx.findAnywhere("confirmDialog"));
+        QVERIFY(AppLock::i().locked());
+        QVERIFY(Api::i().signedIn());
+        QVERIFY(m_fx.service->requests("POST", QStringLiteral("/api/m/push/unregister")).isEmpty());
+
+        m_fx.click(m_fx.find("forgotPin"));
+        QTRY_VERIFY(m_fx.findAnywhere("confirmButton"));
+        QTRY_VERIFY(m_fx.findAnywhere("confirmButton")->opacity() == 1);
+        m_fx.click(m_fx.findAnywhere("confirmButton"));
+        QTRY_VERIFY(m_fx.isPage(navKey().current(), "LoginScreen"));
+        QCOMPARE(navKey().depth(), 1);
+        const auto dropped = m_fx.service->requests("POST", QStringLiteral("/api/m/push/unregister"));
+        QCOMPARE(dropped.size(), 1);
+        QCOMPARE(dropped.first().header("Authorization"), "Bearer " + bearer.toUtf8());
+        QCOMPARE(dropped.first().json().value(QStringLiteral("token")).toString(), QStringLiteral("device-1"));
+        QVERIFY(!Api::i().signedIn());
+        QVERIFY(!AppLock::i().locked());
+        QVERIFY(!AppLock::i().hasPin());
+        QVERIFY(!m_fx.find("lockScreen"));
+    }
+
+    void rowActionSetsUpThePin()
+    {
+        m_fx.signIn();
+        QVERIFY(m_fx.start());
+        std::optional<bool> redraw;
+        auto run = [](QQuickItem *context, std::optional<bool> *out) -> QCoro::Task<void> {
+            *out = co_await openAppLock(context);
+        };
+        run(m_fx.view->rootObject(), &redraw);
+        QQuickItem *flow = m_fx.settledTop();
+        QVERIFY(m_fx.isPage(flow, "PinFlowScreen"));
+        QTRY_VERIFY(m_fx.find("pinPad")->hasActiveFocus());
+        m_fx.typeText(QStringLiteral("111111"));
+        m_fx.typeText(QStringLiteral("222222"));
+        QTRY_COMPARE(m_fx.find("padError")->property("text").toString(), t("pin_mismatch"));
+        QVERIFY(!redraw);
+        m_fx.typeText(kPin);
+        m_fx.typeText(kPin);
+        QTRY_VERIFY(redraw.has_value());
+        QVERIFY(*redraw);
+        QCOMPARE(navKey().depth(), 1);
+        QCOMPARE(ToastQueue::instance().message(), t("pin_set_done"));
+        QVERIFY(AppLock::i().hasPin());
+        QVERIFY(!AppLock::i().locked());
+    }
+
+    void rowActionLeftEarly()
+    {
+        m_fx.signIn();
+        QVERIFY(m_fx.start());
+        std::optional<bool> redraw;
+        auto run = [](QQuickItem *context, std::optional<bool> *out) -> QCoro::Task<void> {
+            *out = co_await openAppLock(context);
+        };
+        run(m_fx.view->rootObject(), &redraw);
+        m_fx.settledTop();
+        m_fx.typeText(QStringLiteral("111111"));
+        navKey().pop();
+        QTRY_VERIFY(redraw.has_value());
+        QVERIFY(!*redraw);
+        QVERIFY(!AppLock::i().hasPin());
+    }
+
+    void sheet()
+    {
+        m_fx.signIn();
+        QVERIFY(m_fx.start());
+        awaitTask(AppLock::i().setPin(kPin));
+        std::optional<bool> closed;
+        auto run = [](QQuickItem *context, std::optional<bool> *out) -> QCoro::Task<void> {
+            *out = co_await openAppLock(context);
+        };
+        run(m_fx.view->rootObject(), &closed);
+        QTRY_VERIFY(m_fx.findAnywhere("bioSwitch"));
+        // No biometrics on this device: the switch stays off and disabled.
+        QQuickItem *bioSwitch = m_fx.findAnywhere("bioSwitch");
+        QTRY_COMPARE(m_fx.findAnywhere("bioRow")->property("subtitle").toString(), t("app_lock_unavailable"));
+        QVERIFY(!bioSwitch->isEnabled());
+        QVERIFY(!bioSwitch->property("checked").toBool());
+        QCOMPARE(m_fx.findAnywhere("autoRow")->property("subtitle").toString(),
+            t("app_lock_auto_min", {{QStringLiteral("n"), 1}}));
+        QPointer<QObject> sheet = m_fx.findObject("appLockSheet");
+        QTRY_COMPARE(sheet->property("opened").toBool(), true);
+
+        // Change: the sheet makes way for the flow and comes back.
+        m_fx.click(m_fx.findAnywhere("changeRow"));
+        QTRY_VERIFY(m_fx.isPage(navKey().current(), "PinFlowScreen"));
+        QTRY_VERIFY(!sheet);
+        m_fx.settledTop();
+        QTRY_VERIFY(m_fx.find("pinPad")->hasActiveFocus());
+        m_fx.typeText(kPin);
+        m_fx.typeText(QStringLiteral("654321"));
+        m_fx.typeText(QStringLiteral("654321"));
+        QTRY_COMPARE(navKey().depth(), 1);
+        QTRY_VERIFY(m_fx.findObject("appLockSheet"));
+        QTRY_COMPARE(m_fx.findObject("appLockSheet")->property("opened").toBool(), true);
+        QCOMPARE(ToastQueue::instance().message(), t("saved"));
+        QVERIFY(!closed);
+        QVERIFY(awaitTask(AppLock::i().verify(QStringLiteral("654321"))));
+
+        // The delay: the choice sheet, then the new label.
+        m_fx.click(m_fx.findAnywhere("autoRow"));
+        QTRY_VERIFY(m_fx.findAnywhere("optionList"));
+        QQuickItem *list = m_fx.findAnywhere("optionList");
+        QTRY_VERIFY(list->property("count").toInt() == 4);
+        QTRY_VERIFY(m_fx.findObject("sheetPicker")->property("opened").toBool());
+        m_fx.click(list->childItems().first()->childItems().first());
+        QTRY_COMPARE(AppLock::i().autoLockMinutes(), 0);
+        QTRY_COMPARE(m_fx.findAnywhere("autoRow")->property("subtitle").toString(), t("app_lock_auto_now"));
+        QTRY_VERIFY(!m_fx.findObject("sheetPicker"));
+
+        // Off: the flow, then the sheet closes for good.
+        m_fx.click(m_fx.findAnywhere("offRow"));
+        QTRY_VERIFY(m_fx.isPage(navKey().current(), "PinFlowScreen"));
+        m_fx.settledTop();
+        QTRY_VERIFY(m_fx.find("pinPad")->hasActiveFocus());
+        m_fx.typeText(QStringLiteral("654321"));
+        QTRY_VERIFY(closed.has_value());
+        QCOMPARE(navKey().depth(), 1);
+        QTRY_VERIFY(!m_fx.findObject("appLockSheet"));
+        QVERIFY(!AppLock::i().hasPin());
+        QCOMPARE(AppLock::i().autoLockMinutes(), 0);
+    }
+
+private:
+    quillory::test::RootFixture m_fx;
+};
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    initAppLibrary();
+    TestLockRoot test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_lock_root.moc"
