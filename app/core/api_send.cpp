@@ -46,6 +46,8 @@ bool isStatusError(QNetworkReply::NetworkError error, int status)
     }
 }
 
+constexpr qint64 kReadBufferBytes = 1024 * 1024;
+
 const QByteArray &userAgent()
 {
     static const QByteArray agent = QByteArray("Quillory/") + QUILLORY_VERSION;
@@ -110,6 +112,10 @@ QCoro::Task<Api::Response> Api::transmit(Call call)
     else
         raw = m_net->sendCustomRequest(request, call.verb);
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(raw);
+    // Qt's network thread reads as fast as the peer sends and queues it all
+    // for this thread; a bounded buffer lets the size cap below act before
+    // an endless body fills the memory.
+    raw->setReadBufferSize(kReadBufferBytes);
     if (multipart)
         multipart.release()->setParent(raw); // bodies must live as long as their reply
     if (device)
@@ -130,7 +136,7 @@ QCoro::Task<Api::Response> Api::transmit(Call call)
     QByteArray body;
     const qint64 maxReply = call.maxReply;
     const auto take = [&tooLarge, &body, raw, maxReply] {
-        if (tooLarge)
+        if (tooLarge || !raw->isOpen()) // an aborted reply has nothing more
             return;
         const QVariant announced = raw->header(QNetworkRequest::ContentLengthHeader);
         if (announced.isValid() && announced.toLongLong() > maxReply)

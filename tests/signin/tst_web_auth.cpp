@@ -313,7 +313,13 @@ private slots:
 
         QVERIFY(callback.startsWith(QLatin1String("lumevro://auth?token=")));
         const QString token = QUrlQuery(QUrl(callback)).queryItemValue(QStringLiteral("token"));
-        QVERIFY(second.waitForFinished(20000));
+        const bool exited = second.waitForFinished(20000);
+        if (!exited) {
+            qWarning() << "the second instance still runs:" << second.readAllStandardError();
+            second.kill();
+            second.waitForFinished();
+        }
+        QVERIFY(exited);
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
 
