@@ -16,7 +16,6 @@ extern "C" {
 namespace quillory::host {
 
 namespace {
-constexpr int sampleRate = 48000;
 constexpr int bitRate = 64000;
 } // namespace
 
@@ -51,7 +50,7 @@ void AacWriter::Deleters::operator()(AVAudioFifo *fifo) const
     av_audio_fifo_free(fifo);
 }
 
-std::unique_ptr<AacWriter> AacWriter::create(const QString &path, QString *error)
+std::unique_ptr<AacWriter> AacWriter::create(const QString &path, QString *error, int rate)
 {
     auto fail = [error](int err) -> std::unique_ptr<AacWriter> {
         if (error)
@@ -60,6 +59,8 @@ std::unique_ptr<AacWriter> AacWriter::create(const QString &path, QString *error
     };
     if (path.isEmpty())
         return fail(AVERROR(ENOENT));
+    if (rate <= 0)
+        return fail(AVERROR(EINVAL));
 
     std::unique_ptr<AacWriter> w(new AacWriter);
 
@@ -77,9 +78,9 @@ std::unique_ptr<AacWriter> AacWriter::create(const QString &path, QString *error
         return fail(AVERROR(ENOMEM));
     AVCodecContext *c = w->m_codec.get();
     c->sample_fmt = AV_SAMPLE_FMT_FLTP;
-    c->sample_rate = sampleRate;
+    c->sample_rate = rate;
     c->bit_rate = bitRate;
-    c->time_base = AVRational{1, sampleRate};
+    c->time_base = AVRational{1, rate};
     av_channel_layout_default(&c->ch_layout, 1); // cannot fail for one channel
     if (fmt->oformat->flags & AVFMT_GLOBALHEADER)
         c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;

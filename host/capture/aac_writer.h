@@ -14,8 +14,9 @@ struct AVStream;
 
 namespace quillory::host {
 
-// One chunk file: AAC-LC (libavcodec's own encoder), 48000 Hz, mono,
-// 64000 bit/s, in an MPEG-4 container. Takes 48 kHz mono float samples.
+// One chunk file: AAC-LC (libavcodec's own encoder), mono, 64000 bit/s, in
+// an MPEG-4 container, at the sample rate it was created with (48000 Hz for
+// the capture chunks). Takes mono float samples at that rate.
 // finish() (or destruction) encodes the last partial frame, drains the
 // encoder and writes the trailer; the container's edit list hides the
 // encoder's priming, so N samples written decode as N samples.
@@ -27,7 +28,7 @@ public:
 
     // Creates the file; null with the system's error text in `error`.
     // Only the plain file protocol is used, whatever the path looks like.
-    static std::unique_ptr<AacWriter> create(const QString &path, QString *error);
+    static std::unique_ptr<AacWriter> create(const QString &path, QString *error, int rate = 48000);
 
     // False when encoding or writing failed; the samples are then lost but
     // the writer stays usable.

@@ -267,6 +267,13 @@ OpenedStream PulseBackend::reopenMic(const QByteArray &name, StreamCallbacks cal
 
 OpenedStream PulseBackend::openDefaultMic(StreamCallbacks callbacks)
 {
+    return openDefaultInput(0, std::move(callbacks));
+}
+
+OpenedStream PulseBackend::openDefaultInput(int rate, StreamCallbacks callbacks)
+{
+    if (!m_context)
+        return {};
     const auto defaults = serverDefaults();
     if (!defaults || defaults->source.isEmpty())
         return {};
@@ -275,7 +282,8 @@ OpenedStream PulseBackend::openDefaultMic(StreamCallbacks callbacks)
     // recording it would record the system sound twice.
     if (!source || source->monitor || source->rate <= 0)
         return {};
-    return openStream("Microphone", source->name, source->rate, std::move(callbacks));
+    // At a rate of the caller's the server resamples.
+    return openStream("Microphone", source->name, rate > 0 ? rate : source->rate, std::move(callbacks));
 }
 
 OpenedStream PulseBackend::openMonitor(StreamCallbacks callbacks)

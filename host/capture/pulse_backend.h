@@ -27,6 +27,10 @@ public:
     OpenedStream reopenMic(const QByteArray &source, StreamCallbacks callbacks) override;
     OpenedStream openMonitor(StreamCallbacks callbacks) override;
 
+    // The server's default source recorded at `rate` Hz, mono (0: the
+    // source's own rate); fails when the default is a monitor.
+    OpenedStream openDefaultInput(int rate, StreamCallbacks callbacks);
+
     static constexpr std::chrono::seconds waitLimit{5};
 
     // Called from PulseAudio callbacks (on its thread) to wake a waiter.

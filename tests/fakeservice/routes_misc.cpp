@@ -21,6 +21,9 @@ QJsonObject dashboard(FakeService::Impl &d)
         done += status == QLatin1String("DONE");
         audio += s.value(QLatin1String("durationSec")).toInteger();
         if (isWorking(status)) {
+            // A session the dashboard shows as worked on does move on (the
+            // stand-in's processing steps), so that its card ends once done.
+            d.sessionData[s.value(QLatin1String("id")).toString()].processing = true;
             const QJsonObject *e = d.eventById(s.value(QLatin1String("eventId")).toString());
             active.append(QJsonObject{{"id", s.value(QLatin1String("id"))}, {"title", s.value(QLatin1String("title"))},
                 {"status", status}, {"event", e ? e->value(QLatin1String("name")).toString() : QString()},

@@ -14,7 +14,7 @@ Rectangle {
         id: nav
         anchors.fill: parent
         Component.onCompleted: {
-            const c = Qt.createComponent("qrc:/qt/qml/Quillory/screens/tabs/HomeTab.qml")
+            const c = Qt.createComponent("qrc:/qt/qml/Quillory/screens/home/HomeTab.qml")
             if (c.status !== Component.Ready)
                 console.warn(c.errorString())
             nav.push(c)

@@ -1,0 +1,88 @@
+// Screenshot harness of the home tab and the voice sheet (not a test), over
+// a fake service seeded with the demo account.
+//   home-shots <out dir> <light|dark>   (run under Xvfb; QUILLORY_THEME picks the theme)
+#include "api.h"
+#include "app_main.h"
+#include "fake_mic_recorder.h"
+#include "fake_service.h"
+#include "i18n.h"
+#include "prefs.h"
+#include "secrets_fake.h"
+#include "support/await_task.h"
+#include "voice_create_state.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quillory;
+
+namespace {
+void shot(QQuickView &view, const QString &dir, const QString &name)
+{
+    QTest::qWait(800);
+    view.grabWindow().save(QDir(dir).filePath(name));
+    qInfo("saved %s", qPrintable(name));
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    const QString theme = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("light");
+    QDir().mkpath(out);
+    QTemporaryDir prefs;
+    app::Prefs::useFile(prefs.filePath(QStringLiteral("prefs.ini")));
+
+    fake::FakeService service;
+    const QString user = fake::seedDemo(service, QStringLiteral("demo1234"));
+    app::Api::setInstance(std::make_unique<app::Api>(service.origin(), std::make_unique<app::FakeSecretStore>()));
+    test::awaitTask(app::Api::i().useToken(service.issueToken(user)));
+
+    QQuickView view;
+    app::initAppLibrary(view.engine());
+    app::I18n::instance().load(QStringLiteral("th"));
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(480, 860);
+    view.setSource(QUrl::fromLocalFile(QStringLiteral(HOME_HARNESS_QML)));
+    if (view.status() != QQuickView::Ready) {
+        qCritical() << view.errors();
+        return 1;
+    }
+    view.show();
+    QTest::qWait(1500);
+
+    for (const QString &lang : {QStringLiteral("th"), QStringLiteral("en")}) {
+        test::awaitTask(app::I18n::instance().setLang(lang));
+        const QString suffix = theme + QLatin1Char('-') + lang + QStringLiteral(".png");
+        shot(view, out, QStringLiteral("home-") + suffix);
+
+        QMetaObject::invokeMethod(view.rootObject(), "openVoice");
+        QTest::qWait(600);
+        auto *voice = view.contentItem()->findChild<app::VoiceCreateState *>();
+        if (!voice)
+            voice = view.findChild<app::VoiceCreateState *>();
+        if (!voice) {
+            qCritical("no voice sheet");
+            return 1;
+        }
+        auto recorder = std::make_unique<test::FakeMicRecorder>();
+        test::FakeMicRecorder *mic = recorder.get();
+        voice->setRecorder(std::move(recorder));
+        shot(view, out, QStringLiteral("voice-idle-") + suffix);
+        test::awaitTask(voice->toggle());
+        mic->level(-20);
+        QTest::qWait(3200);
+        shot(view, out, QStringLiteral("voice-listening-") + suffix);
+        const QString path = voice->path();
+        voice->close();
+        QFile::remove(path);
+        QTest::qWait(600);
+    }
+    return 0;
+}
