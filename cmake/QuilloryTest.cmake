@@ -10,6 +10,9 @@ function(quillory_add_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
+  if(QUILLORY_SANITIZE)
+    math(EXPR T_TIMEOUT "${T_TIMEOUT} * 3") # instrumented code runs slower
+  endif()
   set_tests_properties(${target} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_CONTROLS_STYLE=Material;QTWEBENGINE_DISABLE_SANDBOX=1")

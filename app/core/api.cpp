@@ -76,11 +76,6 @@ QUrl Api::url(const QString &path) const
         (m_origin.toString(QUrl::FullyEncoded) + QStringLiteral("/api") + path).toUtf8(), QUrl::StrictMode);
 }
 
-std::chrono::milliseconds Api::timeoutFor(std::chrono::milliseconds nominal) const
-{
-    return m_timeouts ? m_timeouts(nominal) : nominal;
-}
-
 void Api::setState(std::optional<QString> token, std::optional<QJsonObject> user)
 {
     const bool wasSignedIn = signedIn();
@@ -100,8 +95,10 @@ QCoro::Task<void> Api::restore()
     if (!self)
         co_return;
     std::optional<QString> adopted;
-    if (token && !token->isEmpty())
+    if (token && isBearerToken(*token))
         adopted = *token;
+    else if (token)
+        qCWarning(lcApi) << "stored token is malformed; ignoring it";
     std::optional<QJsonObject> user;
     if (adopted && Prefs::i().has(kUserKey)) {
         // A stored user that does not parse as an object counts as absent;
@@ -168,10 +165,11 @@ QCoro::Task<void> Api::logout()
 
 QCoro::Task<void> Api::adoptSession(const QJsonValue &reply)
 {
-    // A sign-in reply without a token would enter the app with no session.
+    // A sign-in reply without a usable token would enter the app with no
+    // session, or put the service's text into every later request's headers.
     const QString token = stringMember(reply, kTokenKey);
-    if (token.isEmpty())
-        throw ApiReplyError("sign-in reply carries an empty token");
+    if (!isBearerToken(token))
+        throw ApiReplyError("sign-in reply carries no valid token");
     const QJsonValue user = reply.toObject().value(kUserKey);
     setState(token, user.isObject() ? std::optional<QJsonObject>(user.toObject()) : std::nullopt);
     co_await save();
@@ -180,7 +178,9 @@ QCoro::Task<void> Api::adoptSession(const QJsonValue &reply)
 QCoro::Task<void> Api::useToken(QString token)
 {
     QPointer<Api> self(this);
-    setState(token.isEmpty() ? std::nullopt : std::optional<QString>(token), m_user);
+    if (!isBearerToken(token))
+        throw ApiReplyError("the token is not a bearer token");
+    setState(token, m_user);
     const QJsonValue reply = co_await get(QStringLiteral("/auth/me"));
     if (!self)
         co_return;

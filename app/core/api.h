@@ -2,6 +2,7 @@
 
 #include "api_error.h"
 #include "api_helpers.h"
+#include "clock.h"
 #include "secrets.h"
 
 #include <QCoro/QCoroTask>
@@ -41,9 +42,6 @@ class Api : public QObject {
 
 public:
     using Progress = std::function<void(double)>;
-    // Maps a nominal time-out or retry wait to the one used (tests shorten
-    // them and record what was asked for).
-    using TimeFn = std::function<std::chrono::milliseconds(std::chrono::milliseconds)>;
 
     // Authentication of a request: Std carries Authorization (while signed
     // in), X-Timezone and X-Lang and a 401 signs out; SignIn carries only
@@ -96,9 +94,9 @@ public:
     // the system has none configured.
     void readDeviceTimeZone();
 
-    // Tests: shorten time-outs and upload retry waits.
-    void setTimeouts(TimeFn fn) { m_timeouts = std::move(fn); }
-    void setWaits(TimeFn fn) { m_waits = std::move(fn); }
+    // The clock of every time-out and upload retry wait; nullptr (the
+    // default) follows Clock::current().
+    void setClock(Clock *clock) { m_clock = clock; }
 
     // An address handed out by the service, made absolute: one that begins
     // with "http" unchanged, any other behind the origin (without "/api").
@@ -220,6 +218,7 @@ private:
         QString path; // below /api, query included and already encoded
         Family family = Family::Std;
         std::chrono::milliseconds timeout = std::chrono::seconds(60);
+        qint64 maxReply = 32 * 1024 * 1024; // bytes; a longer reply is a network failure
         QByteArray contentType;
         QByteArray body;
         bool hasBody = false;
@@ -246,7 +245,7 @@ private:
     QCoro::Task<void> adoptSession(const QJsonValue &reply);
     QCoro::Task<void> save();
     void setState(std::optional<QString> token, std::optional<QJsonObject> user);
-    std::chrono::milliseconds timeoutFor(std::chrono::milliseconds nominal) const;
+    Clock &clock() const { return m_clock ? *m_clock : Clock::current(); }
 
     QCoro::Task<QJsonObject> sendParts(QJsonObject session, QString filePath, qint64 size, Progress progress);
     // The offset the service reports for a session, when it names a valid one.
@@ -259,8 +258,7 @@ private:
     std::optional<QJsonObject> m_user;
     std::function<void()> m_onUnauthorized;
     QString m_timeZone;
-    TimeFn m_timeouts;
-    TimeFn m_waits;
+    Clock *m_clock = nullptr;
     quint64 m_saveWanted = 0; // generations of the sign-in state to store
     quint64 m_saveDone = 0;
     bool m_saving = false;

@@ -223,4 +223,21 @@ qint64 intMember(const QJsonValue &reply, const QString &key)
     return *n;
 }
 
+bool isBearerToken(const QString &token)
+{
+    qsizetype end = token.size();
+    while (end > 0 && token.at(end - 1) == u'=')
+        --end;
+    if (end == 0)
+        return false;
+    for (qsizetype i = 0; i < end; ++i) {
+        const char16_t c = token.at(i).unicode();
+        const bool ok = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-'
+            || c == u'.' || c == u'_' || c == u'~' || c == u'+' || c == u'/';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
 } // namespace quillory::app

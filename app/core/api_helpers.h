@@ -54,4 +54,8 @@ qint64 intMember(const QJsonValue &reply, const QString &key);
 // A JSON number that is a whole number within 64 bits.
 std::optional<qint64> wholeNumber(const QJsonValue &value);
 
+// A bearer token as RFC 6750 allows it (letters, digits, "-._~+/", then
+// trailing "="), non-empty: nothing else may reach the Authorization header.
+bool isBearerToken(const QString &token);
+
 } // namespace quillory::app

@@ -1,6 +1,8 @@
 #include "api_multipart.h"
 
-#include <QFile>
+#include "api_file_slice.h"
+
+#include <QFileInfo>
 #include <QHttpMultiPart>
 
 #include <stdexcept>
@@ -33,11 +35,11 @@ MultipartForm &MultipartForm::field(const QString &name, const QString &value)
 MultipartForm &MultipartForm::file(
     const QString &name, const QString &fileName, const QString &mediaType, const QString &path)
 {
-    auto *device = new QFile(path, m_multipart.get());
-    if (!device->open(QIODevice::ReadOnly)) {
-        const std::string why = device->errorString().toStdString();
+    // The whole file as a slice, so that the form is sent once per attempt.
+    auto *device = new FileSlice(path, 0, QFileInfo(path).size(), m_multipart.get());
+    if (!QFileInfo(path).isFile() || !device->open(QIODevice::ReadOnly)) {
         delete device;
-        throw std::runtime_error("cannot open the file to upload: " + why);
+        throw std::runtime_error("cannot open the file to upload");
     }
     QHttpPart part;
     part.setRawHeader("Content-Disposition", "form-data; name=" + quoted(name) + "; filename=" + quoted(fileName));

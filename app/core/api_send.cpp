@@ -1,6 +1,7 @@
 // The transport of Api: request building, time-outs and the reply rules.
 #include "api.h"
 
+#include "api_file_slice.h"
 #include "api_multipart.h"
 #include "i18n.h"
 
@@ -10,7 +11,6 @@
 #include <QLoggingCategory>
 #include <QNetworkReply>
 #include <QPointer>
-#include <QTimer>
 
 namespace quillory::app {
 
@@ -25,6 +25,33 @@ struct ReplyDeleter {
 QString logPath(const QString &path)
 {
     return path.section(u'?', 0, 0);
+}
+
+// Errors that Qt derives from an HTTP status: the reply itself is whole.
+// Anything else after a status (a closed connection, a cut body, a refused
+// resend) means no usable answer came.
+bool isStatusError(QNetworkReply::NetworkError error, int status)
+{
+    if (status < 400)
+        return false;
+    switch (error) {
+    case QNetworkReply::ContentReSendError:
+    case QNetworkReply::ProtocolUnknownError:
+    case QNetworkReply::ProtocolFailure:
+        return false;
+    case QNetworkReply::ProxyAuthenticationRequiredError: // 407
+        return true;
+    default:
+        return error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownServerError;
+    }
+}
+
+constexpr qint64 kReadBufferBytes = 1024 * 1024;
+
+const QByteArray &userAgent()
+{
+    static const QByteArray agent = QByteArray("Quillory/") + QUILLORY_VERSION;
+    return agent;
 }
 } // namespace
 
@@ -61,6 +88,9 @@ QCoro::Task<Api::Response> Api::transmit(Call call)
 
     QNetworkRequest request(address);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    // In place of Qt's own defaults (a browser's agent, the system locale).
+    request.setRawHeader("User-Agent", userAgent());
+    request.setRawHeader("Accept-Language", I18n::instance().lang().toUtf8());
     if (call.family == Family::Std) {
         if (m_token) {
             request.setRawHeader("Authorization", "Bearer " + m_token->toUtf8());
@@ -72,48 +102,77 @@ QCoro::Task<Api::Response> Api::transmit(Call call)
     if (!call.contentType.isEmpty() && call.family != Family::Bare)
         request.setHeader(QNetworkRequest::ContentTypeHeader, call.contentType);
 
+    if (!device && call.hasBody)
+        device = std::make_unique<ByteBody>(std::move(call.body));
     QNetworkReply *raw = nullptr;
     if (multipart)
         raw = m_net->sendCustomRequest(request, call.verb, multipart.get());
     else if (device)
         raw = m_net->sendCustomRequest(request, call.verb, device.get());
-    else if (call.hasBody)
-        raw = m_net->sendCustomRequest(request, call.verb, call.body);
     else
         raw = m_net->sendCustomRequest(request, call.verb);
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(raw);
+    // Qt's network thread reads as fast as the peer sends and queues it all
+    // for this thread; a bounded buffer lets the size cap below act before
+    // an endless body fills the memory.
+    raw->setReadBufferSize(kReadBufferBytes);
     if (multipart)
         multipart.release()->setParent(raw); // bodies must live as long as their reply
     if (device)
         device.release()->setParent(raw);
 
-    // A total time for the whole exchange; on expiry the reply is aborted
-    // so that a large upload does not go on in the background.
+    // A total time for the whole exchange, body included; on expiry the
+    // reply is aborted so that a large upload does not go on in the
+    // background.
     bool timedOut = false;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, raw, [&timedOut, raw] {
+    Clock &timeClock = clock();
+    const Clock::TimerId timer = timeClock.singleShot(call.timeout.count(), raw, [&timedOut, raw] {
         timedOut = true;
         raw->abort();
     });
-    timer.start(timeoutFor(call.timeout));
+    // The reply is taken as it arrives and counted, so that an endless or
+    // huge body cannot fill the memory.
+    bool tooLarge = false;
+    QByteArray body;
+    const qint64 maxReply = call.maxReply;
+    const auto take = [&tooLarge, &body, raw, maxReply] {
+        if (tooLarge || !raw->isOpen()) // an aborted reply has nothing more
+            return;
+        const QVariant announced = raw->header(QNetworkRequest::ContentLengthHeader);
+        if (announced.isValid() && announced.toLongLong() > maxReply)
+            tooLarge = true;
+        else
+            body += raw->readAll();
+        if (tooLarge || body.size() > maxReply) {
+            tooLarge = true;
+            body.clear();
+            raw->abort();
+        }
+    };
+    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, take);
+    QObject::connect(raw, &QNetworkReply::readyRead, raw, take);
 
     QPointer<Api> self(this);
     co_await raw;
-    timer.stop();
+    timeClock.cancel(timer);
     if (!self)
         co_return Response{};
 
+    take(); // what is left after the last readyRead
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (timedOut || !status.isValid()) {
+    const QNetworkReply::NetworkError error = raw->error();
+    if (timedOut || tooLarge || !status.isValid()
+        || (error != QNetworkReply::NoError && !isStatusError(error, status.toInt()))) {
         if (timedOut)
             qCInfo(lcApi).noquote() << call.verb << logPath(call.path) << "timed out";
+        else if (tooLarge)
+            qCInfo(lcApi).noquote() << call.verb << logPath(call.path) << "reply over" << maxReply << "bytes";
         else
-            qCInfo(lcApi).noquote() << call.verb << logPath(call.path) << "failed:" << raw->error();
+            qCInfo(lcApi).noquote() << call.verb << logPath(call.path) << "failed:" << error;
         co_return response;
     }
     response.status = status.toInt();
-    response.body = raw->readAll();
+    response.body = std::move(body);
     response.contentType = raw->header(QNetworkRequest::ContentTypeHeader).toByteArray();
     qCDebug(lcApi).noquote() << call.verb << logPath(call.path) << response.status;
     co_return response;
@@ -121,9 +180,9 @@ QCoro::Task<Api::Response> Api::transmit(Call call)
 
 QCoro::Task<void> Api::signOutAfter401(const QString &sentToken)
 {
-    // A 401 to a request made with an older token must not end the session
-    // that replaced it.
-    if (sentToken != token())
+    // Only a 401 to the token held now ends a session: not one to a request
+    // made with an older token, nor one sent while signed out.
+    if (sentToken.isEmpty() || sentToken != token())
         co_return;
     QPointer<Api> self(this);
     co_await logout();
@@ -182,6 +241,7 @@ QCoro::Task<QByteArray> Api::bytes(QString path)
     Call call;
     call.verb = "GET";
     call.path = std::move(path);
+    call.maxReply = 256 * 1024 * 1024; // the largest document the service makes
     const Response response = co_await transmit(std::move(call));
     if (response.status == 0)
         throw ApiError(0, QStringLiteral("network"));

@@ -4,7 +4,6 @@
 
 #include "api_file_slice.h"
 
-#include <QCoro/QCoroTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -84,53 +83,53 @@ QCoro::Task<QJsonObject> Api::sendParts(QJsonObject session, QString filePath, q
     qint64 offset = 0;
     int failures = 0;
     while (offset < size) {
-        std::exception_ptr failure;
-        // Read afresh at the current offset; a file that shrank meanwhile
-        // gives an empty read, which counts as a failed part.
+        // Read afresh at the current offset. A file error is no failure of
+        // the service: it ends the upload at once, without retries.
         const qint64 length = std::min({kPartSize, size - offset, file.size() - offset});
-        if (length <= 0) {
-            failure = std::make_exception_ptr(std::runtime_error("the file became shorter during the upload"));
-        } else {
-            Call call;
-            call.verb = "POST";
-            call.path = sessionPath(id, QStringLiteral("/upload/part?offset=%1").arg(offset));
-            call.contentType = "application/octet-stream";
-            call.timeout = 600s;
-            auto slice = std::make_unique<FileSlice>(filePath, offset, length);
-            if (slice->open(QIODevice::ReadOnly)) {
-                call.device = slice.release();
-                QJsonValue reply;
-                try {
-                    reply = co_await send(std::move(call));
-                } catch (const ApiError &error) {
-                    if (error.status() == 401)
-                        throw; // already signed out: no wait, no probe
-                    failure = std::current_exception();
-                }
-                if (!failure) {
-                    const auto next = wholeNumber(reply.toObject().value(QStringLiteral("offset")));
-                    if (!next || *next < 0 || *next > size)
-                        throw ApiReplyError("upload part reply names no valid offset");
-                    if (*next > offset) {
-                        offset = *next;
-                        failures = 0;
-                        if (progress)
-                            progress(size > 0 ? double(offset) / double(size) : 1.0);
-                        continue;
-                    }
-                    // A service that never advances must not keep us here.
-                    failure = std::make_exception_ptr(ApiReplyError("upload part did not advance the offset"));
-                }
-            } else {
-                failure = std::make_exception_ptr(std::runtime_error("the file became shorter during the upload"));
+        if (length <= 0)
+            throw std::runtime_error("the file became shorter during the upload");
+        auto slice = std::make_unique<FileSlice>(filePath, offset, length);
+        if (!slice->open(QIODevice::ReadOnly))
+            throw std::runtime_error("the file to upload cannot be read");
+        Call call;
+        call.verb = "POST";
+        call.path = sessionPath(id, QStringLiteral("/upload/part?offset=%1").arg(offset));
+        call.contentType = "application/octet-stream";
+        call.timeout = 600s;
+        call.device = slice.release();
+
+        std::exception_ptr failure;
+        QJsonValue reply;
+        try {
+            reply = co_await send(std::move(call));
+        } catch (const ApiError &error) {
+            if (error.status() == 401)
+                throw; // already signed out: no wait, no probe
+            failure = std::current_exception();
+        }
+        if (!failure) {
+            const auto next = wholeNumber(reply.toObject().value(QStringLiteral("offset")));
+            if (!next || *next < 0 || *next > size)
+                throw ApiReplyError("upload part reply names no valid offset");
+            if (*next > offset) {
+                offset = *next;
+                failures = 0;
+                if (progress)
+                    progress(size > 0 ? double(offset) / double(size) : 1.0);
+                continue;
             }
+            // A service that never advances must not keep us here.
+            failure = std::make_exception_ptr(ApiReplyError("upload part did not advance the offset"));
         }
 
         ++failures;
         if (failures > kMaxRetries)
             std::rethrow_exception(failure);
-        const std::chrono::milliseconds wait = std::chrono::seconds(2 * failures);
-        co_await QCoro::sleepFor(m_waits ? m_waits(wait) : wait);
+        // Computed and bound before the co_await: GCC 12 miscompiles a ?:
+        // or a call through a std::function inside one.
+        const qint64 waitMs = 2000 * failures;
+        auto wait = clock().sleep(waitMs);
+        co_await std::move(wait);
         if (!self)
             throw ApiError(0, QStringLiteral("network"));
         if (const auto probed = co_await probeOffset(id, size))

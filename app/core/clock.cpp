@@ -91,7 +91,8 @@ qint64 Clock::wallMs() const
 
 QCoro::Task<void> Clock::sleep(qint64 ms)
 {
-    co_await SleepAwaiter{this, ms};
+    SleepAwaiter awaiter{this, ms};
+    co_await awaiter;
 }
 
 Clock &Clock::system()

@@ -157,7 +157,11 @@ QCoro::Task<QVariant> Navigator::push(QVariant page, QVariantMap props)
     } else {
         waiter->complete({}); // already gone again
     }
-    co_return co_await PageAwaiter{waiter};
+    // Named, not a temporary: GCC 12 destroys a temporary awaiter twice,
+    // which would drop the waiter while it is still in use.
+    PageAwaiter awaiter{waiter};
+    QVariant result = co_await awaiter;
+    co_return result;
 }
 
 QCoro::QmlTask Navigator::pushPage(const QVariant &page, const QVariantMap &props)

@@ -3,6 +3,7 @@
 #include "web_auth_socket.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLoggingCategory>
@@ -21,6 +22,9 @@ namespace {
 constexpr auto kCanceled = "CANCELED";
 // A second instance sends its line at once; a peer that stalls is dropped.
 constexpr int kPeerTimeoutMs = 5000;
+// How often a listening server is checked for having failed.
+constexpr int kWatchMs = 1000;
+constexpr auto kSocketUnavailable = "callback_socket_unavailable";
 
 WebAuth *&current()
 {
@@ -35,6 +39,16 @@ bool peerIsThisUser(QLocalSocket *socket)
     socklen_t len = sizeof cred;
     const int fd = int(socket->socketDescriptor());
     return fd >= 0 && getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == geteuid();
+}
+
+// Another running instance answers on the socket.
+bool servedElsewhere(const QString &path)
+{
+    QLocalSocket probe;
+    probe.connectToServer(path);
+    const bool served = probe.waitForConnected(500);
+    probe.abort();
+    return served;
 }
 } // namespace
 
@@ -66,12 +80,57 @@ void WebAuth::setWaiting(bool waiting)
 BrowserWebAuth::BrowserWebAuth(Opener opener, QObject *parent)
     : WebAuth(parent)
     , m_opener(opener ? std::move(opener) : Opener([](const QUrl &url) { return QDesktopServices::openUrl(url); }))
+    , m_watch(new QTimer(this))
 {
+    m_watch->setInterval(kWatchMs);
+    connect(m_watch, &QTimer::timeout, this, &BrowserWebAuth::checkServer);
 }
 
 BrowserWebAuth::~BrowserWebAuth()
 {
     cancel();
+    stopListening();
+}
+
+void BrowserWebAuth::listen()
+{
+    if (!m_server)
+        startListening(false);
+}
+
+bool BrowserWebAuth::startListening(bool takeOver)
+{
+    const QString path = webAuthSocketPath();
+    if (!takeOver && servedElsewhere(path))
+        return false;
+    // The old server removes its socket file when it closes: first.
+    stopListening();
+    auto server = std::make_unique<QLocalServer>();
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    // A socket file left by a crashed run would block listen().
+    QLocalServer::removeServer(path);
+    if (!server->listen(path)) {
+        qCWarning(lcWebAuth) << "cannot listen for the browser callback:" << server->errorString();
+        return false;
+    }
+    connect(server.get(), &QLocalServer::newConnection, this, &BrowserWebAuth::onConnection);
+    m_server = std::move(server);
+    m_watch->start();
+    return true;
+}
+
+void BrowserWebAuth::checkServer()
+{
+    // A failed accept() (no file handle left) closes the server's socket and
+    // removes its file without any signal; an error text or the missing
+    // file shows it.
+    if (!m_server || (m_server->errorString().isEmpty() && QFileInfo::exists(m_server->fullServerName())))
+        return;
+    qCWarning(lcWebAuth) << "the callback server stopped:" << m_server->errorString();
+    if (!startListening(true)) {
+        stopListening();
+        finish(Outcome{std::nullopt, QString::fromLatin1(kSocketUnavailable)});
+    }
 }
 
 QCoro::Task<QUrl> BrowserWebAuth::authenticate(QUrl page, QString callbackHost)
@@ -80,21 +139,13 @@ QCoro::Task<QUrl> BrowserWebAuth::authenticate(QUrl page, QString callbackHost)
     const quint64 flow = ++m_flow;
     m_host = callbackHost.toLower();
 
-    const QString path = webAuthSocketPath();
-    auto server = std::make_unique<QLocalServer>();
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    // A socket file left by a crashed run would block listen().
-    QLocalServer::removeServer(path);
-    if (!server->listen(path)) {
-        qCWarning(lcWebAuth) << "cannot listen for the browser callback:" << server->errorString();
-        throw WebAuthError("callback_socket_unavailable");
-    }
-    connect(server.get(), &QLocalServer::newConnection, this, &BrowserWebAuth::onConnection);
-    m_server = std::move(server);
+    // This flow's callback must come here, even from a socket that another
+    // instance served until now.
+    if (!startListening(true))
+        throw WebAuthError(kSocketUnavailable);
     setWaiting(true);
 
     if (!m_opener(page)) {
-        stopListening();
         setWaiting(false);
         qCWarning(lcWebAuth) << "no browser could be opened";
         throw WebAuthError("browser_unavailable");
@@ -139,17 +190,19 @@ void BrowserWebAuth::onConnection()
 
 void BrowserWebAuth::onLine(QLocalSocket *socket)
 {
-    if (!socket->canReadLine()) {
-        if (socket->bytesAvailable() > kMaxCallbackBytes)
-            socket->abort();
+    if (!socket->canReadLine() && socket->bytesAvailable() <= kMaxCallbackBytes)
         return;
-    }
-    const QByteArray line = socket->readLine(kMaxCallbackBytes + 1).trimmed();
+    // A line over the limit is refused whole, never cut to size.
+    const QByteArray raw = socket->readLine(kMaxCallbackBytes + 2);
+    socket->readAll(); // nothing after the line counts
+    const bool whole = raw.endsWith('\n') && raw.size() <= kMaxCallbackBytes + 1;
+    const QByteArray line = raw.trimmed();
     const QUrl url(QString::fromUtf8(line), QUrl::StrictMode);
     // Anything but the callback this flow waits for is dropped, so that no
     // other page can push a session of its own choosing into the client.
-    const bool accepted = waiting() && url.isValid()
+    const bool accepted = whole && waiting() && url.isValid()
         && url.scheme().compare(QLatin1String(kCallbackScheme), Qt::CaseInsensitive) == 0 && url.host() == m_host;
+    socket->disconnect(this); // one line per connection
     socket->write(accepted ? "ok\n" : "ignored\n");
     socket->flush();
     socket->disconnectFromServer();
@@ -165,13 +218,13 @@ void BrowserWebAuth::finish(Outcome outcome)
     if (!waiting())
         return;
     m_outcomes.insert(m_flow, std::move(outcome));
-    stopListening();
     setWaiting(false);
     emit flowEnded(m_flow);
 }
 
 void BrowserWebAuth::stopListening()
 {
+    m_watch->stop();
     if (!m_server)
         return;
     m_server->close();

@@ -16,6 +16,7 @@
 
 class QLocalServer;
 class QLocalSocket;
+class QTimer;
 
 namespace quillory::app {
 
@@ -51,6 +52,9 @@ public:
     virtual QCoro::Task<QUrl> authenticate(QUrl page, QString callbackHost) = 0;
     // Ends the waiting flow with a "CANCELED" error; nothing when none waits.
     Q_INVOKABLE virtual void cancel() = 0;
+    // Takes callbacks from now on, also while no flow waits (they are then
+    // ignored), so that a callback never starts a second instance.
+    virtual void listen() {}
 
     bool waiting() const { return m_waiting; }
 
@@ -67,8 +71,8 @@ private:
 // Linux: the system browser plus the `lumevro:` scheme handler. The desktop
 // starts a second `quillory` with the callback URL, which hands it over a
 // per-user local socket (see forwardToRunningInstance). The socket listens
-// only while a flow waits, accepts connections of this user alone, and the
-// first matching callback ends the flow.
+// from listen() on and while a flow waits, accepts connections of this user
+// alone, and the first matching callback of a waiting flow ends it.
 class BrowserWebAuth : public WebAuth {
     Q_OBJECT
 
@@ -80,6 +84,7 @@ public:
 
     QCoro::Task<QUrl> authenticate(QUrl page, QString callbackHost) override;
     void cancel() override;
+    void listen() override;
 
 signals:
     // Internal: the flow with this number has its outcome.
@@ -90,6 +95,12 @@ private:
         std::optional<QUrl> url;
         QString error;
     };
+    // Listens on the socket; unless `takeOver`, leaves it to another live
+    // instance that serves it.
+    bool startListening(bool takeOver);
+    // A server that failed (accept() out of file handles closes it) listens
+    // again; a waiting flow ends when that fails too.
+    void checkServer();
     void onConnection();
     void onLine(QLocalSocket *socket);
     void finish(Outcome outcome);
@@ -97,6 +108,7 @@ private:
 
     Opener m_opener;
     std::unique_ptr<QLocalServer> m_server;
+    QTimer *m_watch;
     quint64 m_flow = 0;
     QString m_host;
     // Outcomes not yet taken by their flow's coroutine (resumed queued).

@@ -28,7 +28,7 @@ bool forwardToRunningInstance(const QStringList &args)
             break;
         }
     }
-    if (callback.isEmpty() || callback.toUtf8().size() > kMaxCallbackBytes)
+    if (callback.isEmpty())
         return false;
 
     // Runs before any application object exists, so only blocking calls.
@@ -36,11 +36,15 @@ bool forwardToRunningInstance(const QStringList &args)
     socket.connectToServer(webAuthSocketPath());
     if (!socket.waitForConnected(kConnectMs))
         return false;
-    socket.write(callback.toUtf8() + '\n');
-    if (!socket.waitForBytesWritten(kConnectMs))
-        return false;
-    // The reply only says whether the flow took it; handed over either way.
-    socket.waitForReadyRead(kReplyMs);
+    // A callback is never a reason for a second instance: from here on the
+    // caller exits, whatever the running one makes of the URL.
+    const QByteArray line = callback.toUtf8();
+    if (line.size() <= kMaxCallbackBytes) {
+        socket.write(line + '\n');
+        // The reply only says whether the flow took it.
+        if (socket.waitForBytesWritten(kConnectMs))
+            socket.waitForReadyRead(kReplyMs);
+    }
     socket.disconnectFromServer();
     return true;
 }

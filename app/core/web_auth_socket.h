@@ -10,8 +10,10 @@ namespace quillory::app {
 QString webAuthSocketPath();
 
 // Called first by the host's main with the program's arguments (without
-// argv[0]). When they hold a `lumevro:` URL and a running instance takes it,
-// returns true and the caller exits at once without opening a window.
+// argv[0]). When they hold a `lumevro:` URL and an instance runs, hands the
+// URL to it (which ignores it unless a flow waits) and returns true: the
+// caller exits at once without opening a window. With no instance running
+// it returns false and the program starts as usual, without the URL.
 bool forwardToRunningInstance(const QStringList &args);
 
 // The largest callback line accepted over the socket, in bytes.

@@ -2,7 +2,8 @@
 
 // A fresh service client per test: its own fake service on an OS-chosen
 // port, preferences in a private temporary file, a fake secret store, and
-// time-outs recorded (and optionally shortened) through the seam.
+// the client's clock in virtual time. The client is set up as the program
+// sets it up; only its clock is a test one.
 
 #include "api.h"
 #include "fake_service.h"
@@ -10,14 +11,15 @@
 #include "prefs.h"
 #include "secrets_fake.h"
 #include "support/await_task.h"
+#include "support/fake_clock.h"
 
 #include <QNetworkAccessManager>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <chrono>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -26,14 +28,45 @@ namespace quillory::test {
 using app::Api;
 using std::chrono::milliseconds;
 
+// Virtual time for the client. A time-out (a timer bound to its reply)
+// passes only when the test advances the clock; a retry wait (a sleep,
+// bound to nothing) passes at once. Both are recorded as asked for.
+class ApiClock final : public app::Clock {
+public:
+    std::vector<milliseconds> timeouts; // time-out of every request, in order
+    std::vector<milliseconds> waits; // upload retry waits, in order
+
+    qint64 monotonicMs() const override { return m_fake.monotonicMs(); }
+    TimerId singleShot(qint64 ms, QObject *context, std::function<void()> fn) override
+    {
+        if (context) {
+            timeouts.push_back(milliseconds(ms));
+            return m_fake.singleShot(ms, context, std::move(fn));
+        }
+        waits.push_back(milliseconds(ms));
+        const TimerId id = m_fake.singleShot(ms, nullptr, std::move(fn));
+        QTimer::singleShot(0, &m_owner, [this, ms] { m_fake.advance(ms); });
+        return id;
+    }
+    TimerId periodic(qint64 ms, QObject *context, std::function<void()> fn) override
+    {
+        return m_fake.periodic(ms, context, std::move(fn));
+    }
+    void cancel(TimerId id) override { m_fake.cancel(id); }
+    void advance(milliseconds by) { m_fake.advance(by.count()); }
+
+private:
+    FakeClock m_fake;
+    QObject m_owner;
+};
+
 struct ApiFixture {
     QTemporaryDir dir;
     std::unique_ptr<fake::FakeService> svc = std::make_unique<fake::FakeService>();
     std::shared_ptr<app::FakeSecretStore::State> secrets = std::make_shared<app::FakeSecretStore::State>();
-    std::vector<milliseconds> timeouts; // nominal time-out of every request, in order
-    std::vector<milliseconds> waits; // nominal upload retry waits
-    milliseconds shortTimeout{0}; // 0: keep the nominal time-outs
-    std::map<milliseconds, milliseconds> shortened; // per nominal time-out, before shortTimeout
+    ApiClock clock;
+    std::vector<milliseconds> &timeouts = clock.timeouts;
+    std::vector<milliseconds> &waits = clock.waits;
 
     ApiFixture()
     {
@@ -66,16 +99,7 @@ struct ApiFixture {
     {
         Api::setInstance(nullptr);
         Api::setInstance(std::make_unique<Api>(svc->origin(), std::make_unique<app::FakeSecretStore>(secrets)));
-        api().setTimeouts([this](milliseconds nominal) {
-            timeouts.push_back(nominal);
-            if (const auto it = shortened.find(nominal); it != shortened.end())
-                return it->second;
-            return shortTimeout.count() > 0 ? shortTimeout : nominal;
-        });
-        api().setWaits([this](milliseconds nominal) {
-            waits.push_back(nominal);
-            return milliseconds(1);
-        });
+        api().setClock(&clock);
     }
 
     Api &api() { return Api::i(); }

@@ -66,6 +66,9 @@ void TstApiEndpointCases::signInRepliesNeedATextToken_data()
     QTest::newRow("null token") << QByteArray(R"({"token":null})");
     QTest::newRow("number token") << QByteArray(R"({"token":5})");
     QTest::newRow("empty token") << QByteArray(R"({"token":""})");
+    QTest::newRow("header injection") << QByteArray(R"({"token":"abc\r\nX-Injected: yes"})");
+    QTest::newRow("blank inside") << QByteArray(R"({"token":"ab cd"})");
+    QTest::newRow("padding not at the end") << QByteArray(R"({"token":"ab=cd"})");
     QTest::newRow("not an object") << QByteArray("[]");
 }
 

@@ -23,6 +23,28 @@ private slots:
     }
     void cleanup() { resetPlatformOverride(); }
 
+    void bearerTokenTable_data()
+    {
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("letters and digits") << "abcXYZ019" << true;
+        QTest::newRow("every other allowed sign") << "a-b.c_d~e+f/g" << true;
+        QTest::newRow("trailing padding") << "abc==" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("padding only") << "==" << false;
+        QTest::newRow("padding inside") << "ab=c" << false;
+        QTest::newRow("CR LF") << "abc\r\nX-Injected: yes" << false;
+        QTest::newRow("blank") << "ab c" << false;
+        QTest::newRow("non-ASCII") << QString::fromUtf8("ab\u00e9") << false;
+        QTest::newRow("quote") << "ab\"c" << false;
+    }
+    void bearerTokenTable()
+    {
+        QFETCH(QString, token);
+        QFETCH(bool, valid);
+        QCOMPARE(isBearerToken(token), valid);
+    }
+
     void errTextTable_data()
     {
         QTest::addColumn<int>("kind"); // 0 ApiError, 1 ApiReplyError, 2 runtime_error, 3 not a std::exception

@@ -56,8 +56,8 @@ private slots:
         f->signIn();
         f->svc->script("GET", QStringLiteral("/api/probe"), Step::reply(status, body));
         QJsonValue got;
-        const auto failure
-            = failureOf([&]() -> QCoro::Task<void> { got = co_await f->api().get(QStringLiteral("/probe")); }());
+        auto fetch = [&]() -> QCoro::Task<void> { got = co_await f->api().get(QStringLiteral("/probe")); };
+        const auto failure = failureOf(fetch());
         if (errorStatus < 0) {
             QVERIFY(!failure);
             QCOMPARE(got.type(), result.type());
@@ -136,9 +136,13 @@ private slots:
     void stallTimesOutAndAborts()
     {
         f->signIn();
-        f->shortTimeout = milliseconds(300);
         f->svc->script("GET", QStringLiteral("/api/events"), Step::stall());
-        const auto error = apiErrorOf(failureOf(f->api().events()));
+        auto events = f->api().events();
+        QVERIFY(f->svc->waitForRequestsOnLoop("GET", QStringLiteral("/api/events"), 1));
+        f->clock.advance(std::chrono::seconds(59));
+        QCOMPARE(f->svc->stalledCount(), 1);
+        f->clock.advance(std::chrono::seconds(1));
+        const auto error = apiErrorOf(failureOf(std::move(events)));
         QVERIFY(error);
         QCOMPARE(error->status(), 0);
         QCOMPARE(error->code(), QStringLiteral("network"));
@@ -177,6 +181,7 @@ private slots:
         QFETCH(bool, contentType);
         const QString token = call == 1 ? QString() : f->signIn();
         f->api().setTimeZone(QStringLiteral("Europe/Berlin"));
+        app::I18n::instance().load(QStringLiteral("de"));
         f->svc->script("*", QStringLiteral("/api/**"), Step::reply(200, "{}"));
         switch (call) {
         case 0:
@@ -198,11 +203,94 @@ private slots:
         QCOMPARE(req.hasHeader("X-Lang"), zoneAndLang);
         if (zoneAndLang) {
             QCOMPARE(req.header("X-Timezone"), QByteArray("Europe/Berlin"));
-            QCOMPARE(req.header("X-Lang"), QByteArray("en"));
+            QCOMPARE(req.header("X-Lang"), QByteArray("de"));
         }
         QCOMPARE(req.hasHeader("Content-Type"), contentType);
         if (contentType)
             QCOMPARE(req.header("Content-Type"), QByteArray("application/json"));
+        // Every family names this client and the interface language, not
+        // Qt's defaults.
+        QCOMPARE(req.header("User-Agent"), QByteArray("Quillory/" QUILLORY_VERSION));
+        QCOMPARE(req.header("Accept-Language"), QByteArray("de"));
+    }
+
+    void unauthorizedWhileSignedOutDoesNotSignOutAgain()
+    {
+        int runs = 0;
+        f->api().setOnUnauthorized([&] { ++runs; });
+        const auto error = apiErrorOf(failureOf(f->api().events()));
+        QVERIFY(error);
+        QCOMPARE(error->status(), 401);
+        QVERIFY(!f->lastRequest().hasHeader("Authorization"));
+        QCOMPARE(runs, 0);
+    }
+
+    // A reply that is not whole is a network failure like any other: one cut
+    // off mid-body after its status, or one beyond the cap of its kind (JSON,
+    // raw bytes), counted as it arrives rather than held in memory.
+    void brokenReplyIsNetworkFailure_data()
+    {
+        QTest::addColumn<bool>("bytes");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("json cut mid-body") << false << 0;
+        QTest::newRow("bytes cut mid-body") << true << 0;
+        QTest::newRow("json without end") << false << 1;
+        QTest::newRow("json announced over 32 MiB") << false << 2;
+        QTest::newRow("bytes announced over 256 MiB") << true << 3;
+    }
+    void brokenReplyIsNetworkFailure()
+    {
+        QFETCH(bool, bytes);
+        QFETCH(int, kind);
+        f->signIn();
+        const Step steps[] = {Step::cutReply(), Step::stream(1 << 20, 0), Step::announce((32 << 20) + 1),
+            Step::announce((256 << 20) + 1)};
+        f->svc->script("GET", QStringLiteral("/api/events"), steps[kind]);
+        const auto failure = bytes ? failureOf(f->api().bytes(QStringLiteral("/events")))
+                                   : failureOf(f->api().get(QStringLiteral("/events")));
+        const auto error = apiErrorOf(failure);
+        QVERIFY(error);
+        QCOMPARE(error->toString(), QStringLiteral("ApiError(0, network)"));
+        QVERIFY(f->api().signedIn());
+    }
+
+    void timeOutCoversTheWholeReply()
+    {
+        f->signIn();
+        // Headers at once, then a byte now and then, for ever.
+        f->svc->script("GET", QStringLiteral("/api/events"), Step::stream(1, 20));
+        auto events = f->api().get(QStringLiteral("/events"));
+        QVERIFY(f->svc->waitForRequestsOnLoop("GET", QStringLiteral("/api/events"), 1));
+        f->clock.advance(std::chrono::seconds(59));
+        QVERIFY(!events.isReady());
+        f->clock.advance(std::chrono::seconds(1));
+        const auto error = apiErrorOf(failureOf(std::move(events)));
+        QVERIFY(error);
+        QCOMPARE(error->toString(), QStringLiteral("ApiError(0, network)"));
+    }
+
+    // Qt's HTTP layer would send a request again on a new connection when
+    // the first closed before any reply; only the client's own rules retry.
+    void requestWithBodyGoesOutOncePerCall_data()
+    {
+        QTest::addColumn<bool>("multipart");
+        QTest::newRow("json post") << false;
+        QTest::newRow("multipart chunk") << true;
+    }
+    void requestWithBodyGoesOutOncePerCall()
+    {
+        QFETCH(bool, multipart);
+        f->signIn();
+        const QString route = multipart ? QStringLiteral("/api/sessions/s1/chunks") : QStringLiteral("/api/probe");
+        f->svc->script("POST", route, Step::drop());
+        const QString chunk = f->writeFile(QStringLiteral("c0.aac"), QByteArray(4000, 'a'));
+        const auto failure = multipart ? failureOf(f->api().chunk(QStringLiteral("s1"), 0, 0, chunk))
+                                       : failureOf(f->api().post(QStringLiteral("/probe"), QJsonObject{{"a", 1}}));
+        const auto error = apiErrorOf(failure);
+        QVERIFY(error);
+        QCOMPARE(error->toString(), QStringLiteral("ApiError(0, network)"));
+        // Nothing was sent again behind the caller's back.
+        QCOMPARE(f->svc->requests("POST", route).size(), 1);
     }
 
     void defaultZoneHeader()
@@ -270,6 +358,30 @@ private slots:
         if (userKept)
             QCOMPARE(f->api().user().value(QStringLiteral("name")).toString(), QStringLiteral("Ann"));
         QCOMPARE(app::Prefs::i().has(QStringLiteral("user")), userPrefAfter);
+        QCOMPARE(f->svc->requestCount(), 0);
+    }
+
+    void malformedStoredTokenIsIgnored()
+    {
+        f->secrets->values.insert(QStringLiteral("token"), QStringLiteral("tok\r\nX-Injected: yes"));
+        app::Prefs::i().set(QStringLiteral("user"), kUserJson);
+        f->makeApi();
+        awaitTask(f->api().restore());
+        QVERIFY(!f->api().signedIn());
+        QVERIFY(!f->api().hasUser());
+        QVERIFY(!app::Prefs::i().has(QStringLiteral("user")));
+        awaitTask(f->api().get(QStringLiteral("/auth/config")));
+        QVERIFY(!f->lastRequest().hasHeader("Authorization"));
+        QVERIFY(!f->lastRequest().hasHeader("X-Injected"));
+    }
+
+    void useTokenRefusesAMalformedToken()
+    {
+        const auto failure = failureOf(f->api().useToken(QStringLiteral("abc\r\nX-Injected: yes")));
+        QVERIFY(failure);
+        QVERIFY(!apiErrorOf(failure));
+        QVERIFY(!f->api().signedIn());
+        QVERIFY(f->secrets->values.isEmpty());
         QCOMPARE(f->svc->requestCount(), 0);
     }
 
@@ -387,8 +499,8 @@ private slots:
         f->signIn();
         f->svc->script("GET", QStringLiteral("/api/blob"), Step::reply(status, body));
         QByteArray got;
-        const auto failure
-            = failureOf([&]() -> QCoro::Task<void> { got = co_await f->api().bytes(QStringLiteral("/blob")); }());
+        auto fetch = [&]() -> QCoro::Task<void> { got = co_await f->api().bytes(QStringLiteral("/blob")); };
+        const auto failure = failureOf(fetch());
         if (code.isEmpty()) {
             QVERIFY(!failure);
             QCOMPARE(got, body);

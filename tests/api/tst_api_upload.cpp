@@ -148,12 +148,14 @@ private slots:
     {
         QByteArray content;
         const QString path = makeFile(3000, &content);
-        f->shortened[600s] = 200ms; // parts time out quickly; the probe keeps its 60 s
         // The service commits the part only after the client gave up on it;
         // the probe is answered after that commit.
         f->svc->script("POST", kPartRoute, Step::delay(800));
         f->svc->script("POST", kPartRoute, Step::delay(1500));
-        upload(path);
+        auto task = f->api().uploadIntoSession(m_sessionId, path, QStringLiteral("rec.m4a"));
+        QVERIFY(f->svc->waitForRequestsOnLoop("POST", kPartRoute, 1));
+        f->clock.advance(600s);
+        awaitTask(std::move(task));
         QCOMPARE(partOffsets(), (QList<qint64>{0, -1}));
         const auto probe = parts().at(1);
         QCOMPARE(probe.bodySize, 1);
@@ -163,6 +165,41 @@ private slots:
         QVERIFY(f->svc->committedBytes(m_sessionId) == content);
         QCOMPARE(f->waits, secondsList({2}));
         QCOMPARE(f->timeouts, (std::vector<milliseconds>{60s, 600s, 60s, 60s}));
+    }
+
+    // Each retryable failure of a part, on the client as the program sets it
+    // up: wait 2 s, probe, resume; each attempt goes out exactly once.
+    void recoversFromEachRetryableFailure_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QList<qint64>>("offsets");
+        enum { Busy, Dropped, CutReply, TimedOut };
+        QTest::newRow("503") << int(Busy) << QList<qint64>{0, -1, 0};
+        QTest::newRow("connection closed without a reply") << int(Dropped) << QList<qint64>{0, -1, 0};
+        // The part was committed; only its reply was cut halfway.
+        QTest::newRow("reply cut mid-body") << int(CutReply) << QList<qint64>{0, -1};
+        QTest::newRow("time-out") << int(TimedOut) << QList<qint64>{0, -1, 0};
+    }
+    void recoversFromEachRetryableFailure()
+    {
+        QFETCH(int, kind);
+        QFETCH(QList<qint64>, offsets);
+        QByteArray content;
+        const QString path = makeFile(3000, &content);
+        const Step steps[] = {Step::error(503, QStringLiteral("busy")), Step::drop(), Step::cutReply(), Step::stall()};
+        f->svc->script("POST", kPartRoute, steps[kind]);
+        auto task = f->api().uploadIntoSession(m_sessionId, path, QStringLiteral("rec.m4a"));
+        if (kind == 3) {
+            QVERIFY(f->svc->waitForRequestsOnLoop("POST", kPartRoute, 1));
+            f->clock.advance(599s);
+            QCOMPARE(parts().size(), 1);
+            f->clock.advance(1s);
+        }
+        awaitTask(std::move(task));
+        QCOMPARE(partOffsets(), offsets);
+        QCOMPARE(f->waits, secondsList({2}));
+        QVERIFY(f->svc->uploadCompleted(m_sessionId));
+        QVERIFY(f->svc->committedBytes(m_sessionId) == content);
     }
 
     void failureCountResetsOnSuccess()
@@ -297,21 +334,32 @@ private slots:
         QCOMPARE(f->svc->requestCount(), 1);
     }
 
-    void fileCutShortDuringTheUploadFails()
+    void fileErrorEndsTheUploadAtOnce_data()
     {
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("file cut short") << false;
+        QTest::newRow("file removed") << true;
+    }
+    void fileErrorEndsTheUploadAtOnce()
+    {
+        QFETCH(bool, removed);
         const QString path = makeFile(kPart + 100);
         QList<double> progress;
-        // Truncated after the first part: every later read comes back empty.
+        // After the first part the rest of the file can no longer be read.
         const auto failure
             = failureOf(f->api().uploadIntoSession(m_sessionId, path, QStringLiteral("rec.m4a"), [&](double p) {
                   progress << p;
-                  QFile::resize(path, kPart - 10);
+                  if (removed)
+                      QFile::remove(path);
+                  else
+                      QFile::resize(path, kPart - 10);
               }));
         QVERIFY(failure);
         QVERIFY(!apiErrorOf(failure));
         QCOMPARE(progress.size(), 1);
-        QCOMPARE(partOffsets(), (QList<qint64>{0, -1, -1, -1, -1, -1}));
-        QCOMPARE(f->waits, secondsList({2, 4, 6, 8, 10}));
+        // No retry, no wait, no probe: the service is not at fault.
+        QCOMPARE(partOffsets(), QList<qint64>{0});
+        QVERIFY(f->waits.empty());
         QVERIFY(!f->svc->uploadCompleted(m_sessionId));
     }
 

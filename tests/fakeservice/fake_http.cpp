@@ -256,7 +256,7 @@ void FakeService::Impl::handle(
         resendUntil = now + std::chrono::seconds(3);
     }
     const bool cutUpload = step && step->kind == Step::Kind::CutUpload;
-    rec.cut = cutUpload || (step && step->kind == Step::Kind::CutReply);
+    rec.cut = cutUpload || (step && (step->kind == Step::Kind::CutReply || step->kind == Step::Kind::Drop));
 
     if (reader) {
         qint64 limit = -1;
@@ -286,8 +286,36 @@ void FakeService::Impl::handle(
     }
     cv.notify_all();
 
-    if (cutUpload) {
+    if (cutUpload || (step && step->kind == Step::Kind::Drop)) {
         cutConnection(req);
+        return;
+    }
+    if (step && step->kind == Step::Kind::Stream) {
+        const std::string chunk(size_t(step->bytes), '[');
+        const int everyMs = step->ms;
+        res.status = 200;
+        // Not a compressible type: httplib would hold the bytes back in gzip.
+        res.set_chunked_content_provider(
+            "application/octet-stream", [this, chunk, everyMs](size_t, httplib::DataSink &sink) {
+                if (everyMs > 0) {
+                    std::unique_lock lock(m);
+                    if (cv.wait_for(lock, std::chrono::milliseconds(everyMs), [this] { return stopped; }))
+                        return false;
+                }
+                return sink.write(chunk.data(), chunk.size());
+            });
+        return;
+    }
+    if (step && step->kind == Step::Kind::Announce) {
+        res.status = 200;
+        res.set_content_provider(
+            size_t(step->bytes), "application/octet-stream", [this](size_t offset, size_t, httplib::DataSink &sink) {
+                if (offset == 0)
+                    return sink.write(std::string(1024, ' ').data(), 1024);
+                std::unique_lock lock(m);
+                return !cv.wait_for(lock, std::chrono::milliseconds(50), [this] { return stopped; })
+                    && sink.is_writable();
+            });
         return;
     }
     if (step && step->kind == Step::Kind::Reply) {

@@ -68,7 +68,7 @@ struct RecordedRequest {
 
 // A scripted behaviour for the next request of one route.
 struct Step {
-    enum class Kind { Reply, Delay, Stall, CutReply, CutUpload, Commit };
+    enum class Kind { Reply, Delay, Stall, CutReply, CutUpload, Commit, Drop, Stream, Announce };
     Kind kind = Kind::Reply;
     int status = 200;
     QByteArray body; // Reply: body sent as is (JSON content type)
@@ -95,6 +95,16 @@ struct Step {
     static Step cutUpload(qint64 afterBytes = -1);
     // Upload part route only: keep only the first n bytes of this part.
     static Step commit(qint64 n);
+    // Read the whole request, then close its connection without answering.
+    // A copy sent again is answered normally (and logged), so that a silent
+    // resend shows.
+    static Step drop();
+    // Answer 200 with a chunked body of `chunkBytes` bytes every `everyMs`
+    // that never ends, until the client goes.
+    static Step stream(int chunkBytes, int everyMs);
+    // Answer 200 announcing a body of `length` bytes, send 1 KiB of it, then
+    // hold the connection until the client goes.
+    static Step announce(qint64 length);
 };
 
 struct UploadedChunk {

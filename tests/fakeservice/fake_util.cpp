@@ -367,6 +367,30 @@ Step Step::cutReply()
     return s;
 }
 
+Step Step::drop()
+{
+    Step s;
+    s.kind = Kind::Drop;
+    return s;
+}
+
+Step Step::stream(int chunkBytes, int everyMs)
+{
+    Step s;
+    s.kind = Kind::Stream;
+    s.bytes = chunkBytes;
+    s.ms = everyMs;
+    return s;
+}
+
+Step Step::announce(qint64 length)
+{
+    Step s;
+    s.kind = Kind::Announce;
+    s.bytes = length;
+    return s;
+}
+
 Step Step::cutUpload(qint64 afterBytes)
 {
     Step s;

@@ -166,7 +166,11 @@ private slots:
 
     void stopsWhenGone()
     {
+        QSignalSpy polled(bell.get(), &NotificationBellState::polled);
         bell->start();
+        // Once the first poll is answered, only the bell's own timer is left
+        // (the request's time-out runs on the same clock).
+        QVERIFY(nextPoll(polled, 1));
         QCOMPARE(clock->pendingTimers(), 1);
         bell.reset();
         QCOMPARE(clock->pendingTimers(), 0);

@@ -49,12 +49,15 @@ private slots:
     {
         FakeClock clock;
         bool done = false;
-        auto task = [&]() -> QCoro::Task<void> {
+        // The lambda outlives its coroutine: a temporary one would be gone
+        // while the coroutine still reads its captures.
+        auto body = [&]() -> QCoro::Task<void> {
             co_await clock.sleep(4000);
             // A queued step after the wake-up still runs inside advance().
             co_await QCoro::sleepFor(std::chrono::milliseconds(0));
             done = true;
-        }();
+        };
+        auto task = body();
         clock.advance(3999);
         QVERIFY(!done);
         clock.advance(1);

@@ -15,6 +15,12 @@
 #include <QSignalSpy>
 #include <QUrlQuery>
 
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 using namespace quillory;
 using quillory::test::SigninWorld;
 
@@ -28,6 +34,24 @@ void sendCallback(QObject *owner, const QString &url)
     QObject::connect(socket, &QLocalSocket::connected, socket, [socket, url] { socket->write(url.toUtf8() + '\n'); });
     QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     socket->connectToServer(app::webAuthSocketPath());
+}
+
+// Sends one line and returns the listener's answer (event loop running).
+QByteArray answerTo(const QByteArray &line)
+{
+    QLocalSocket socket;
+    socket.connectToServer(app::webAuthSocketPath());
+    if (!socket.waitForConnected(2000))
+        return "not connected";
+    socket.write(line);
+    QByteArray answer;
+    const bool answered = QTest::qWaitFor(
+        [&] {
+            answer += socket.readAll();
+            return answer.endsWith('\n');
+        },
+        5000);
+    return answered ? answer : "no answer: " + answer;
 }
 
 struct Outcome {
@@ -74,6 +98,7 @@ private slots:
             return true;
         });
         app::WebAuth::setInstance(m_auth.get());
+        m_auth->listen(); // as the program does at start
     }
 
     void cleanup()
@@ -124,11 +149,93 @@ private slots:
         }
         QVERIFY(out.error.isEmpty());
         QVERIFY(!m_auth->waiting());
-        // Only once: nobody listens any more.
-        QLocalSocket late;
-        late.connectToServer(app::webAuthSocketPath());
-        QVERIFY(!late.waitForConnected(1000));
-        QVERIFY(!app::forwardToRunningInstance({QStringLiteral("lumevro://auth?token=T3")}));
+        // Only once: a later callback reaches this instance and is ignored.
+        QCOMPARE(answerTo("lumevro://auth?token=T3\n"), QByteArray("ignored\n"));
+        QVERIFY(!m_auth->waiting());
+    }
+
+    void lineOverTheLimitIsRefusedWhole()
+    {
+        Outcome out;
+        auto flow
+            = runFlow(m_auth.get(), QUrl(QStringLiteral("https://service.example/p")), QStringLiteral("auth"), &out);
+        const QByteArray prefix = "lumevro://auth?token=";
+        const QByteArray longest = prefix + QByteArray(app::kMaxCallbackBytes - prefix.size(), 'a');
+        QCOMPARE(answerTo(longest + 'b' + '\n'), QByteArray("ignored\n"));
+        QVERIFY(!out.done);
+        QCOMPARE(answerTo(longest + '\n'), QByteArray("ok\n"));
+        QTRY_VERIFY(out.done);
+        QCOMPARE(out.url.toEncoded(), longest);
+    }
+
+    // A callback never starts a second program: with an instance running
+    // the URL goes there (and is ignored when no flow waits); with none,
+    // the program starts as usual.
+    void callbackNeverStartsASecondInstance()
+    {
+        QProcess second;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime->path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        second.setProcessEnvironment(env);
+        QSignalSpy finished(&second, &QProcess::finished);
+        second.start(QStringLiteral(QUILLORY_HOST_BIN), {QStringLiteral("lumevro://auth?token=stale")});
+        const bool exited = finished.wait(20000);
+        if (!exited) {
+            second.kill();
+            second.waitForFinished();
+        }
+        QVERIFY(exited);
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY(!m_auth->waiting());
+
+        m_auth.reset();
+        QVERIFY(!app::forwardToRunningInstance({QStringLiteral("lumevro://auth?token=T")}));
+    }
+
+    // accept() without a free file handle closes Qt's local server and
+    // removes its socket file without any signal; the server must come back
+    // so that the waiting flow still gets its callback.
+    void serverErrorListensAgain()
+    {
+        Outcome out;
+        auto flow
+            = runFlow(m_auth.get(), QUrl(QStringLiteral("https://service.example/p")), QStringLiteral("auth"), &out);
+        const QByteArray path = QFile::encodeName(app::webAuthSocketPath());
+        const int client = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        QVERIFY(client >= 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        memcpy(addr.sun_path, path.constData(), size_t(path.size()));
+        QCOMPARE(::connect(client, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+        // No file handle left for the server's accept().
+        rlimit saved{};
+        QCOMPARE(getrlimit(RLIMIT_NOFILE, &saved), 0);
+        const int lowestFree = dup(0);
+        close(lowestFree);
+        rlimit tight = saved;
+        tight.rlim_cur = rlim_t(lowestFree);
+        QCOMPARE(setrlimit(RLIMIT_NOFILE, &tight), 0);
+        // The failed server closed: our connection is hung up.
+        const bool failed = QTest::qWaitFor(
+            [&] {
+                pollfd p{client, POLLIN, 0};
+                char byte;
+                return ::poll(&p, 1, 0) == 1 && ::recv(client, &byte, 1, MSG_DONTWAIT) <= 0;
+            },
+            10000);
+        setrlimit(RLIMIT_NOFILE, &saved);
+        close(client);
+        QVERIFY(failed);
+        QVERIFY(m_auth->waiting());
+
+        // The flow takes its callback from the server that listens afresh.
+        QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(QFile::decodeName(path)); }, 10000));
+        QCOMPARE(answerTo("lumevro://auth?token=T4\n"), QByteArray("ok\n"));
+        QTRY_VERIFY(out.done);
+        QVERIFY(out.error.isEmpty());
+        QCOMPARE(QUrlQuery(out.url).queryItemValue(QStringLiteral("token")), QStringLiteral("T4"));
     }
 
     void cancelEndsWithCanceled()
@@ -206,7 +313,13 @@ private slots:
 
         QVERIFY(callback.startsWith(QLatin1String("lumevro://auth?token=")));
         const QString token = QUrlQuery(QUrl(callback)).queryItemValue(QStringLiteral("token"));
-        QVERIFY(second.waitForFinished(20000));
+        const bool exited = second.waitForFinished(20000);
+        if (!exited) {
+            qWarning() << "the second instance still runs:" << second.readAllStandardError();
+            second.kill();
+            second.waitForFinished();
+        }
+        QVERIFY(exited);
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
 
@@ -274,7 +387,8 @@ private slots:
     {
         SigninWorld world;
         QVERIFY(!m_auth->waiting());
-        QVERIFY(!app::forwardToRunningInstance({QStringLiteral("lumevro://auth?token=planted")}));
+        // Handed to this running instance, which ignores it.
+        QVERIFY(app::forwardToRunningInstance({QStringLiteral("lumevro://auth?token=planted")}));
         QTest::qWait(100);
         QVERIFY(!app::Api::i().signedIn());
         QCOMPARE(world.pageNames(), QStringList{QStringLiteral("LoginScreen")});
