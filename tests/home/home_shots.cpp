@@ -48,7 +48,7 @@ int main(int argc, char **argv)
     app::initAppLibrary(view.engine());
     app::I18n::instance().load(QStringLiteral("th"));
     view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.resize(480, 860);
+    view.resize(480, 760);
     view.setSource(QUrl::fromLocalFile(QStringLiteral(HOME_HARNESS_QML)));
     if (view.status() != QQuickView::Ready) {
         qCritical() << view.errors();
