@@ -5,6 +5,7 @@
 #include "app_lock_sheet_state.h"
 #include "desktop_window.h"
 #include "root_fixture.h"
+#include "support/fake_push_messaging.h"
 #include "toast_queue.h"
 #include "ui/fake_window_backend.h"
 
@@ -108,7 +109,7 @@ private slots:
     {
         const QString bearer = m_fx.signIn();
         awaitTask(AppLock::i().setPin(kPin));
-        Push::i().fakeReady(QStringLiteral("device-1"));
+        quillory::test::startPhonePush(QStringLiteral("device-1"));
         QVERIFY(m_fx.start());
         QVERIFY(AppLock::i().locked());
         QVERIFY(m_fx.service->waitForRequestsOnLoop("POST", QStringLiteral("/api/m/push/register"), 1));
@@ -118,7 +119,9 @@ private slots:
         QTRY_VERIFY(m_fx.findAnywhere("keepButton"));
         QTRY_VERIFY(m_fx.findAnywhere("keepButton")->isVisible() && m_fx.findAnywhere("keepButton")->opacity() == 1);
         m_fx.click(m_fx.findAnywhere("keepButton"));
-        QTRY_VERIFY(!m_fx.findAnywhere("confirmDialog"));
+        // The dialog is a popup, not an item: wait for its buttons to go, so
+        // that the next lookup cannot meet the closing one.
+        QTRY_VERIFY(!m_fx.findAnywhere("keepButton"));
         QVERIFY(AppLock::i().locked());
         QVERIFY(Api::i().signedIn());
         QVERIFY(m_fx.service->requests("POST", QStringLiteral("/api/m/push/unregister")).isEmpty());
