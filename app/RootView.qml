@@ -18,6 +18,12 @@ Item {
         onActivity: AppLock.touch()
     }
 
+    // Sheets and dialogs open at the moment of locking wait beneath the lock.
+    PopupCurtain {
+        id: curtain
+        window: root.Window.window
+    }
+
     // The theme, its colours and font for every screen below.
     ThemeScope {
         anchors.fill: parent
@@ -57,8 +63,14 @@ Item {
                 LockScreen {}
             }
             onLoaded: item.forceActiveFocus()
-            // Keys go back to the screens once the lock opens.
-            onActiveChanged: if (!active) stack.forceActiveFocus()
+            // Keys go back to a popup that waited beneath, else to the
+            // screens, once the lock opens.
+            onActiveChanged: {
+                if (active)
+                    curtain.lower()
+                else if (!curtain.lift())
+                    stack.forceActiveFocus()
+            }
         }
 
         // One toast area for the whole window, so a toast outlives its page.

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Renders the onboarding slides and the app-lock screens under Xvfb
-# (1366 x 768), light and dark, in Thai and English, into docs/screenshots/ (or $1).
+# (SIZE, 1366x768 unless set), light and dark, in Thai and English,
+# into docs/screenshots/ (or $1).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${BUILD_DIR:-build/main}"
 OUT="${1:-docs/screenshots}"
+SIZE="${SIZE:-1366x768}"
 SHOT="$BUILD_DIR/tests/security/lock_shot"
 [ -x "$SHOT" ] || cmake --build "$BUILD_DIR" --target lock_shot
 mkdir -p "$OUT"
@@ -14,8 +16,9 @@ for theme in light dark; do
   [ "$theme" = dark ] && flag="--dark"
   for lang in th en; do
     for screen in $SCREENS; do
-      QT_QPA_PLATFORM=xcb QT_QUICK_CONTROLS_STYLE=Material xvfb-run -a -s "-screen 0 1366x768x24" \
-        "$SHOT" --screen "$screen" --lang "$lang" $flag --out "$OUT/lock-$screen-$theme-$lang.png" >/dev/null 2>&1 \
+      QT_QPA_PLATFORM=xcb QT_QUICK_CONTROLS_STYLE=Material xvfb-run -a -s "-screen 0 ${SIZE}x24" \
+        "$SHOT" --screen "$screen" --lang "$lang" --size "$SIZE" $flag \
+        --out "$OUT/lock-$screen-$theme-$lang.png" >/dev/null 2>&1 \
         || echo "screenshot of $screen ($theme, $lang) failed" >&2
     done
   done

@@ -101,10 +101,11 @@ QCoro::Task<std::optional<QString>> DesktopAudio::start(std::optional<qint64> mi
     co_return std::nullopt;
 }
 
-QCoro::Task<void> DesktopAudio::openFile(QString path)
+QCoro::Task<void> DesktopAudio::openFile(QString path, bool gapless)
 {
     QVariantMap args;
     args.insert(QString::fromLatin1("path"), path);
+    args.insert(QString::fromLatin1("gapless"), gapless);
     co_await channel().invoke(QString::fromLatin1("openFile"), args);
 }
 

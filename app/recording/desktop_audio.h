@@ -33,8 +33,10 @@ public:
     // "mic", "screen_denied"), or none on success; a failure that is not a
     // platform error (no handler, bad reply) propagates.
     static QCoro::Task<std::optional<QString>> start(std::optional<qint64> mic, bool system);
-    // Throws engine::PlatformError ("file") and every other failure.
-    static QCoro::Task<void> openFile(QString path);
+    // `gapless`: the file begins with what was captured since the last close
+    // (or since start), as in a rotation; otherwise with what comes from now,
+    // as after a pause. Throws engine::PlatformError ("file") and every other failure.
+    static QCoro::Task<void> openFile(QString path, bool gapless);
     // The path of the file that was open, or none. Throws on failure.
     static QCoro::Task<std::optional<QString>> closeFile();
     // 0..1; a null reply is 0.0. Throws on failure.

@@ -171,7 +171,8 @@ QCoro::Task<void> LiveRecorder::startDesktop()
         m_levelTimer = m_clock->periodic(150, this, [this] { pollLevel(); });
         m_tickTimer = m_clock->periodic(500, this, [this] { notify(); });
         m_runStart = m_clock->monotonicMs();
-        auto open = startFile();
+        // The first chunk holds what the host captured while it was being opened.
+        auto open = startFile(true);
         co_await std::move(open);
         if (self && m_state == State::Starting)
             setState(State::Recording);
@@ -221,7 +222,7 @@ QCoro::Task<void> LiveRecorder::resumeNow()
     m_runStart = m_clock->monotonicMs();
     bool failed = false;
     try {
-        auto open = startFile();
+        auto open = startFile(false); // nothing of the pause is recorded
         co_await std::move(open);
     } catch (const std::exception &e) {
         qCWarning(lcDesktopAudio) << "opening a chunk on resume failed:" << e.what();

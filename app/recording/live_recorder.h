@@ -141,7 +141,7 @@ signals:
 
 private:
     QCoro::Task<void> startDesktop();
-    QCoro::Task<void> startFile();
+    QCoro::Task<void> startFile(bool gapless);
     QCoro::Task<std::optional<QueuedChunk>> closeHostFile();
     QCoro::Task<void> closeFile();
     void rotateTimerFired();

@@ -78,7 +78,7 @@ QString LiveRecorder::chunkPath(int idx) const
     return m_dir + QStringLiteral("/c") + QString::number(idx) + QStringLiteral(".m4a");
 }
 
-QCoro::Task<void> LiveRecorder::startFile()
+QCoro::Task<void> LiveRecorder::startFile(bool gapless)
 {
     QPointer<LiveRecorder> self(this);
     // A continued recording must not overwrite a chunk still waiting for
@@ -90,7 +90,7 @@ QCoro::Task<void> LiveRecorder::startFile()
     const QString path = chunkPath(m_curIdx);
     const OpenChunk opened{m_sessionId, m_curIdx, m_curStart, path, m_user};
     QPointer<ChunkQueue> queue = m_queue;
-    auto open = DesktopAudio::openFile(path);
+    auto open = DesktopAudio::openFile(path, gapless);
     co_await std::move(open);
     if (!self) {
         closeChunkLater(queue, opened); // the recorder went while the host opened it
@@ -125,7 +125,7 @@ QCoro::Task<void> LiveRecorder::rotateNow()
         closed = co_await std::move(close);
         // A stop or clean-up that came during the close must not find a new file open.
         if (self && m_state == State::Rotating && !m_cleaning) {
-            auto open = startFile();
+            auto open = startFile(true);
             co_await std::move(open);
         }
     } catch (const std::exception &e) {

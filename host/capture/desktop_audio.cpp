@@ -94,9 +94,9 @@ void DesktopAudio::stop(Result result)
     post([this] { teardown(); });
 }
 
-void DesktopAudio::openFile(const QString &filePath, Result result)
+void DesktopAudio::openFile(const QString &filePath, bool gapless, Result result)
 {
-    post([this, filePath, result] {
+    post([this, filePath, gapless, result] {
         const QString normalised = QDir::cleanPath(QFileInfo(filePath).absoluteFilePath());
         // Reopening the file being written: finish it first, or both writers
         // would share one file.
@@ -114,18 +114,17 @@ void DesktopAudio::openFile(const QString &filePath, Result result)
         if (file) {
             // The old file is finished without the samples still pending for it.
             m_mixer.clearBuffers();
-        } else if (m_carrying) {
-            // The next chunk of a rotation: what was captured since the close
-            // goes in first, and the pending samples follow it.
-            if (!m_carry.empty() && !writer->write(m_carry))
+        } else if (gapless) {
+            // The next chunk of a rotation (or the first after start): what was
+            // captured since the close goes in first, the pending samples follow.
+            if (m_carrying && !m_carry.empty() && !writer->write(m_carry))
                 qCWarning(lcCapture) << "samples of the rotation gap not written";
-        } else if (m_fileSinceStart) {
+        } else {
             // After a pause: nothing captured during it is recorded.
             m_mixer.clearBuffers();
         }
         m_carrying = false;
         m_carry.clear();
-        m_fileSinceStart = true;
         file = std::move(writer);
         path = normalised;
         result->success();
@@ -166,7 +165,6 @@ void DesktopAudio::teardown()
     m_micLost = false;
     m_wantSystem = false;
     m_micSource.clear();
-    m_fileSinceStart = false;
     m_carrying = false;
     m_carry.clear();
     ++m_generation;
@@ -328,7 +326,7 @@ void DesktopAudio::mix(bool flush)
     } else if (m_carrying) {
         m_carry.insert(m_carry.end(), frames.begin(), frames.end());
         if (m_carry.size() > carryLimit) {
-            m_carry.clear(); // no next file came: a pause
+            m_carry.clear(); // no next file came: a pause, or App is gone
             m_carrying = false;
         }
     }

@@ -60,7 +60,7 @@ public:
     void inputs(Result result);
     QVariantList inputDevices();
     void start(bool system, std::optional<std::uint32_t> mic, Result result);
-    void openFile(const QString &path, Result result);
+    void openFile(const QString &path, bool gapless, Result result);
     void closeFile(Result result);
     void level(Result result);
     void stop(Result result);
@@ -80,9 +80,10 @@ public:
     Snapshot snapshot();
 
     static constexpr double rate = 48000.0;
-    // Frames mixed after a closeFile are kept for the next openFile (the
-    // rotation's gap) up to this much; beyond it the gap is a pause.
-    static constexpr std::size_t carryLimit = 48000;
+    // Frames mixed after a closeFile are kept for a gapless openFile (the
+    // rotation's gap, however slow App is to ask) up to a minute of audio;
+    // beyond that no rotation is coming.
+    static constexpr std::size_t carryLimit = 48000 * 60;
     static constexpr int reconnectMs = 1000;
 
 private:
@@ -118,7 +119,6 @@ private:
     QByteArray m_micSource; // the source the microphone records, for a reconnection
     bool m_micLost = false;
     QTimer *m_reconnectTimer = nullptr; // child of m_q while the microphone is lost
-    bool m_fileSinceStart = false;
     bool m_carrying = false; // a file was closed and no other opened yet
     std::vector<float> m_carry;
 };

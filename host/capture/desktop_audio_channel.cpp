@@ -63,6 +63,13 @@ QString readPath(const QVariantMap &args)
     const QVariant v = args.value(QStringLiteral("path"));
     return v.typeId() == QMetaType::QString ? v.toString() : QString();
 }
+
+// Absent or not a boolean: the file starts with what is captured from now.
+bool readGapless(const QVariantMap &args)
+{
+    const QVariant v = args.value(QStringLiteral("gapless"));
+    return v.typeId() == QMetaType::Bool && v.toBool();
+}
 } // namespace
 
 void DesktopAudio::handle(const engine::MethodCall &call, Result result)
@@ -74,7 +81,7 @@ void DesktopAudio::handle(const engine::MethodCall &call, Result result)
     else if (call.method == QLatin1String("start"))
         start(readSystem(args), readMic(args), std::move(result));
     else if (call.method == QLatin1String("openFile"))
-        openFile(readPath(args), std::move(result));
+        openFile(readPath(args), readGapless(args), std::move(result));
     else if (call.method == QLatin1String("closeFile"))
         closeFile(std::move(result));
     else if (call.method == QLatin1String("level"))

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace quillory;
@@ -53,48 +54,69 @@ class TestCaptureContinuity : public QObject {
 
 private slots:
     // The samples mixed while no file is open between a close and the next
-    // open belong to the next chunk: both chunks together hold the signal
-    // whole and in order.
+    // gapless open belong to the next chunk: both chunks together hold the
+    // signal whole and in order, however long App takes to ask for the file.
+    void rotationKeepsEverySample_data()
+    {
+        QTest::addColumn<std::size_t>("gap");
+        QTest::newRow("100 ms") << std::size_t(4800);
+        QTest::newRow("a loaded machine: 3 s") << std::size_t(3 * 48000);
+    }
     void rotationKeepsEverySample()
     {
+        QFETCH(std::size_t, gap);
         QTemporaryDir dir;
         Fixture f;
         const QString a = dir.filePath(QStringLiteral("c0.m4a"));
         const QString b = dir.filePath(QStringLiteral("c1.m4a"));
         recordFirstChunk(f, a, 24000);
-        // A mixing step runs with no file open: its frames wait for the next one.
-        feedAndMix(f, 24000, 4800);
-        QCOMPARE(f.service->snapshot().carried, std::size_t(4800));
-        QVERIFY(FakeBackend::deliver(f.counters, false, sine(440, 0.5, 2400, 48000, 28800)));
-        QCOMPARE(f.call(QStringLiteral("openFile"), QVariantMap{{"path", b}}).kind, ChannelReply::Success);
+        // Mixing steps run with no file open: their frames wait for the next one.
+        for (std::size_t done = 0; done < gap; done += 4800)
+            feedAndMix(f, 24000 + done, 4800); // one mixing step each
+        QCOMPARE(f.service->snapshot().carried, gap);
+        QVERIFY(FakeBackend::deliver(f.counters, false, sine(440, 0.5, 2400, 48000, 24000 + gap)));
+        QCOMPARE(f.call(QStringLiteral("openFile"), QVariantMap{{"path", b}, {"gapless", true}}).kind,
+            ChannelReply::Success);
         QCOMPARE(f.service->snapshot().carried, std::size_t(0));
-        feedAndMix(f, 31200, 24000);
+        feedAndMix(f, 26400 + gap, 24000);
         QCOMPARE(f.call(QStringLiteral("closeFile")).value.toString(), b);
 
         const DecodedAudio one = decodeFile(a);
         const DecodedAudio two = decodeFile(b);
         QVERIFY2(one.ok && two.ok, qPrintable(one.error + two.error));
         // The container's durations are exact; decoded frames are padded to 1024.
-        QVERIFY2(std::abs(one.duration + two.duration - 55200 / 48000.0) < 1e-6,
+        const double whole = double(24000 + gap + 2400 + 24000) / 48000.0;
+        QVERIFY2(std::abs(one.duration + two.duration - whole) < 1e-6,
             qPrintable(QString::number(one.duration + two.duration)));
         QVERIFY(std::abs(one.duration - 0.5) < 1e-6);
         QVERIFY2(sineError(one.samples, 0) < 0.05, qPrintable(QString::number(sineError(one.samples, 0))));
         QVERIFY2(sineError(two.samples, 24000) < 0.05, qPrintable(QString::number(sineError(two.samples, 24000))));
     }
 
-    // A pause is a close with no open for longer than a rotation takes:
-    // nothing captured during it reaches the next chunk.
+    // After a pause App opens the next file without the gap: nothing captured
+    // during the pause reaches it. A gapless open after more than a minute
+    // gets nothing of the gap either: no rotation takes that long.
+    void pauseRecordsNothingOfItsGap_data()
+    {
+        QTest::addColumn<bool>("gapless");
+        QTest::addColumn<std::size_t>("gap");
+        QTest::newRow("short pause") << false << std::size_t(9600);
+        QTest::newRow("gapless after a minute") << true << DesktopAudio::carryLimit + 9600;
+    }
     void pauseRecordsNothingOfItsGap()
     {
+        QFETCH(bool, gapless);
+        QFETCH(std::size_t, gap);
         QTemporaryDir dir;
         Fixture f;
         const QString a = dir.filePath(QStringLiteral("c0.m4a"));
         const QString b = dir.filePath(QStringLiteral("c1.m4a"));
         recordFirstChunk(f, a, 4800);
-        for (std::size_t i = 0; i * 9600 <= DesktopAudio::carryLimit; ++i)
-            feedAndMix(f, 4800 + i * 9600, 9600);
-        QCOMPARE(f.service->snapshot().carried, std::size_t(0));
-        QCOMPARE(f.call(QStringLiteral("openFile"), QVariantMap{{"path", b}}).kind, ChannelReply::Success);
+        const std::size_t block = 48000 * 10;
+        for (std::size_t done = 0; done < gap; done += block)
+            feedAndMix(f, 4800 + done, std::min(block, gap - done));
+        QCOMPARE(f.call(QStringLiteral("openFile"), QVariantMap{{"path", b}, {"gapless", gapless}}).kind,
+            ChannelReply::Success);
         feedAndMix(f, 0, 24000);
         QCOMPARE(f.call(QStringLiteral("closeFile")).value.toString(), b);
         const DecodedAudio two = decodeFile(b);

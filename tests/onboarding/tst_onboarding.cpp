@@ -74,6 +74,47 @@ private slots:
         QTRY_COMPARE(state->property("index").toInt(), 1);
     }
 
+    // Each key with the slide shown after it; -1: onboarding has ended.
+    void keyboard_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QList<int>>("slides");
+        QTest::newRow("arrows move between the slides")
+            << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left} << QList<int>{1, 2, 2, 1};
+        QTest::newRow("Enter on the last slide starts")
+            << QList<int>{Qt::Key_Return, Qt::Key_Enter, Qt::Key_Return} << QList<int>{1, 2, -1};
+        QTest::newRow("Escape skips") << QList<int>{Qt::Key_Escape} << QList<int>{-1};
+        QTest::newRow("Enter on the focused skip button")
+            << QList<int>{Qt::Key_Tab, Qt::Key_Return} << QList<int>{0, -1};
+    }
+    void keyboard()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QList<int>, slides);
+        QVERIFY(m_fx.start());
+        QQuickItem *onb = m_fx.settledTop();
+        QTRY_VERIFY(onb->hasActiveFocus());
+        auto *state = onb->property("screenState").value<QObject *>();
+        QQuickItem *view = m_fx.find("slides");
+        for (qsizetype k = 0; k < keys.size(); ++k) {
+            QTest::keyClick(m_fx.view.get(), Qt::Key(keys.at(k)));
+            if (slides.at(k) < 0)
+                break;
+            QTRY_COMPARE(state->property("index").toInt(), slides.at(k));
+            // The slide has come to rest before the next key.
+            QTRY_COMPARE(view->property("contentItem").value<QQuickItem *>()->property("contentX").toReal(),
+                slides.at(k) * view->width());
+        }
+        if (slides.last() >= 0) {
+            QVERIFY(!Prefs::i().boolean(QStringLiteral("onboarded_v1")));
+            QVERIFY(m_fx.isPage(navKey().current(), "OnboardingScreen"));
+            return;
+        }
+        QTRY_VERIFY(m_fx.isPage(navKey().current(), "LoginScreen"));
+        QCOMPARE(navKey().depth(), 1);
+        QVERIFY(Prefs::i().boolean(QStringLiteral("onboarded_v1")));
+    }
+
     void phonePermission_data()
     {
         QTest::addColumn<bool>("granted");

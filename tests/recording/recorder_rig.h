@@ -68,6 +68,14 @@ struct Rig {
             out.append(c.args.toMap().value(QStringLiteral("path")).toString());
         return out;
     }
+    // Whether each openFile asked for the audio since the last close.
+    QList<bool> openedGapless() const
+    {
+        QList<bool> out;
+        for (const auto &c : host.calls(QStringLiteral("openFile")))
+            out.append(c.args.toMap().value(QStringLiteral("gapless")).toBool());
+        return out;
+    }
     QList<QPair<int, int>> uploads() const
     {
         QList<QPair<int, int>> out;

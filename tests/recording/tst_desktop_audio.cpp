@@ -193,11 +193,13 @@ private slots:
         Rig r;
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("c0.m4a"));
-        r.run(DesktopAudio::openFile(path));
+        r.run(DesktopAudio::openFile(path, true));
+        QCOMPARE(r.host.calls(QStringLiteral("openFile")).last().args.toMap(),
+            (QVariantMap{{"path", path}, {"gapless", true}}));
         QCOMPARE(r.run(DesktopAudio::closeFile()), std::optional<QString>(path));
         QCOMPARE(r.run(DesktopAudio::closeFile()), std::nullopt);
         r.host.script(QStringLiteral("openFile"), Reply{.errorCode = QStringLiteral("file")});
-        QVERIFY_THROWS_EXCEPTION(engine::PlatformError, r.run(DesktopAudio::openFile(path)));
+        QVERIFY_THROWS_EXCEPTION(engine::PlatformError, r.run(DesktopAudio::openFile(path, false)));
     }
 
     void preferences()

@@ -25,6 +25,8 @@ private slots:
         QCOMPARE(resultOf(stop), 95);
         QCOMPARE(r.callTimes(QStringLiteral("openFile")), (QList<qint64>{0, 30000, 60000, 90000}));
         QCOMPARE(r.openedPaths(), (QStringList{r.chunk(0), r.chunk(1), r.chunk(2), r.chunk(3)}));
+        // Start and rotations keep what the host captured while a file was being opened.
+        QCOMPARE(r.openedGapless(), (QList<bool>{true, true, true, true}));
         QCOMPARE(r.uploads(), (QList<QPair<int, int>>{{0, 0}, {1, 30}, {2, 60}, {3, 90}}));
         for (int i = 0; i < 4; ++i) {
             QCOMPARE(r.uploader.calls[i].size, 50000);
@@ -260,6 +262,9 @@ private slots:
         QCOMPARE(r.rec->elapsed(), 13.6);
         r.clock.advance(29000); // rotation 30 s after the resume
         QCOMPARE(r.uploads(), (QList<QPair<int, int>>{{0, 0}, {1, 13}}));
+        // What was captured during the pause stays out of the recording; the
+        // rotation after the resume is gapless again.
+        QCOMPARE(r.openedGapless(), (QList<bool>{true, false, true}));
     }
 };
 

@@ -19,6 +19,8 @@ int main(int argc, char *argv[])
         {QStringLiteral("lang"), QStringLiteral("interface language"), QStringLiteral("code"), QStringLiteral("th")});
     parser.addOption({QStringLiteral("out"), QStringLiteral("PNG file"), QStringLiteral("path")});
     parser.addOption({QStringLiteral("dark"), QStringLiteral("dark theme")});
+    parser.addOption(
+        {QStringLiteral("size"), QStringLiteral("window size"), QStringLiteral("WxH"), QStringLiteral("1366x768")});
     parser.process(application);
     app::initAppLibrary();
 
@@ -37,6 +39,13 @@ int main(int argc, char *argv[])
         test::awaitTask(app::AppLock::i().setPin(QStringLiteral("123456")));
     if (!fx.start())
         return 1;
+    const QStringList size = parser.value(QStringLiteral("size")).split(QLatin1Char('x'));
+    if (size.size() == 2)
+        fx.view->resize(size.at(0).toInt(), size.at(1).toInt());
+    // Typed digits reach the pad only in the active window.
+    fx.view->requestActivate();
+    if (!QTest::qWaitForWindowActive(fx.view.get()))
+        qWarning() << "the window did not become active; typed keys may be lost";
     QTest::qWait(600);
 
     if (slide) {

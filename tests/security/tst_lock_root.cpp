@@ -4,6 +4,7 @@
 // flows and the sheet.
 #include "app_lock_sheet_state.h"
 #include "desktop_window.h"
+#include "dialogs.h"
 #include "root_fixture.h"
 #include "support/fake_push_messaging.h"
 #include "toast_queue.h"
@@ -23,7 +24,9 @@ const QByteArray kProbePage = R"(
 import QtQuick
 import QtQuick.Controls
 Page {
+    property int escapes: 0
     TextField { objectName: "probeField"; width: 200 }
+    Shortcut { sequence: "Escape"; onActivated: escapes++ }
 }
 )";
 
@@ -69,6 +72,9 @@ private slots:
         QVERIFY(pad);
         QTRY_VERIFY(pad->hasActiveFocus());
         auto *padState = pad->property("padState").value<QObject *>();
+        // The page's shortcut does not act behind the lock.
+        QTest::keyClick(m_fx.view.get(), Qt::Key_Escape);
+        QCOMPARE(probe->property("escapes").toInt(), 0);
         m_fx.typeText(QStringLiteral("12x"));
         QTest::keyClick(m_fx.view.get(), Qt::Key_5, Qt::KeypadModifier);
         QCOMPARE(padState->property("count").toInt(), 3);
@@ -84,9 +90,64 @@ private slots:
         m_fx.typeText(kPin);
         QTRY_VERIFY(!AppLock::i().locked());
         QVERIFY(!m_fx.find("pinPad"));
+        QTest::keyClick(m_fx.view.get(), Qt::Key_Escape);
+        QCOMPARE(probe->property("escapes").toInt(), 1);
         field->forceActiveFocus();
         m_fx.typeText(QStringLiteral("c"));
         QCOMPARE(field->property("text").toString(), QStringLiteral("abc"));
+    }
+
+    void popupsWaitBeneathTheLock_data()
+    {
+        QTest::addColumn<bool>("forgot");
+        QTest::newRow("unlocked: the dialog comes back") << false;
+        QTest::newRow("signed out: the dialog closes") << true;
+    }
+    void popupsWaitBeneathTheLock()
+    {
+        QFETCH(bool, forgot);
+        m_fx.signIn();
+        QVERIFY(m_fx.start());
+        awaitTask(AppLock::i().setPin(kPin));
+        std::optional<bool> answer;
+        auto ask = [](QQuickItem *context, std::optional<bool> *out) -> QCoro::Task<void> {
+            *out = co_await confirmDialog(context, QStringLiteral("Delete"), QStringLiteral("Delete it?"), QString());
+        };
+        ask(m_fx.view->rootObject(), &answer);
+        QTRY_VERIFY(m_fx.findObject("confirmDialog"));
+        QPointer<QObject> dialog = m_fx.findObject("confirmDialog");
+        QTRY_VERIFY(dialog->property("opened").toBool());
+
+        m_fx.clock->advance(60 * 1000);
+        QVERIFY(AppLock::i().locked());
+        QVERIFY(!dialog->property("visible").toBool());
+        // Presses reach the pad, and neither they nor Escape close the dialog.
+        QQuickItem *pad = m_fx.find("pinPad");
+        QTRY_VERIFY(pad->hasActiveFocus());
+        m_fx.click(m_fx.find("key1"));
+        QCOMPARE(pad->property("padState").value<QObject *>()->property("count").toInt(), 1);
+        QTest::keyClick(m_fx.view.get(), Qt::Key_Escape);
+        QTest::qWait(50);
+        QVERIFY(dialog);
+        QVERIFY(!answer);
+
+        if (forgot) {
+            awaitTask(AppLock::i().forgot());
+            QTRY_VERIFY(answer.has_value());
+            QVERIFY(!*answer);
+            QTRY_VERIFY(!dialog);
+            QTRY_VERIFY(m_fx.isPage(navKey().current(), "LoginScreen"));
+            return;
+        }
+        m_fx.typeText(kPin.mid(1));
+        QTRY_VERIFY(!AppLock::i().locked());
+        QVERIFY(dialog->property("opened").toBool());
+        QVERIFY(dialog->property("modal").toBool());
+        QVERIFY(!answer);
+        // The keys are the dialog's again: Escape is its "keep".
+        QTest::keyClick(m_fx.view.get(), Qt::Key_Escape);
+        QTRY_VERIFY(answer.has_value());
+        QVERIFY(!*answer);
     }
 
     void lockingLeavesTheMiniBar()
@@ -119,9 +180,7 @@ private slots:
         QTRY_VERIFY(m_fx.findAnywhere("keepButton"));
         QTRY_VERIFY(m_fx.findAnywhere("keepButton")->isVisible() && m_fx.findAnywhere("keepButton")->opacity() == 1);
         m_fx.click(m_fx.findAnywhere("keepButton"));
-        // The dialog is a popup, not an item: wait for its buttons to go, so
-        // that the next lookup cannot meet the closing one.
-        QTRY_VERIFY(!m_fx.findAnywhere("keepButton"));
+        QTRY_VERIFY(!m_fx.findObject("confirmDialog"));
         QVERIFY(AppLock::i().locked());
         QVERIFY(Api::i().signedIn());
         QVERIFY(m_fx.service->requests("POST", QStringLiteral("/api/m/push/unregister")).isEmpty());
@@ -168,8 +227,15 @@ private slots:
         QVERIFY(!AppLock::i().locked());
     }
 
+    void rowActionLeftEarly_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("back button") << false;
+        QTest::newRow("Escape") << true;
+    }
     void rowActionLeftEarly()
     {
+        QFETCH(bool, escape);
         m_fx.signIn();
         QVERIFY(m_fx.start());
         std::optional<bool> redraw;
@@ -179,7 +245,10 @@ private slots:
         run(m_fx.view->rootObject(), &redraw);
         m_fx.settledTop();
         m_fx.typeText(QStringLiteral("111111"));
-        navKey().pop();
+        if (escape)
+            QTest::keyClick(m_fx.view.get(), Qt::Key_Escape);
+        else
+            m_fx.click(m_fx.find("back"));
         QTRY_VERIFY(redraw.has_value());
         QVERIFY(!*redraw);
         QVERIFY(!AppLock::i().hasPin());

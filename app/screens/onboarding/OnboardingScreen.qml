@@ -4,8 +4,9 @@ import QtQuick.Layouts
 import Quillory
 
 // The three slides a new installation shows before the first sign-in.
-// A mouse drag swipes between them; skip and the last page's button end
-// onboarding the same way.
+// A mouse drag or the arrow keys move between them; skip (or Escape) and
+// the last page's button end onboarding the same way. Enter presses the
+// focused button, else the main one.
 Page {
     id: root
     objectName: "OnboardingScreen"
@@ -18,12 +19,21 @@ Page {
 
     background: Rectangle { color: C.scheme.surface }
 
+    focus: true
+    StackView.onActivated: forceActiveFocus()
+    Keys.onReturnPressed: skipButton.activeFocus ? onbState.skip() : root.next()
+    Keys.onEnterPressed: skipButton.activeFocus ? onbState.skip() : root.next()
+    Keys.onEscapePressed: onbState.skip()
+    Keys.onRightPressed: swipe.incrementCurrentIndex()
+    Keys.onLeftPressed: swipe.decrementCurrentIndex()
+
     ColumnLayout {
         anchors.fill: parent
         anchors.bottomMargin: 24
         spacing: 0
 
         AppButton {
+            id: skipButton
             objectName: "skip"
             Layout.alignment: Qt.AlignRight
             Layout.topMargin: 8
@@ -81,21 +91,36 @@ Page {
             Layout.rightMargin: 24
             Layout.alignment: Qt.AlignHCenter
             text: I18n.tr(onbState.last ? "onb_start" : "onb_next")
-            onClicked: {
-                if (onbState.next())
-                    pageAnimation.start()
-            }
+            onClicked: root.next()
         }
     }
 
-    // 320 ms, ease-out cubic, to the next slide.
+    // One slide on per press; a press while the slide moves aims one further.
+    // The button's label follows the view's index: once it reads "start",
+    // a press ends onboarding.
+    function next() {
+        const moving = pageAnimation.running
+        if (moving && pageAnimation.page < swipe.count - 1)
+            slideTo(pageAnimation.page + 1)
+        else if ((!moving || onbState.last) && onbState.next())
+            slideTo(swipe.currentIndex + 1)
+    }
+    function slideTo(page) {
+        pageAnimation.stop()
+        pageAnimation.page = page
+        pageAnimation.to = page * swipe.width
+        pageAnimation.start()
+    }
+
+    // 320 ms, ease-out cubic, to the next slide. The target is fixed when it
+    // starts: the view moves its current index on the way there.
     NumberAnimation {
         id: pageAnimation
+        property int page: 0
         target: swipe.contentItem
         property: "contentX"
-        to: (swipe.currentIndex + 1) * swipe.width
         duration: 320
         easing.type: Easing.OutCubic
-        onStopped: swipe.currentIndex = Math.min(swipe.currentIndex + 1, swipe.count - 1)
+        onFinished: swipe.currentIndex = page
     }
 }

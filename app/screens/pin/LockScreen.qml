@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Quillory
 
 // Laid over the whole app while it is locked. Takes every press, wheel and
-// key; the digits and Backspace go to the pad.
+// key, shortcuts of the screens beneath included; the digits and Backspace
+// go to the pad.
 FocusScope {
     id: root
     objectName: "lockScreen"
@@ -26,6 +27,9 @@ FocusScope {
         onWheel: wheel => wheel.accepted = true
     }
     Keys.onPressed: event => event.accepted = true
+    // Claimed before the window's shortcuts see the key: a page's Escape
+    // or refresh must not act behind the lock.
+    Keys.onShortcutOverride: event => event.accepted = true
 
     Flickable {
         anchors.fill: parent

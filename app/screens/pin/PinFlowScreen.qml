@@ -4,7 +4,7 @@ import QtQuick.Layouts
 import Quillory
 
 // Sets up, changes or switches off the PIN; closes with true once done.
-// The back button leaves without a result and keeps the stored PIN.
+// The back button (or Escape) leaves without a result and keeps the stored PIN.
 Page {
     id: root
     objectName: "PinFlowScreen"
@@ -71,4 +71,9 @@ Page {
 
     // The pad has the keys whenever the screen is the one shown.
     StackView.onActivated: pad.forceActiveFocus()
+
+    Shortcut {
+        sequence: StandardKey.Cancel
+        onActivated: NavKey.pop()
+    }
 }
