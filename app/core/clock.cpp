@@ -97,8 +97,10 @@ QCoro::Task<void> Clock::sleep(qint64 ms)
 
 Clock &Clock::system()
 {
-    static SystemClock clock;
-    return clock;
+    // Never destroyed: other process-wide objects cancel their timers from
+    // their own destructors at exit, in no fixed order with this one.
+    static SystemClock *clock = new SystemClock;
+    return *clock;
 }
 
 Clock &Clock::current()

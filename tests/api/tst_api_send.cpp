@@ -140,7 +140,9 @@ private slots:
         auto events = f->api().events();
         QVERIFY(f->svc->waitForRequestsOnLoop("GET", QStringLiteral("/api/events"), 1));
         f->clock.advance(std::chrono::seconds(59));
-        QCOMPARE(f->svc->stalledCount(), 1);
+        // The service marks the request stalled just after logging it.
+        QTRY_COMPARE(f->svc->stalledCount(), 1);
+        QVERIFY(!events.isReady());
         f->clock.advance(std::chrono::seconds(1));
         const auto error = apiErrorOf(failureOf(std::move(events)));
         QVERIFY(error);

@@ -123,10 +123,16 @@ private slots:
         const auto posts = fx->service.requests("POST", "/api/notifications/read");
         QCOMPARE(posts.size(), 1);
         QCOMPARE(posts.first().json(), (QJsonObject{{"ids", QJsonArray{id}}}));
-        for (const auto &n : fx->service.notifications()) {
-            const QJsonObject o = n.toObject();
-            QCOMPARE(o.value("read").toBool(), o.value("id").toString() == id);
-        }
+        // The service applies the request after it has logged it.
+        const auto onlyTappedRead = [&] {
+            for (const auto &n : fx->service.notifications()) {
+                const QJsonObject o = n.toObject();
+                if (o.value("read").toBool() != (o.value("id").toString() == id))
+                    return false;
+            }
+            return true;
+        };
+        QTRY_VERIFY(onlyTappedRead());
     }
 
     void tapReadOnlyOpens()

@@ -15,6 +15,7 @@
 #include "support/fake_biometrics.h"
 #include "support/fake_clock.h"
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTemporaryDir>
@@ -110,17 +111,23 @@ struct RootFixture {
         return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     }
     // Waits until the item has slid into the window (sheets animate in).
-    void click(QQuickItem *item) const
+    void click(QQuickItem *target) const
     {
+        // The item may go while the events run (a closing sheet).
+        QPointer<QQuickItem> item(target);
         QPoint at;
         if (!QTest::qWaitFor(
                 [&] {
-                    at = centreOf(item);
-                    return QRect(QPoint(0, 0), view->size()).contains(at);
+                    at = item ? centreOf(item) : QPoint(-1, -1);
+                    return !item || QRect(QPoint(0, 0), view->size()).contains(at);
                 },
                 5000))
             qWarning() << "clicking outside the window:" << item;
         QTest::qWait(50);
+        if (!item) {
+            qWarning() << "the item to click is gone";
+            return;
+        }
         QTest::mouseClick(view.get(), Qt::LeftButton, {}, centreOf(item));
     }
     void typeText(const QString &text) const

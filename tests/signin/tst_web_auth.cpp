@@ -347,6 +347,8 @@ private slots:
         QTest::newRow("no token") << "lumevro://auth?error=x" << false << app::tr(QStringLiteral("err_social"));
         QTest::newRow("user fetch fails")
             << "lumevro://auth?token=bogus" << true << app::tr(QStringLiteral("err_social"));
+        QTest::newRow("token with a line break")
+            << "lumevro://auth?token=abc%0D%0AX-Injected:%20yes" << false << app::tr(QStringLiteral("err_social"));
     }
     void browserFailures()
     {
@@ -381,6 +383,9 @@ private slots:
         QVERIFY(!app::Api::i().signedIn());
         QCOMPARE(app::Api::i().token(), QString());
         QCOMPARE(world.pageNames(), QStringList{QStringLiteral("LoginScreen")});
+        // No text of the callback ever became a header of its own.
+        for (const auto &request : world.svc.requests("GET", QStringLiteral("/api/auth/me")))
+            QVERIFY(!request.hasHeader("X-Injected"));
     }
 
     void unsolicitedCallbackChangesNothing()
