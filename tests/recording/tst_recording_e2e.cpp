@@ -285,11 +285,17 @@ private slots:
         app::LiveRecorder rec(sessionId, 0, 0, {&clock, &queue, &wake});
         awaitTask(rec.start());
         QTRY_VERIFY_WITH_TIMEOUT(rec.elapsed() >= 35.0, 60000);
+        // The host drops what it captures between the pause's close and the
+        // resume's open: at least the time between the two calls, at most the
+        // time from the pause's call to the resume's answer (a loaded machine
+        // stretches the calls themselves).
+        const qint64 pauseCalled = clock.monotonicMs();
         awaitTask(rec.pause());
         const qint64 pausedAt = clock.monotonicMs();
         QTRY_VERIFY_WITH_TIMEOUT(clock.monotonicMs() - pausedAt >= 3000, 10000);
-        const double pauseSec = double(clock.monotonicMs() - pausedAt) / 1000.0;
+        const double pauseMinMs = double(clock.monotonicMs() - pausedAt);
         awaitTask(rec.resume());
+        const double pauseMaxMs = double(clock.monotonicMs() - pauseCalled);
         QTRY_VERIFY_WITH_TIMEOUT(rec.elapsed() >= 67.0, 60000);
         const int seconds = awaitTask(rec.stop(), 120000);
         QVERIFY2(seconds == 67 || seconds == 68, qPrintable(QString::number(seconds)));
@@ -324,11 +330,14 @@ private slots:
         for (const auto &[at, skipped] : a.jumps) {
             const double ms = double(skipped) / 48.0;
             qInfo("jump at %.3f s of recording: %.1f ms", double(at) / 48000.0, ms);
-            if (std::abs(ms - pauseSec * 1000) < 500)
+            // The sound server hands audio over in steps of up to 100 ms, so
+            // either end of the pause may move by a step or two.
+            if (ms > pauseMinMs - 500 && ms < pauseMaxMs + 500)
                 ++pauses;
             else
                 QVERIFY2(std::abs(ms) <= 25.0, qPrintable(QStringLiteral("a gap of %1 ms").arg(ms)));
         }
+        qInfo("the pause: %.0f to %.0f ms", pauseMinMs, pauseMaxMs);
         QCOMPARE(pauses, 1);
         // How much signal the source passed on depends on the test's writer
         // keeping pace on a loaded machine; all of it is in the chunks.
