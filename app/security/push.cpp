@@ -1,24 +1,51 @@
 #include "push.h"
 
 #include "api.h"
+#include "clock.h"
+#include "files_intent.h"
 #include "i18n.h"
 #include "navigation.h"
+#include "open_notification_target.h"
+#include "toast_queue.h"
 
 #include <QLoggingCategory>
+#include <QQuickItem>
+#include <QQuickWindow>
 
 Q_LOGGING_CATEGORY(lcPush, "quillory.push")
 
 namespace quillory::app {
+namespace {
+std::unique_ptr<Push> &slot()
+{
+    static std::unique_ptr<Push> instance;
+    return instance;
+}
 
-Push::Push(QObject *parent)
+bool granted(std::optional<PushPermission> p)
+{
+    return p == PushPermission::Authorized || p == PushPermission::Provisional;
+}
+} // namespace
+
+Push::Push(std::unique_ptr<PushMessaging> messaging, QObject *parent)
     : QObject(parent)
+    , m_messaging(std::move(messaging))
 {
 }
 
+Push::~Push() = default;
+
 Push &Push::i()
 {
-    static Push *self = new Push();
-    return *self;
+    if (!slot())
+        slot() = std::make_unique<Push>();
+    return *slot();
+}
+
+void Push::setInstance(std::unique_ptr<Push> push)
+{
+    slot() = std::move(push);
 }
 
 Push *Push::create(QQmlEngine *, QJSEngine *)
@@ -29,21 +56,75 @@ Push *Push::create(QQmlEngine *, QJSEngine *)
 
 QCoro::Task<void> Push::init(Navigator *navigatorKey)
 {
+    QPointer<Push> self(this);
     m_navigator = navigatorKey;
-    // No messaging backend on this desktop: stays not ready.
-    qCDebug(lcPush) << "[push] init failed: no messaging service on this platform";
-    co_return;
+    try {
+        if (!m_messaging)
+            throw std::runtime_error("no messaging service on this platform");
+        PushMessaging *messaging = m_messaging.get();
+        co_await messaging->start();
+        if (!self)
+            co_return;
+        co_await messaging->setForegroundPresentation(true, true, true);
+        if (!self)
+            co_return;
+        connect(messaging, &PushMessaging::foregroundMessage, this, &Push::onForeground);
+        connect(messaging, &PushMessaging::openedMessage, this, &Push::open);
+        const std::optional<PushMessage> launch = co_await messaging->launchMessage();
+        if (!self)
+            co_return;
+        if (launch) {
+            afterNextFrame([self, message = *launch] {
+                if (!self)
+                    return;
+                Clock::current().singleShot(kLaunchDelayMs, self, [self, message] {
+                    if (self)
+                        self->open(message);
+                });
+            });
+        }
+        m_ready = true;
+    } catch (const std::exception &e) {
+        qCDebug(lcPush).noquote() << "[push] init failed:" << e.what();
+    }
 }
 
 QCoro::Task<void> Push::registerDevice()
 {
-    if (!m_ready || !Api::i().signedIn() || !m_token)
+    if (!m_ready || !Api::i().signedIn())
         co_return;
+    QPointer<Push> self(this);
     try {
-        co_await Api::i().pushRegister(*m_token, I18n::instance().lang());
+        const std::optional<PushPermission> now = co_await status();
+        if (!self || !granted(now))
+            co_return;
+        PushMessaging *messaging = m_messaging.get();
+        const std::optional<QString> fetched = co_await messaging->deviceToken();
+        if (!self || !fetched)
+            co_return;
+        m_token = fetched;
+        co_await send(*fetched);
+        if (!self || m_refreshSub)
+            co_return;
+        m_refreshSub = connect(messaging, &PushMessaging::tokenRefreshed, this, [this](const QString &fresh) {
+            m_token = fresh;
+            // Not awaited; a failure is dropped.
+            [](QPointer<Push> push, QString t) -> QCoro::Task<void> {
+                try {
+                    if (push)
+                        co_await push->send(t);
+                } catch (...) {
+                }
+            }(this, fresh);
+        });
     } catch (const std::exception &e) {
-        qCDebug(lcPush) << "[push] register failed:" << e.what();
+        qCDebug(lcPush).noquote() << "[push] register failed:" << e.what();
     }
+}
+
+QCoro::Task<void> Push::send(QString deviceToken)
+{
+    co_await Api::i().pushRegister(deviceToken, I18n::instance().lang());
 }
 
 QCoro::Task<void> Push::unregister()
@@ -57,28 +138,82 @@ QCoro::Task<void> Push::unregister()
     }
 }
 
+QCoro::Task<std::optional<PushPermission>> Push::status()
+{
+    if (!m_ready)
+        co_return std::nullopt;
+    PushMessaging *messaging = m_messaging.get();
+    const PushPermission p = co_await messaging->permission();
+    co_return p;
+}
+
 QCoro::Task<bool> Push::request()
 {
     if (!m_ready)
         co_return false;
-    ++m_requests;
-    if (!m_granted)
-        co_return false;
-    co_await registerDevice();
-    co_return true;
+    QPointer<Push> self(this);
+    PushMessaging *messaging = m_messaging.get();
+    const PushPermission p = co_await messaging->requestPermission();
+    const bool ok = granted(p);
+    if (self && ok && Api::i().signedIn())
+        co_await registerDevice();
+    co_return ok;
 }
 
 void Push::registerLater()
 {
-    [](Push *self) -> QCoro::Task<void> { co_await self->registerDevice(); }(this);
+    [](QPointer<Push> self) -> QCoro::Task<void> {
+        if (self)
+            co_await self->registerDevice();
+    }(this);
 }
 
-void Push::fakeReady(std::optional<QString> deviceToken, bool granted)
+void Push::onForeground(const PushMessage &message)
 {
-    m_ready = deviceToken.has_value();
-    m_granted = granted;
-    m_requests = 0;
-    m_token = std::move(deviceToken);
+    if (!m_navigator || !m_navigator->exists() || !message.hasNotification)
+        return;
+    toast(message.title.value_or(QString()) + QStringLiteral(" — ") + message.body.value_or(QString()));
+}
+
+void Push::open(const PushMessage &message)
+{
+    if (!m_navigator || !m_navigator->exists() || !Api::i().signedIn())
+        return;
+    const QVariantMap &data = message.data;
+    const QString type = data.value(QStringLiteral("type")).toString();
+    if (type == QLatin1String("event_shared") || type == QLatin1String("file_shared")) {
+        QVariantMap target;
+        for (const char *key : {"eventId", "eventName", "eventKind", "docName"})
+            target.insert(QLatin1String(key), data.value(QLatin1String(key)));
+        openNotificationTarget(*m_navigator, FilesIntent::instance(), type, target);
+        return;
+    }
+    const QString sessionId = data.value(QStringLiteral("sessionId")).toString();
+    if (type != QLatin1String("session") || sessionId.isEmpty())
+        return;
+    const QString kind = data.value(QStringLiteral("kind")).toString();
+    if (kind == QLatin1String("MEETING") || kind == QLatin1String("INTERVIEW")) {
+        m_navigator->push(eventPageUrl(),
+            {{QStringLiteral("eventId"), data.value(QStringLiteral("eventId")).toString()},
+                {QStringLiteral("name"), QString()}, {QStringLiteral("single"), true}});
+    } else {
+        m_navigator->push(
+            sessionPageUrl(), {{QStringLiteral("sessionId"), sessionId}, {QStringLiteral("title"), QString()}});
+    }
+}
+
+void Push::afterNextFrame(std::function<void()> fn)
+{
+    QQuickItem *page = m_navigator ? m_navigator->current() : nullptr;
+    QQuickWindow *window = page ? page->window() : nullptr;
+    if (!window) {
+        // No window to draw yet: the first frame is as good as now.
+        Clock::current().singleShot(0, this, std::move(fn));
+        return;
+    }
+    connect(window, &QQuickWindow::frameSwapped, this, std::move(fn),
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    window->update();
 }
 
 } // namespace quillory::app

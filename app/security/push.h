@@ -1,57 +1,71 @@
 #pragma once
 
+#include "push_messaging.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
 
+#include <memory>
 #include <optional>
 
 namespace quillory::app {
 
 class Navigator;
 
-// Stand-in of push messaging until the security area brings the real one.
-// Push runs on phone builds only: until init() has succeeded every operation
-// returns at once, so on the desktop nothing here sends a request.
+// Push messaging of a phone build: registers the device token with the
+// service, shows foreground messages as toasts and opens what a tapped
+// message points to. Until init() has succeeded every operation returns at
+// once, so on this desktop (no messaging service, init never called)
+// nothing here sends a request.
 class Push : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 
 public:
+    static constexpr int kLaunchDelayMs = 600;
+
+    // `messaging`: the platform's service; none on this desktop.
+    explicit Push(std::unique_ptr<PushMessaging> messaging = nullptr, QObject *parent = nullptr);
+    ~Push() override;
+
+    // The process-wide instance, created on first use (without a messaging
+    // service). setInstance replaces it (tests); nullptr resets it.
     static Push &i();
+    static void setInstance(std::unique_ptr<Push> push);
     static Push *create(QQmlEngine *, QJSEngine *);
 
     bool ready() const { return m_ready; }
+    std::optional<QString> token() const { return m_token; }
 
-    // Starts the platform's messaging (phone builds only; never fails outward).
+    // Starts the messaging service; never fails outward.
     QCoro::Task<void> init(Navigator *navigatorKey);
     // Sends the device token to the service (`register` is a C++ keyword).
     QCoro::Task<void> registerDevice();
     // Drops the device token at the service while still signed in; every
     // error is ignored.
     QCoro::Task<void> unregister();
+    // None until ready.
+    QCoro::Task<std::optional<PushPermission>> status();
     // Asks for notification permission; false until ready.
     QCoro::Task<bool> request();
 
     // QML: the main shell asks for registration when it first shows.
     Q_INVOKABLE void registerLater();
 
-    // Tests: act as a phone build whose messaging is up with `deviceToken`
-    // and whose system prompt answers `granted`.
-    void fakeReady(std::optional<QString> deviceToken, bool granted = false);
-    // How often request() asked the system.
-    int requests() const { return m_requests; }
-
 private:
-    explicit Push(QObject *parent = nullptr);
+    QCoro::Task<void> send(QString deviceToken);
+    void onForeground(const PushMessage &message);
+    void open(const PushMessage &message);
+    void afterNextFrame(std::function<void()> fn);
 
+    std::unique_ptr<PushMessaging> m_messaging;
     bool m_ready = false;
     QPointer<Navigator> m_navigator;
+    QMetaObject::Connection m_refreshSub;
     std::optional<QString> m_token;
-    bool m_granted = false;
-    int m_requests = 0;
 };
 
 } // namespace quillory::app

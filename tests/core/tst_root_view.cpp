@@ -13,6 +13,7 @@
 #include "secrets_fake.h"
 #include "support/await_task.h"
 #include "support/fake_clock.h"
+#include "support/fake_push_messaging.h"
 
 #include <QCoroSignal>
 #include <QCoroTask>
@@ -63,7 +64,7 @@ private slots:
         // The lock's minutes run on the fake clock.
         m_clock = std::make_unique<quillory::test::FakeClock>();
         AppLock::setInstance(std::make_unique<AppLock>(m_clock.get(), nullptr));
-        Push::i().fakeReady(std::nullopt);
+        Push::setInstance(nullptr);
         m_service = std::make_unique<FakeService>();
         QVERIFY(m_service->isListening());
         m_userId
@@ -145,7 +146,7 @@ private slots:
         const QString bearer = m_service->issueToken(m_userId);
         m_secrets->values.insert(QStringLiteral("token"), bearer);
         QCoro::waitFor(AppLock::i().setPin(QStringLiteral("123456")));
-        Push::i().fakeReady(QStringLiteral("device-1"));
+        quillory::test::startPhonePush(QStringLiteral("device-1"));
         start();
         QVERIFY(m_service->waitForRequestsOnLoop("GET", QStringLiteral("/api/auth/me"), 1));
         QTRY_VERIFY(!Api::i().user().isEmpty());

@@ -193,6 +193,8 @@ QString seedDemo(FakeService &svc, const QString &password)
 
     svc.setStorage({{"used", 3435973837.0}, {"quota", 10737418240.0}, {"sttUsedMinutes", 412}, {"sttMinutes", 1200},
         {"audioRetentionDays", 90}});
+    seedTeamMembers(svc);
+    seedPersonalAccount(svc);
     return me;
 }
 

@@ -27,7 +27,11 @@ int main(int argc, char **argv)
     QCommandLineOption tickOpt(QStringLiteral("tick-ms"),
         QStringLiteral("Interval of the processing steps of uploaded sessions."), QStringLiteral("MS"),
         QStringLiteral("2000"));
-    parser.addOptions({portOpt, hostOpt, passOpt, tickOpt});
+    QCommandLineOption browserOpt(QStringLiteral("browser-user"),
+        QStringLiteral("E-mail of the account that browser sign-in hands out (default: the demo account; "
+                       "solo@quillory.local is a personal account without a password)."),
+        QStringLiteral("EMAIL"));
+    parser.addOptions({portOpt, hostOpt, passOpt, tickOpt, browserOpt});
     parser.process(app);
 
     bool portOk = false;
@@ -46,6 +50,14 @@ int main(int argc, char **argv)
         return 1;
     }
     quillory::fake::seedDemo(service, password);
+    if (parser.isSet(browserOpt)) {
+        const QString id = service.userIdForEmail(parser.value(browserOpt).trimmed().toLower());
+        if (id.isEmpty()) {
+            std::fprintf(stderr, "quillory-standin: no account %s\n", qPrintable(parser.value(browserOpt)));
+            return 2;
+        }
+        service.setDesktopUser(id);
+    }
     // A long-running stand-in keeps neither request bodies nor uploaded recordings.
     service.setMaxLoggedBody(0);
     service.setKeepUploadBytes(false);

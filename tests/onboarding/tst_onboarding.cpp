@@ -3,6 +3,7 @@
 // permission screen ends it whatever the answer.
 #include "platform_info.h"
 #include "security/root_fixture.h"
+#include "support/fake_push_messaging.h"
 
 #include <QGuiApplication>
 
@@ -129,7 +130,8 @@ private slots:
         setPlatformOverride({.apple = false, .mobile = true, .desktop = false});
         m_fx.signIn();
         QVERIFY(m_fx.start());
-        Push::i().fakeReady(QStringLiteral("device-1"), granted);
+        auto *messaging = quillory::test::startPhonePush(QStringLiteral("device-1"), PushPermission::NotDetermined,
+            granted ? PushPermission::Authorized : PushPermission::Denied);
         m_fx.click(m_fx.find("skip"));
         QTRY_VERIFY(m_fx.isPage(navKey().current(), "NotificationPermissionScreen"));
         QCOMPARE(navKey().depth(), 1);
@@ -139,7 +141,7 @@ private slots:
         QTRY_VERIFY(m_fx.isPage(navKey().current(), "MainShell"));
         QCOMPARE(navKey().depth(), 1);
         QVERIFY(Prefs::i().boolean(QStringLiteral("onboarded_v1")));
-        QCOMPARE(Push::i().requests(), later ? 0 : 1);
+        QCOMPARE(messaging->requests, later ? 0 : 1);
         if (granted)
             QVERIFY(m_fx.service->waitForRequestsOnLoop("POST", QStringLiteral("/api/m/push/register"), 1));
     }
@@ -149,7 +151,7 @@ private slots:
         Prefs::i().set(QStringLiteral("onboarded_v1"), true);
         m_fx.signIn();
         QVERIFY(m_fx.start());
-        Push::i().fakeReady(QStringLiteral("device-1"), false);
+        auto *messaging = quillory::test::startPhonePush(QStringLiteral("device-1"), PushPermission::NotDetermined);
         auto shown = navKey().push(
             QUrl(QStringLiteral("qrc:/qt/qml/Quillory/screens/onboarding/NotificationPermissionScreen.qml")),
             {{QStringLiteral("fromSettings"), true}});
@@ -158,7 +160,7 @@ private slots:
         m_fx.click(m_fx.find("enable"));
         QTRY_COMPARE(navKey().depth(), 1);
         QVERIFY(m_fx.isPage(navKey().current(), "MainShell"));
-        QCOMPARE(Push::i().requests(), 1);
+        QCOMPARE(messaging->requests, 1);
         awaitTask(std::move(shown));
     }
 

@@ -44,7 +44,7 @@ struct RootFixture {
         bio = std::make_shared<FakeBiometrics>();
         bio->present = false;
         app::AppLock::setInstance(std::make_unique<app::AppLock>(clock.get(), bio));
-        app::Push::i().fakeReady(std::nullopt);
+        app::Push::setInstance(nullptr);
         service = std::make_unique<fake::FakeService>();
         userId = service->addUser(QStringLiteral("ann@example.com"), QStringLiteral("secret-1"), QStringLiteral("Ann"));
         secrets = std::make_shared<app::FakeSecretStore::State>();

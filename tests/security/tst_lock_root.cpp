@@ -6,6 +6,7 @@
 #include "desktop_window.h"
 #include "dialogs.h"
 #include "root_fixture.h"
+#include "support/fake_push_messaging.h"
 #include "toast_queue.h"
 #include "ui/fake_window_backend.h"
 
@@ -169,7 +170,7 @@ private slots:
     {
         const QString bearer = m_fx.signIn();
         awaitTask(AppLock::i().setPin(kPin));
-        Push::i().fakeReady(QStringLiteral("device-1"));
+        quillory::test::startPhonePush(QStringLiteral("device-1"));
         QVERIFY(m_fx.start());
         QVERIFY(AppLock::i().locked());
         QVERIFY(m_fx.service->waitForRequestsOnLoop("POST", QStringLiteral("/api/m/push/register"), 1));

@@ -1,0 +1,15 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quillory
+
+// An error text under a field, in the live colour; hidden while empty.
+Label {
+    objectName: "fieldError"
+    Layout.fillWidth: true
+    visible: text !== ""
+    font.family: Theme.fontFamily
+    font.pixelSize: 13
+    color: C.live
+    wrapMode: Text.Wrap
+}

@@ -1,0 +1,111 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quillory
+
+// The team list's controls in one wrapping row (sort key, direction, page
+// size, range, paging), the loading bar and the failure notice.
+ColumnLayout {
+    id: root
+    required property TeamScreenState screenState
+    readonly property TeamScreenState team: screenState
+
+    spacing: 8
+
+    Flow {
+        Layout.fillWidth: true
+        Layout.topMargin: 4
+        spacing: 8
+        enabled: !root.team.loading
+
+        ComboBox {
+            objectName: "sortBox"
+            width: 160
+            textRole: "label"
+            valueRole: "value"
+            model: root.team.sortOptions
+            currentIndex: Math.max(0, root.team.sortOptions.findIndex(o => o.value === root.team.sortKey))
+            onActivated: index => root.team.setSort(root.team.sortOptions[index].value)
+            font.family: Theme.fontFamily
+        }
+        ToolButton {
+            objectName: "directionButton"
+            height: 48
+            contentItem: Icon {
+                name: root.team.direction === "asc" ? "arrow_upward" : "arrow_downward"
+                size: 22
+                color: C.onSurface
+            }
+            ToolTip.visible: hovered
+            ToolTip.text: root.team.directionTip
+            Accessible.name: root.team.directionTip
+            onClicked: root.team.toggleDirection()
+        }
+        ComboBox {
+            objectName: "pageSizeBox"
+            width: 130
+            textRole: "label"
+            valueRole: "value"
+            model: root.team.pageSizeOptions
+            currentIndex: Math.max(0, root.team.pageSizeOptions.findIndex(o => o.value === root.team.pageSize))
+            onActivated: index => root.team.setPageSize(root.team.pageSizeOptions[index].value)
+            font.family: Theme.fontFamily
+        }
+        Label {
+            objectName: "rangeText"
+            height: 48
+            verticalAlignment: Text.AlignVCenter
+            text: root.team.rangeText
+            font.family: Theme.fontFamily
+            font.pixelSize: 14
+            color: C.onSurface
+        }
+        Row {
+            height: 48
+            ToolButton {
+                objectName: "prevButton"
+                enabled: root.team.canPrev
+                contentItem: Icon { name: "chevron_left"; size: 22; color: parent.enabled ? C.onSurface : C.muted }
+                ToolTip.visible: hovered
+                ToolTip.text: I18n.tr("page_prev")
+                Accessible.name: I18n.tr("page_prev")
+                onClicked: root.team.prevPage()
+            }
+            Label {
+                objectName: "pageText"
+                height: 48
+                verticalAlignment: Text.AlignVCenter
+                text: root.team.pageText
+                font.family: Theme.fontFamily
+                font.pixelSize: 14
+                color: C.onSurface
+            }
+            ToolButton {
+                objectName: "nextButton"
+                enabled: root.team.canNext
+                contentItem: Icon { name: "chevron_right"; size: 22; color: parent.enabled ? C.onSurface : C.muted }
+                ToolTip.visible: hovered
+                ToolTip.text: I18n.tr("page_next")
+                Accessible.name: I18n.tr("page_next")
+                onClicked: root.team.nextPage()
+            }
+        }
+    }
+    ProgressBar {
+        Layout.fillWidth: true
+        visible: root.team.loading
+        indeterminate: true
+    }
+    EmptyState {
+        objectName: "loadError"
+        Layout.fillWidth: true
+        visible: root.team.failed
+        icon: "cloud_off"
+        title: I18n.tr("err_load")
+        action: AppButton {
+            text: I18n.tr("retry")
+            onClicked: root.team.reload()
+        }
+    }
+    Item { implicitHeight: 4 }
+}

@@ -1,0 +1,336 @@
+#include "more_tab_state.h"
+
+#include "announce.h"
+#include "api.h"
+#include "applock.h"
+#include "desktop_audio.h"
+#include "i18n.h"
+#include "navigation.h"
+#include "platform_info.h"
+#include "push.h"
+#include "root_view.h"
+#include "settings_rules.h"
+#include "toast_queue.h"
+#include "url_launcher.h"
+
+#include <QDesktopServices>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcSettings, "quillory.settings")
+
+#ifndef QUILLORY_VERSION
+#define QUILLORY_VERSION "0.0.0"
+#endif
+#ifndef QUILLORY_BUILD_NUMBER
+#define QUILLORY_BUILD_NUMBER "1"
+#endif
+
+namespace quillory::app {
+namespace {
+const QString kScreens = QStringLiteral("qrc:/qt/qml/Quillory/screens/");
+
+QUrl notificationPermissionUrl()
+{
+    return QUrl(kScreens + QStringLiteral("onboarding/NotificationPermissionScreen.qml"));
+}
+
+QVariantMap fromSettingsProps()
+{
+    return {{QStringLiteral("fromSettings"), true}};
+}
+} // namespace
+
+MoreTabState::MoreTabState(QObject *parent)
+    : QObject(parent)
+{
+    connect(&Api::i(), &Api::userChanged, this, &MoreTabState::userChanged);
+    // Captions built here follow a language switch in place.
+    connect(&I18n::instance(), &I18n::langChanged, this, [this] {
+        emit deskChanged();
+        emit notifChanged();
+        emit storageChanged();
+    });
+}
+
+void MoreTabState::setContext(QQuickItem *context)
+{
+    if (m_context == context)
+        return;
+    m_context = context;
+    emit contextChanged();
+}
+
+SettingsDialogs &MoreTabState::dialogs()
+{
+    if (!m_dialogs)
+        m_dialogs = std::make_shared<KitSettingsDialogs>(m_context.data());
+    return *m_dialogs;
+}
+
+QString MoreTabState::profileInitial() const
+{
+    return avatarInitial(Api::i().user().value(QLatin1String("name")).toString());
+}
+
+QString MoreTabState::profileSubtitle() const
+{
+    const QJsonObject user = Api::i().user();
+    return user.value(QLatin1String("name")).toString() + QStringLiteral(" · ")
+        + user.value(QLatin1String("email")).toString();
+}
+
+bool MoreTabState::showTeam() const
+{
+    return isOrgOwner(Api::i().user());
+}
+
+QString MoreTabState::micSubtitle() const
+{
+    return m_mic ? *m_mic : app::tr(QStringLiteral("desk_mic_auto"));
+}
+
+bool MoreTabState::showNotifications() const
+{
+    return isMobile();
+}
+
+QString MoreTabState::notifSubtitle() const
+{
+    if (m_notif == PushPermission::Authorized || m_notif == PushPermission::Provisional)
+        return app::tr(QStringLiteral("notif_on"));
+    if (m_notif == PushPermission::Denied)
+        return app::tr(QStringLiteral("notif_off"));
+    return app::tr(QStringLiteral("notif_ask"));
+}
+
+double MoreTabState::storageFraction() const
+{
+    return m_storage ? app::storageFraction(*m_storage) : 0.0;
+}
+
+QString MoreTabState::storageUsedText() const
+{
+    if (!m_storage)
+        return {};
+    const QJsonValue quota = m_storage->value(QLatin1String("quota"));
+    return app::tr(QStringLiteral("storage_used"),
+        {{QStringLiteral("u"), sizeText(m_storage->value(QLatin1String("used")).toDouble(0.0))},
+            {QStringLiteral("q"),
+                quota.isDouble() ? sizeText(quota.toDouble()) : app::tr(QStringLiteral("plan_custom"))}});
+}
+
+QString MoreTabState::sttText() const
+{
+    if (!m_storage)
+        return {};
+    const QJsonValue limit = m_storage->value(QLatin1String("sttMinutes"));
+    return app::tr(QStringLiteral("stt_usage_label"),
+        {{QStringLiteral("u"), numberText(m_storage->value(QLatin1String("sttUsedMinutes")))},
+            {QStringLiteral("q"), limit.isDouble() ? numberText(limit) : app::tr(QStringLiteral("plan_custom"))}});
+}
+
+QString MoreTabState::retentionText() const
+{
+    if (!m_storage)
+        return {};
+    const QJsonValue days = m_storage->value(QLatin1String("audioRetentionDays"));
+    if (!days.isDouble() || days.toDouble() <= 0)
+        return {};
+    return app::tr(QStringLiteral("audio_retention_notice"), {{QStringLiteral("d"), numberText(days)}});
+}
+
+QString MoreTabState::appVersionText()
+{
+    return QStringLiteral(QUILLORY_VERSION " (" QUILLORY_BUILD_NUMBER ")");
+}
+
+void MoreTabState::shown()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    [](QPointer<MoreTabState> self) -> QCoro::Task<void> {
+        try {
+            if (self)
+                co_await self->load();
+        } catch (const std::exception &e) {
+            qCWarning(lcSettings) << "loading the settings failed:" << e.what();
+        }
+    }(this);
+}
+
+QCoro::Task<void> MoreTabState::load()
+{
+    QPointer<MoreTabState> self(this);
+    co_await loadNotif();
+    if (!self)
+        co_return;
+    m_cue = Announce::enabled();
+    emit cueChanged();
+    loadDesk();
+    co_await loadStorage();
+    if (!self)
+        co_return;
+    m_version = appVersionText();
+    m_loaded = true;
+    emit loadedChanged();
+}
+
+QCoro::Task<void> MoreTabState::loadNotif()
+{
+    QPointer<MoreTabState> self(this);
+    const std::optional<PushPermission> status = co_await Push::i().status();
+    if (!self)
+        co_return;
+    m_notif = status;
+    emit notifChanged();
+}
+
+void MoreTabState::loadDesk()
+{
+    // Read one after the other, applied together.
+    const bool system = DesktopAudio::useSystem();
+    const std::optional<QString> mic = DesktopAudio::micName();
+    m_useSystem = system;
+    m_mic = mic;
+    emit deskChanged();
+}
+
+QCoro::Task<void> MoreTabState::loadStorage()
+{
+    QPointer<MoreTabState> self(this);
+    try {
+        const QJsonValue reply = co_await Api::i().storage();
+        if (!self || !reply.isObject())
+            co_return;
+        m_storage = reply.toObject();
+        emit storageChanged();
+    } catch (const std::exception &e) {
+        // The card stays hidden; no message.
+        qCInfo(lcSettings) << "storage figures not loaded:" << e.what();
+    }
+}
+
+void MoreTabState::setSystemSound(bool on)
+{
+    DesktopAudio::setUseSystem(on);
+    loadDesk();
+}
+
+void MoreTabState::setCue(bool on)
+{
+    Announce::setEnabled(on);
+    m_cue = Announce::enabled();
+    emit cueChanged();
+}
+
+void MoreTabState::openPage(const QString &page)
+{
+    const QUrl url = servicePageUrl(Api::i().origin(), I18n::instance().lang(), page);
+    if (!UrlLauncher::open(url))
+        toast(app::tr(QStringLiteral("err_generic")), true);
+}
+
+void MoreTabState::openSearch()
+{
+    navKey().push(QUrl(kScreens + QStringLiteral("search/SearchScreen.qml")));
+}
+
+void MoreTabState::openTeam()
+{
+    navKey().push(QUrl(kScreens + QStringLiteral("more/TeamScreen.qml")));
+}
+
+QCoro::Task<void> MoreTabState::pickMicTask()
+{
+    QPointer<MoreTabState> self(this);
+    const QList<MicDevice> inputs = co_await DesktopAudio::inputs();
+    if (!self)
+        co_return;
+    const QVariantList options = micOptions(inputs, app::tr(QStringLiteral("desk_mic_auto")));
+    const std::optional<QVariant> current = QVariant(m_mic.value_or(QString()));
+    const auto picked = co_await dialogs().pick(options, app::tr(QStringLiteral("desk_mic")), current);
+    if (!self || !picked)
+        co_return;
+    DesktopAudio::setMicName(micChoice(picked->toString()));
+    loadDesk();
+}
+
+QCoro::Task<void> MoreTabState::pickLanguageTask()
+{
+    co_await dialogs().pickLanguage();
+}
+
+QCoro::Task<void> MoreTabState::editProfileTask()
+{
+    QPointer<MoreTabState> self(this);
+    const bool saved = co_await dialogs().sheet(QStringLiteral("ProfileSheet.qml"), {});
+    if (!self || !saved)
+        co_return;
+    emit userChanged();
+    toast(app::tr(QStringLiteral("saved")));
+}
+
+QCoro::Task<void> MoreTabState::changePasswordTask()
+{
+    const bool changed = co_await dialogs().sheet(QStringLiteral("PasswordSheet.qml"), {});
+    if (changed)
+        toast(app::tr(QStringLiteral("password_changed")));
+}
+
+QCoro::Task<void> MoreTabState::notifTapTask()
+{
+    QPointer<MoreTabState> self(this);
+    if (!isMobile())
+        co_return;
+    const std::optional<PushPermission> now = m_notif;
+    if (now == PushPermission::Authorized || now == PushPermission::Provisional) {
+        co_await Push::i().registerDevice();
+        try {
+            const QJsonValue reply = co_await Api::i().pushTest();
+            if (reply.toObject().value(QLatin1String("sent")).toDouble() > 0)
+                toast(app::tr(QStringLiteral("notif_test_sent")));
+            else
+                toast(app::tr(QStringLiteral("notif_test_none")), true);
+        } catch (const std::exception &e) {
+            toast(errText(e), true);
+        }
+    } else if (now == PushPermission::Denied) {
+        QDesktopServices::openUrl(QUrl(QStringLiteral("app-settings:")));
+    } else {
+        const QUrl page = notificationPermissionUrl();
+        const QVariantMap props = fromSettingsProps();
+        co_await navKey().push(page, props);
+    }
+    if (self)
+        co_await self->loadNotif();
+}
+
+QCoro::Task<void> MoreTabState::logoutTask()
+{
+    QPointer<MoreTabState> self(this);
+    const bool yes = co_await dialogs().confirm(
+        app::tr(QStringLiteral("logout")), app::tr(QStringLiteral("logout_confirm")), QString());
+    if (!self || !yes)
+        co_return;
+    co_await Push::i().unregister();
+    co_await Api::i().logout();
+    co_await AppLock::i().clear();
+    if (self && navKey().exists())
+        navKey().replaceAll(screenUrl(Screen::Login));
+}
+
+QCoro::Task<void> MoreTabState::deleteAccountTask()
+{
+    QPointer<MoreTabState> self(this);
+    const bool deleted = co_await dialogs().sheet(QStringLiteral("DeleteAccountSheet.qml"), {});
+    if (!deleted)
+        co_return;
+    // The account is gone: the way back to sign-in does not depend on the tab.
+    co_await AppLock::i().clear();
+    toast(app::tr(QStringLiteral("account_deleted")));
+    if (navKey().exists())
+        navKey().replaceAll(screenUrl(Screen::Login));
+}
+
+} // namespace quillory::app

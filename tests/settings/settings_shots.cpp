@@ -1,0 +1,128 @@
+// Screenshot harness of the settings area (not a test): the settings tab
+// with its storage card, the microphone sheet, the password sheet, the team
+// screen and the add-user sheet over the demo account, in Thai and English,
+// light and dark.
+//   settings-shots <out dir>   (run under Xvfb)
+#include "api.h"
+#include "app_main.h"
+#include "desktop_audio.h"
+#include "fake_service.h"
+#include "i18n.h"
+#include "method_channel.h"
+#include "navigation.h"
+#include "prefs.h"
+#include "secrets_fake.h"
+#include "support/await_task.h"
+#include "theme.h"
+
+#include "recording/fake_capture_host.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quillory;
+
+namespace {
+void shot(QQuickView &view, const QString &dir, const QString &name)
+{
+    QTest::qWait(900);
+    view.grabWindow().save(QDir(dir).filePath(name));
+    qInfo("saved %s", qPrintable(name));
+}
+
+void closeAll(QQuickView &view)
+{
+    QList<QObject *> popups;
+    for (QObject *o : view.contentItem()->findChildren<QObject *>())
+        if (o->inherits("QQuickPopup") && o->property("visible").toBool())
+            popups.prepend(o);
+    for (QObject *popup : popups)
+        QMetaObject::invokeMethod(popup, "close");
+    QTest::qWait(500);
+}
+
+void call(QObject *target, const char *method)
+{
+    QMetaObject::invokeMethod(target, method, Qt::DirectConnection);
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    QDir().mkpath(out);
+    QTemporaryDir prefs;
+    app::Prefs::useFile(prefs.filePath(QStringLiteral("prefs.ini")));
+
+    fake::FakeService service;
+    const QString user = fake::seedDemo(service, QStringLiteral("demo1234"));
+    app::Api::setInstance(std::make_unique<app::Api>(service.origin(), std::make_unique<app::FakeSecretStore>()));
+    test::awaitTask(app::Api::i().useToken(service.issueToken(user)));
+
+    engine::BinaryMessenger messenger;
+    test::FakeClock clock;
+    test::FakeCaptureHost host(&messenger, &clock);
+    host.setInputs(QVariantList{QVariantMap{{"id", 1}, {"name", "Built-in Audio Analog Stereo"}, {"isDefault", true}},
+        QVariantMap{{"id", 2}, {"name", "Jabra Speak 510 Mono"}, {"isDefault", false}}});
+    app::DesktopAudio::useMessenger(&messenger);
+    app::DesktopAudio::setMicName(QStringLiteral("Jabra Speak 510 Mono"));
+
+    QQuickView view;
+    app::initAppLibrary(view.engine());
+    app::I18n::instance().load(QStringLiteral("th"));
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(480, 760);
+    view.setSource(QUrl::fromLocalFile(QStringLiteral(SETTINGS_HARNESS_QML)));
+    if (view.status() != QQuickView::Ready) {
+        qCritical() << view.errors();
+        return 1;
+    }
+    view.show();
+    QTest::qWait(1500);
+    QObject *root = view.rootObject();
+    QObject *tab = root->property("screen").value<QObject *>();
+    QObject *tabState = tab ? tab->property("tabState").value<QObject *>() : nullptr;
+    QObject *scroller = tab ? tab->findChild<QObject *>(QStringLiteral("settingsScroller")) : nullptr;
+    if (!tabState || !scroller) {
+        qCritical("settings tab not found");
+        return 1;
+    }
+
+    for (const QString &mode : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        app::Theme::instance().setMode(mode);
+        for (const QString &lang : {QStringLiteral("th"), QStringLiteral("en")}) {
+            test::awaitTask(app::I18n::instance().setLang(lang));
+            scroller->setProperty("contentY", 0);
+            shot(view, out, QStringLiteral("settings-%1-%2.png").arg(lang, mode));
+            scroller->setProperty("contentY", 560);
+            shot(view, out, QStringLiteral("settings-storage-%1-%2.png").arg(lang, mode));
+            scroller->setProperty("contentY", 0);
+            call(tabState, "pickMic");
+            shot(view, out, QStringLiteral("settings-mic-%1-%2.png").arg(lang, mode));
+            closeAll(view);
+            call(tabState, "changePassword");
+            shot(view, out, QStringLiteral("settings-password-%1-%2.png").arg(lang, mode));
+            closeAll(view);
+            call(tabState, "openTeam");
+            QTest::qWait(1200);
+            shot(view, out, QStringLiteral("team-%1-%2.png").arg(lang, mode));
+            if (QObject *team = app::navKey().current()) {
+                QObject *teamState = team->property("screenState").value<QObject *>();
+                if (teamState)
+                    call(teamState, "add");
+                shot(view, out, QStringLiteral("team-add-%1-%2.png").arg(lang, mode));
+                closeAll(view);
+            }
+            app::navKey().popToFirst();
+            QTest::qWait(400);
+        }
+    }
+    app::DesktopAudio::useMessenger(nullptr);
+    app::Api::setInstance(nullptr);
+    return 0;
+}
