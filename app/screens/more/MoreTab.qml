@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Quillory
 
@@ -103,6 +104,7 @@ Page {
                     iconName: "volume_up"
                     Switch {
                         objectName: "systemSoundSwitch"
+                        Material.accent: C.accent
                         checked: tab.useSystem
                         Accessible.name: I18n.tr("desk_sys_audio")
                         onToggled: {
@@ -140,6 +142,7 @@ Page {
                     iconName: "campaign"
                     Switch {
                         objectName: "cueSwitch"
+                        Material.accent: C.accent
                         checked: tab.cueOn
                         Accessible.name: I18n.tr("rec_announce")
                         onToggled: {

@@ -10,6 +10,11 @@ ColumnLayout {
     required property TeamScreenState screenState
     readonly property TeamScreenState team: screenState
 
+    function labelOf(options, value) {
+        const hit = options.find(o => o.value === value)
+        return hit ? hit.label : ""
+    }
+
     spacing: 8
 
     Flow {
@@ -18,15 +23,13 @@ ColumnLayout {
         spacing: 8
         enabled: !root.team.loading
 
-        ComboBox {
-            objectName: "sortBox"
-            width: 160
-            textRole: "label"
-            valueRole: "value"
-            model: root.team.sortOptions
-            currentIndex: Math.max(0, root.team.sortOptions.findIndex(o => o.value === root.team.sortKey))
-            onActivated: index => root.team.setSort(root.team.sortOptions[index].value)
-            font.family: Theme.fontFamily
+        AppButton {
+            objectName: "sortButton"
+            outlined: true
+            iconName: "sort"
+            text: root.labelOf(root.team.sortOptions, root.team.sortKey)
+            onClicked: Dialogs.sheetPicker(root, root.team.sortOptions, I18n.tr("sort_by"), root.team.sortKey)
+                .then(answer => { if (answer.chosen) root.team.setSort(answer.value) })
         }
         ToolButton {
             objectName: "directionButton"
@@ -41,15 +44,12 @@ ColumnLayout {
             Accessible.name: root.team.directionTip
             onClicked: root.team.toggleDirection()
         }
-        ComboBox {
-            objectName: "pageSizeBox"
-            width: 130
-            textRole: "label"
-            valueRole: "value"
-            model: root.team.pageSizeOptions
-            currentIndex: Math.max(0, root.team.pageSizeOptions.findIndex(o => o.value === root.team.pageSize))
-            onActivated: index => root.team.setPageSize(root.team.pageSizeOptions[index].value)
-            font.family: Theme.fontFamily
+        AppButton {
+            objectName: "pageSizeButton"
+            outlined: true
+            text: root.labelOf(root.team.pageSizeOptions, root.team.pageSize)
+            onClicked: Dialogs.sheetPicker(root, root.team.pageSizeOptions, I18n.tr("page_size"), root.team.pageSize)
+                .then(answer => { if (answer.chosen) root.team.setPageSize(answer.value) })
         }
         Label {
             objectName: "rangeText"

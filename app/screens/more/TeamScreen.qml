@@ -46,10 +46,23 @@ Page {
         }
     }
 
+    TeamControls {
+        id: controls
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        screenState: team
+    }
+
     ListView {
         id: list
         objectName: "memberList"
-        anchors.fill: parent
+        anchors.top: controls.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
         anchors.leftMargin: 16
         anchors.rightMargin: 16
         clip: true
@@ -57,10 +70,6 @@ Page {
         model: team.model
         boundsBehavior: Flickable.DragOverBounds
         ScrollBar.vertical: ScrollBar {}
-        header: TeamControls {
-            width: list.width
-            screenState: team
-        }
         footer: Item { width: 1; height: 88 }
         delegate: TeamMemberCard {
             width: ListView.view.width
