@@ -24,6 +24,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <cstdint>
 
 using namespace quillory;
 using namespace quillory::test;
@@ -51,17 +52,30 @@ private:
     QElapsedTimer m_elapsed;
 };
 
-// The known signal: five tones whose sum does not repeat within a run, so
-// that every 10 ms of it can be found again in the decoded chunks.
-constexpr double kTones[] = {311.1, 467.3, 733.7, 1051.9, 1597.3};
-
+// The known signal: three tones that hop to new pseudo-random frequencies
+// (200-3000 Hz, phase-continuous) every 10 ms. Steady tones would not do:
+// their sum nearly repeats (five fixed tones match themselves 3.8 s later),
+// and the alignment below would take that for a gap. Beyond 25 ms no other
+// 10 ms of this signal comes near a match.
 std::vector<float> knownSignal(std::size_t count)
 {
     std::vector<float> out(count);
+    double phase[3] = {0, 1, 2};
+    double freq[3] = {};
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return double(seed >> 8) / double(1 << 24);
+    };
     for (std::size_t n = 0; n < count; ++n) {
+        if (n % 480 == 0)
+            for (double &f : freq)
+                f = 200 + 2800 * next();
         double v = 0;
-        for (int i = 0; i < 5; ++i)
-            v += 0.1 * std::sin(2 * M_PI * kTones[i] * double(n) / 48000.0 + i);
+        for (int i = 0; i < 3; ++i) {
+            phase[i] += 2 * M_PI * freq[i] / 48000.0;
+            v += 0.15 * std::sin(phase[i]);
+        }
         out[n] = float(v);
     }
     return out;
