@@ -180,6 +180,22 @@ void Navigator::pop(const QVariant &result)
     sync();
 }
 
+bool Navigator::back()
+{
+    QQuickItem *page = m_pages.size() < 2 ? nullptr : current();
+    if (!page)
+        return false;
+    for (QQuickItem *arrow : page->findChildren<QQuickItem *>()) {
+        const QString name = arrow->objectName();
+        if ((name == QLatin1String("back") || name == QLatin1String("backButton")) && arrow->isVisible()
+            && arrow->isEnabled() && arrow->metaObject()->indexOfSignal("clicked()") >= 0) {
+            QMetaObject::invokeMethod(arrow, "clicked");
+            return true;
+        }
+    }
+    return false;
+}
+
 void Navigator::popToFirst()
 {
     if (!m_stack || m_pages.size() < 2)

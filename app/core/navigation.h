@@ -66,6 +66,10 @@ public:
     // Closes every page above the first one at once; each awaiting push
     // completes with nothing.
     Q_INVOKABLE void popToFirst();
+    // What the back keys and the mouse's back button do: press the shown
+    // page's back arrow (its visible, enabled item named "back" or
+    // "backButton"). A page without one stays. True when one was pressed.
+    Q_INVOKABLE bool back();
 
     // Replaces every page with `page`: afterwards it is the only one, so no
     // back step leads anywhere.
