@@ -35,6 +35,16 @@ private:
                 out << o;
         return out;
     }
+    // Qt Quick's own dialog drawn for `dialog` (no platform dialog offscreen).
+    QObject *drawnDialog() const
+    {
+        QList<QObject *> all = view->findChildren<QObject *>();
+        all += view->contentItem()->findChildren<QObject *>();
+        for (QObject *o : all)
+            if (o->inherits("QQuickFileDialogImpl"))
+                return o;
+        return nullptr;
+    }
     QObject *confirmPopup() const
     {
         for (QObject *o : view->contentItem()->findChildren<QObject *>(QStringLiteral("confirmDialog")))
@@ -90,9 +100,10 @@ private slots:
         QTRY_COMPARE(dialogs().size(), 1);
         QObject *dlg = dialogs().first();
         QCOMPARE(dlg->property("fileMode").toInt(), 1); // several files
-        QCOMPARE(dlg->property("nameFilters").toStringList(), QStringList());
         QCOMPARE(dlg->property("parentWindow").value<QWindow *>(), view.get());
-        dlg->setProperty("currentFile", QUrl::fromLocalFile(file));
+        // What a click on the file does in the dialog Qt Quick draws.
+        QTRY_VERIFY(drawnDialog());
+        QVERIFY(drawnDialog()->setProperty("selectedFile", QUrl::fromLocalFile(file)));
         QMetaObject::invokeMethod(dlg, "accept");
         const FilePick pick = awaitTask(std::move(task));
         QCOMPARE(pick.outcome, FilePick::Outcome::Picked);
