@@ -30,14 +30,9 @@ Card {
 
     readonly property string tone: TaskRules.statusTone(status)
 
-    // Over the whole card, under its buttons; a MouseArea, since a tap
-    // handler would also see taps on a sheet open above the card.
-    MouseArea {
-        parent: root
-        anchors.fill: parent
-        z: -1
+    TapHandler {
         enabled: !root.readOnly
-        onClicked: root.editRequested()
+        onTapped: root.editRequested()
     }
     // Tab reaches the card; Enter or Space edits it as a tap does.
     focusPolicy: root.readOnly ? Qt.NoFocus : Qt.StrongFocus
