@@ -195,6 +195,7 @@ QString seedDemo(FakeService &svc, const QString &password)
         {"audioRetentionDays", 90}});
     seedTeamMembers(svc);
     seedPersonalAccount(svc);
+    seedEventPages(svc);
     return me;
 }
 
