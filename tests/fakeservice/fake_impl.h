@@ -174,6 +174,8 @@ struct FakeService::Impl {
     QHash<QString, QByteArray> docBytes; // doc id -> uploaded file
     bool googleConnected = false;
     QString googleState;
+    // What the Drive connection page reports back ("" for nothing).
+    QString googleResult = QStringLiteral("connected");
 };
 
 // Route families, each in its own file.
