@@ -1,8 +1,12 @@
 #include "docs_dialogs.h"
 
 #include "dialogs.h"
+#include "file_picker.h"
 #include "i18n.h"
 #include "navigation.h"
+
+#include <QFileInfo>
+#include <stdexcept>
 
 namespace quillory::app {
 namespace {
@@ -18,7 +22,16 @@ QCoro::Task<QVariant> ask(QQuickItem *context, QString file, QVariantMap props)
 
 QCoro::Task<QList<PickedFile>> KitDocsDialogs::pickFiles()
 {
-    co_return QList<PickedFile>{};
+    const FilePick pick = co_await FilePicker::current().openFiles(m_context.data());
+    if (pick.outcome == FilePick::Outcome::Failed)
+        throw std::runtime_error("the file dialog failed");
+    QList<PickedFile> files;
+    for (const QUrl &url : pick.urls) {
+        // The dialog reports no size: the file's own, 0 when unknown.
+        const QFileInfo info(url.isLocalFile() ? url.toLocalFile() : QString());
+        files << PickedFile{url, info.exists() ? info.size() : 0};
+    }
+    co_return files;
 }
 
 QCoro::Task<std::optional<QString>> KitDocsDialogs::askLink()

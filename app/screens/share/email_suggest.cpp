@@ -69,10 +69,11 @@ QVariantList EmailSuggester::rows() const
         const QJsonObject s = m_suggestions.at(i).toObject();
         const QString name = s.value(QLatin1String("name")).toString();
         const QString email = s.value(QLatin1String("email")).toString();
+        // An unknown source shows its key.
+        const QString sourceKey = QStringLiteral("sg_") + s.value(QLatin1String("source")).toString();
         out << QVariantMap{{QStringLiteral("email"), email}, {QStringLiteral("label"), name.isEmpty() ? email : name},
             {QStringLiteral("detail"), name.isEmpty() ? QString() : email},
-            {QStringLiteral("sourceText"),
-                quillory::app::tr(QStringLiteral("sg_") + s.value(QLatin1String("source")).toString())},
+            {QStringLiteral("sourceText"), quillory::app::tr(sourceKey)},
             {QStringLiteral("initial"), avatarInitial(name.isEmpty() ? email : name)}};
     }
     return out;
