@@ -9,7 +9,6 @@ ItemDelegate {
     id: root
     required property var doc
     required property string name
-    required property string subtitle
     property bool readOnly: false
     signal deleteAsked()
 
@@ -42,7 +41,8 @@ ItemDelegate {
             }
             Label {
                 Layout.fillWidth: true
-                text: root.subtitle
+                // Worded again when the language changes.
+                text: I18n.lang !== "" ? DocRules.subtitle(root.doc, true) : ""
                 textFormat: Text.PlainText
                 font.family: Theme.fontFamily
                 font.pixelSize: 13

@@ -27,7 +27,8 @@ DocPreviewState::~DocPreviewState()
 
 void DocPreviewState::setDocument(const QVariantMap &document)
 {
-    if (!m_document.isEmpty())
+    // One document per screen; the empty map QML starts with is no document.
+    if (!m_document.isEmpty() || document.isEmpty())
         return; // one document per preview
     m_document = document;
     const QJsonObject doc = QJsonObject::fromVariantMap(document);

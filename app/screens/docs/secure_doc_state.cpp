@@ -25,7 +25,8 @@ SecureDocState::~SecureDocState()
 
 void SecureDocState::setDocument(const QVariantMap &document)
 {
-    if (!m_document.isEmpty())
+    // One document per screen; the empty map QML starts with is no document.
+    if (!m_document.isEmpty() || document.isEmpty())
         return;
     m_document = document;
     emit documentChanged();

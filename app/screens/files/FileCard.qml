@@ -11,7 +11,8 @@ ItemDelegate {
     required property string name
     required property FilesTabState tab
     readonly property bool hasEvent: doc.eventId !== undefined && doc.eventId !== null && doc.eventId !== ""
-    readonly property string sharedText: tab.sharedText(doc)
+    // Worded again when the language changes.
+    readonly property string sharedText: I18n.lang !== "" ? tab.sharedText(doc) : ""
 
     padding: 12
     background: Rectangle {
@@ -43,7 +44,7 @@ ItemDelegate {
             }
             Label {
                 Layout.fillWidth: true
-                text: DocRules.subtitle(root.doc, false)
+                text: I18n.lang !== "" ? DocRules.subtitle(root.doc, false) : ""
                 textFormat: Text.PlainText
                 font.family: Theme.fontFamily
                 font.pixelSize: 13

@@ -125,7 +125,7 @@ Popup {
         Label {
             Layout.fillWidth: true
             Layout.topMargin: 6
-            text: sheetState.heading
+            text: I18n.lang !== "" ? sheetState.heading : ""
             font.family: Theme.fontFamily
             font.pixelSize: 15
             font.weight: Font.DemiBold
