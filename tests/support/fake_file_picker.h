@@ -14,13 +14,14 @@
 
 namespace quillory::test {
 
-class FakeFilePicker : public QObject, public app::FilePicker {
-    Q_OBJECT
+class FakeFilePicker : public app::FilePicker {
 public:
     app::FilePick pick;
     app::SaveTarget save;
     // While true, each call waits for answer().
     bool hold = false;
+    // Calls waiting for answer() right now.
+    int waiting = 0;
     int opens = 0;
     QList<app::SaveRequest> saves;
     QPointer<QQuickItem> lastContext;
@@ -42,25 +43,25 @@ public:
         co_await waitIfHeld();
         co_return save;
     }
-    // Closes the held dialog with the scripted answer.
+    // Closes the held dialogs with the scripted answers.
     void answer()
     {
         hold = false;
-        emit answered();
+        m_gate.reset(); // its destroyed() wakes the waiting calls
     }
-
-signals:
-    void answered();
-    void waiting();
 
 private:
     QCoro::Task<void> waitIfHeld()
     {
         if (!hold)
             co_return;
-        emit waiting();
-        co_await qCoro(this, &FakeFilePicker::answered);
+        if (!m_gate)
+            m_gate = std::make_unique<QObject>();
+        ++waiting;
+        co_await qCoro(m_gate.get(), &QObject::destroyed);
+        --waiting;
     }
+    std::unique_ptr<QObject> m_gate;
 };
 
 // Makes `picker` the process-wide one for the guard's lifetime.
