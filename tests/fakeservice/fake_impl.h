@@ -189,6 +189,8 @@ struct FakeService::Impl {
     QHash<QString, PendingSummary> pendingSummaries; // by event id
     bool googleConnected = false;
     QString googleState;
+    // What the Drive connection page reports back ("" for nothing).
+    QString googleResult = QStringLiteral("connected");
 };
 
 // Route families, each in its own file.

@@ -193,6 +193,10 @@ public:
     QJsonObject addMember(const QJsonObject &member); // team member (users list)
     void setStorage(const QJsonObject &storage);
     void setHome(const QJsonObject &dashboard); // fixed dashboard reply; {} = computed
+    // The `google` value the Drive connection page returns with ("connected"
+    // by default, which also connects; "" returns without one).
+    void setGoogleResult(const QString &result);
+    bool googleConnected() const;
     QJsonObject event(const QString &id) const;
     QJsonObject session(const QString &id) const;
     QJsonObject task(const QString &id) const;
