@@ -28,8 +28,12 @@ MainWindow::MainWindow()
     connect(&m_view, &QWindow::windowStateChanged, this, &MainWindow::refuseFullScreen);
 
     if (QScreen *screen = m_view.screen()) {
+        // Inside the work area even on a screen lower than the content.
         const QRect area = screen->availableGeometry();
-        m_view.setPosition(area.center() - QPoint(kContentWidth / 2, kContentHeight / 2));
+        QRect content(QPoint(), m_view.size().boundedTo(area.size()));
+        content.moveCenter(area.center());
+        m_view.resize(content.size());
+        m_view.setPosition(content.topLeft());
     }
 
     RegisterGeneratedPlugins(m_registry);

@@ -30,10 +30,20 @@ Card {
 
     readonly property string tone: TaskRules.statusTone(status)
 
-    TapHandler {
+    // Over the whole card, under its buttons; a MouseArea, since a tap
+    // handler would also see taps on a sheet open above the card.
+    MouseArea {
+        parent: root
+        anchors.fill: parent
+        z: -1
         enabled: !root.readOnly
-        onTapped: root.editRequested()
+        onClicked: root.editRequested()
     }
+    // Tab reaches the card; Enter or Space edits it as a tap does.
+    focusPolicy: root.readOnly ? Qt.NoFocus : Qt.StrongFocus
+    Keys.onReturnPressed: root.editRequested()
+    Keys.onEnterPressed: root.editRequested()
+    Keys.onSpacePressed: root.editRequested()
 
     RowLayout {
         width: parent.width
