@@ -1,0 +1,183 @@
+#include "quick_file_picker.h"
+
+#include "dialogs.h"
+#include "i18n.h"
+
+#include <QCoroSignal>
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcPicker, "quillory.picker")
+
+namespace quillory::app {
+namespace {
+
+const QUrl kDialogUrl(QStringLiteral("qrc:/qt/qml/Quillory/platform/FilePickerDialog.qml"));
+// FileDialog.FileMode
+constexpr int kOpenFiles = 1;
+constexpr int kSaveFile = 2;
+
+// Ends the wait on the dialog's accepted or rejected, or when the dialog
+// goes away unanswered (its window closed).
+class DialogWaiter : public QObject {
+    Q_OBJECT
+public:
+    bool answered = false;
+    bool accepted = false;
+public slots:
+    void accept() { finish(true); }
+    void reject() { finish(false); }
+    void gone() { finish(false); }
+signals:
+    void finished();
+
+private:
+    void finish(bool yes)
+    {
+        if (answered)
+            return;
+        answered = true;
+        accepted = yes;
+        emit finished();
+    }
+};
+
+struct DialogAnswer {
+    // False when no dialog could be shown.
+    bool shown = false;
+    bool accepted = false;
+    QList<QUrl> urls;
+};
+
+QCoro::Task<DialogAnswer> runFileDialog(QQuickItem *context, QVariantMap props)
+{
+    QQmlEngine *engine = context ? qmlEngine(context) : nullptr;
+    QQuickWindow *window = context ? context->window() : nullptr;
+    if (!engine || !window) {
+        qCWarning(lcPicker) << "file dialog without a window";
+        co_return DialogAnswer{};
+    }
+    QQmlComponent component(engine, kDialogUrl);
+    if (component.isLoading())
+        co_await qCoro(&component, &QQmlComponent::statusChanged);
+    if (!component.isReady()) {
+        qCWarning(lcPicker) << "file dialog failed to load:" << component.errorString();
+        co_return DialogAnswer{};
+    }
+    props.insert(QStringLiteral("parentWindow"), QVariant::fromValue<QWindow *>(window));
+    QQmlContext *qml = qmlContext(context) ? qmlContext(context) : engine->rootContext();
+    QObject *created = component.createWithInitialProperties(props, qml);
+    if (!created) {
+        qCWarning(lcPicker) << "file dialog failed to load:" << component.errorString();
+        co_return DialogAnswer{};
+    }
+    QQmlEngine::setObjectOwnership(created, QQmlEngine::CppOwnership);
+    // Goes with the window when that closes first.
+    created->setParent(window);
+    const QPointer<QObject> dialog(created);
+    auto waiter = std::make_unique<DialogWaiter>();
+    QObject::connect(dialog, SIGNAL(accepted()), waiter.get(), SLOT(accept()));
+    QObject::connect(dialog, SIGNAL(rejected()), waiter.get(), SLOT(reject()));
+    QObject::connect(dialog, &QObject::destroyed, waiter.get(), &DialogWaiter::gone);
+    QMetaObject::invokeMethod(dialog, "open");
+    if (!waiter->answered)
+        co_await qCoro(waiter.get(), &DialogWaiter::finished);
+    DialogAnswer answer;
+    answer.shown = true;
+    answer.accepted = waiter->accepted && dialog;
+    if (answer.accepted)
+        answer.urls = dialog->property("selectedFiles").value<QList<QUrl>>();
+    if (dialog)
+        dialog->deleteLater();
+    co_return answer;
+}
+
+} // namespace
+
+QCoro::Task<FilePick> QuickFilePicker::openFiles(QQuickItem *context)
+{
+    const QVariantMap props{{QStringLiteral("fileMode"), kOpenFiles}};
+    const DialogAnswer answer = co_await runFileDialog(context, props);
+    FilePick pick;
+    if (!answer.shown)
+        pick.outcome = FilePick::Outcome::Failed;
+    else if (answer.accepted && !answer.urls.isEmpty())
+        pick = {FilePick::Outcome::Picked, answer.urls};
+    co_return pick;
+}
+
+QCoro::Task<SaveTarget> QuickFilePicker::saveAs(QQuickItem *context, SaveRequest request)
+{
+    const QPointer<QQuickItem> page(context);
+    QString folder = request.folder.isEmpty() ? QDir::homePath() : request.folder;
+    QString fileName = request.fileName;
+    for (;;) {
+        QVariantMap props{{QStringLiteral("fileMode"), kSaveFile},
+            {QStringLiteral("currentFolder"), QUrl::fromLocalFile(folder)},
+            {QStringLiteral("selectedFile"), QUrl::fromLocalFile(QDir(folder).filePath(fileName))},
+            {QStringLiteral("nameFilters"), request.nameFilters}};
+        if (!request.title.isEmpty())
+            props.insert(QStringLiteral("title"), request.title);
+        const DialogAnswer answer = co_await runFileDialog(page.data(), props);
+        if (!answer.shown)
+            co_return SaveTarget{SaveTarget::Outcome::Failed, {}};
+        if (!answer.accepted || answer.urls.isEmpty() || !page)
+            co_return SaveTarget{};
+        const QUrl chosen = answer.urls.first();
+        if (!chosen.isLocalFile()) {
+            qCWarning(lcPicker) << "save location is not a local file";
+            co_return SaveTarget{SaveTarget::Outcome::Failed, {}};
+        }
+        const QString path = chosen.toLocalFile();
+        const QFileInfo info(path);
+        if (!info.exists())
+            co_return SaveTarget{SaveTarget::Outcome::Chosen, path};
+        // Every dialog is told not to ask, so that the question comes once
+        // and the same way whichever dialog the desktop shows.
+        const QString label = app::tr(QStringLiteral("file_replace"));
+        const QString title
+            = app::tr(QStringLiteral("file_replace_title"), {{QStringLiteral("name"), info.fileName()}});
+        const QString text = app::tr(QStringLiteral("file_replace_text"));
+        const bool replace = co_await confirmDialog(page.data(), label, title, text, true);
+        if (!page)
+            co_return SaveTarget{};
+        if (replace)
+            co_return SaveTarget{SaveTarget::Outcome::Chosen, path};
+        // Declined: back to the dialog, where the user left it.
+        folder = info.absolutePath();
+        fileName = info.fileName();
+    }
+}
+
+namespace {
+FilePicker *&currentSlot()
+{
+    static FilePicker *slot = nullptr;
+    return slot;
+}
+} // namespace
+
+FilePicker &FilePicker::current()
+{
+    if (FilePicker *picker = currentSlot())
+        return *picker;
+    static QuickFilePicker picker;
+    return picker;
+}
+
+void FilePicker::setCurrent(FilePicker *picker)
+{
+    currentSlot() = picker;
+}
+
+} // namespace quillory::app
+
+#include "quick_file_picker.moc"
