@@ -160,7 +160,7 @@ feed_sources() { # <seconds>
   FEEDERS=($!)
   ffmpeg -nostdin -hide_banner -loglevel error -re -f f32le -ar 48000 -ac 1 -i "$WORK/sys.f32" -t "$1" \
     -f f32le - 2>/dev/null | pacat --playback --raw --device="$QUILLORY_TEST_SINK" \
-    --format=float32le --rate=48000 --channels=1 &
+    --format=float32le --rate=48000 --channels=1 2>/dev/null &
   FEEDERS+=($!)
 }
 stop_feeders() {
@@ -199,9 +199,9 @@ capture_reference() {
   mkfifo "$WORK/mic.pipe" "$WORK/sys.pipe"
   feed_sources $((LIVE_S + 6))
   local fmt=(--raw --format=float32le --rate=48000 --channels=1)
-  parec "${fmt[@]}" --device="$QUILLORY_TEST_MIC" >"$WORK/mic.pipe" &
+  parec "${fmt[@]}" --device="$QUILLORY_TEST_MIC" >"$WORK/mic.pipe" 2>/dev/null &
   local mic=$!
-  parec "${fmt[@]}" --device="$QUILLORY_TEST_SINK.monitor" >"$WORK/sys.pipe" &
+  parec "${fmt[@]}" --device="$QUILLORY_TEST_SINK.monitor" >"$WORK/sys.pipe" 2>/dev/null &
   local sys=$!
   ffmpeg -nostdin -hide_banner -loglevel error -f f32le -ar 48000 -ac 1 -i "$WORK/mic.pipe" \
     -f f32le -ar 48000 -ac 1 -i "$WORK/sys.pipe" -filter_complex amix=inputs=2:normalize=0 \
