@@ -39,11 +39,18 @@ MainWindow::MainWindow()
     RegisterGeneratedPlugins(m_registry);
     DesktopAudio::registerWith(&m_messenger);
 
-    // For bench/startup.sh: the wall-clock time of the first frame.
+    // For the start-up benchmarks: the wall-clock times of the first frame
+    // and of the first one that shows a screen.
     connect(
         &m_view, &QQuickWindow::frameSwapped, this,
         [] { qCInfo(lcStartup, "first frame at %lld", QDateTime::currentMSecsSinceEpoch()); },
         Qt::SingleShotConnection);
+    m_firstScreen = connect(&m_view, &QQuickWindow::frameSwapped, this, [this] {
+        if (!m_view.rootObject())
+            return;
+        qCInfo(lcStartup, "first screen at %lld", QDateTime::currentMSecsSinceEpoch());
+        disconnect(m_firstScreen);
+    });
 }
 
 MainWindow::~MainWindow() = default;

@@ -30,6 +30,11 @@ StackView {
         return root.replace(null, page, props)
     }
 
+    // replace(target, ...) swaps out the target and every page above it.
+    function replaceFromPage(target, page, props) {
+        return root.replace(target, page, props)
+    }
+
     // Escape, Alt+Left and the mouse's back button leave a pushed page as its
     // back arrow does. Keys reach here when the page's own items leave them;
     // overlays and the lock screen sit outside the stack and keep theirs.

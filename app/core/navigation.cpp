@@ -185,6 +185,10 @@ bool Navigator::back()
     QQuickItem *page = m_pages.size() < 2 ? nullptr : current();
     if (!page)
         return false;
+    if (page->property("holdsBack").toBool()) {
+        QMetaObject::invokeMethod(page, "goBack");
+        return true;
+    }
     for (QQuickItem *arrow : page->findChildren<QQuickItem *>()) {
         const QString name = arrow->objectName();
         if ((name == QLatin1String("back") || name == QLatin1String("backButton")) && arrow->isVisible()
@@ -209,5 +213,17 @@ void Navigator::replaceAll(const QVariant &page, const QVariantMap &props)
 {
     callStack("replaceAllPages", page, props);
 }
+
+bool Navigator::replacePage(QQuickItem *current, const QVariant &page, const QVariantMap &props)
+{
+    if (!m_stack || !current || !m_rawPages.contains(current))
+        return false;
+    QVariant item;
+    QMetaObject::invokeMethod(m_stack, "replaceFromPage", Q_RETURN_ARG(QVariant, item),
+        Q_ARG(QVariant, QVariant::fromValue(current)), Q_ARG(QVariant, page), Q_ARG(QVariant, props));
+    sync();
+    return item.value<QObject *>() != nullptr;
+}
+
 
 } // namespace quillory::app

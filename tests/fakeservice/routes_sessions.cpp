@@ -11,12 +11,25 @@ bool isWorking(const QString &status)
         || status == QLatin1String("SUMMARIZING");
 }
 
+// One more passage of a recording that runs on another device.
+void grow(SessionData &data)
+{
+    static const QStringList lines{QStringLiteral("ขอบคุณทุกคนที่เข้าร่วมประชุมวันนี้ครับ"),
+        QStringLiteral("The numbers for this month look better than expected."),
+        QStringLiteral("ฝ่ายการตลาดจะส่งแผนแคมเปญใหม่ภายในสัปดาห์นี้")};
+    const int n = int(data.segments.size());
+    data.segments.append(
+        QJsonObject{{"idx", n}, {"startSec", n * 30}, {"endSec", n * 30 + 30}, {"text", lines[n % lines.size()]}});
+}
+
 QJsonObject detail(FakeService::Impl &d, const QJsonObject &s)
 {
-    const SessionData &data = d.sessionData[s.value(QLatin1String("id")).toString()];
+    SessionData &data = d.sessionData[s.value(QLatin1String("id")).toString()];
+    if (data.growOnRead && s.value(QLatin1String("status")).toString() == QLatin1String("RECORDING"))
+        grow(data);
     const QJsonObject *e = d.eventById(s.value(QLatin1String("eventId")).toString());
     QJsonObject out{{"session", s}, {"segments", data.segments}, {"summary", data.summary}, {"audioUrl", data.audioUrl},
-        {"audioExpiredAt", QJsonValue::Null}};
+        {"audioExpiredAt", data.audioExpiredAt}};
     if (e && e->contains(QLatin1String("access")))
         out.insert(QStringLiteral("access"), e->value(QLatin1String("access")));
     return out;
@@ -60,39 +73,66 @@ void FakeService::Impl::generateResult(QJsonObject &session, SessionData &data)
     session.insert(QStringLiteral("durationSec"), duration);
 }
 
+bool FakeService::Impl::stepSession(QJsonObject &s, SessionData &data)
+{
+    const QString status = s.value(QLatin1String("status")).toString();
+    if (!isWorking(status))
+        return false;
+    if (status == QLatin1String("QUEUED")) {
+        s.insert(QStringLiteral("status"), QStringLiteral("TRANSCRIBING"));
+        s.insert(QStringLiteral("progress"), 20);
+    } else if (status == QLatin1String("TRANSCRIBING")) {
+        const int p = s.value(QLatin1String("progress")).toInt() + 30;
+        if (p >= 80) {
+            s.insert(QStringLiteral("status"), QStringLiteral("SUMMARIZING"));
+            s.insert(QStringLiteral("progress"), 90);
+        } else {
+            s.insert(QStringLiteral("progress"), p);
+        }
+    } else {
+        s.insert(QStringLiteral("status"), QStringLiteral("DONE"));
+        s.insert(QStringLiteral("progress"), 100);
+        data.processing = false;
+        generateResult(s, data);
+    }
+    return true;
+}
+
+void FakeService::Impl::countRead(QJsonObject &s)
+{
+    const QString id = s.value(QLatin1String("id")).toString();
+    const int every = advanceEvery.value(id);
+    if (every <= 0 || ++readsSinceStep[id] < every)
+        return;
+    readsSinceStep[id] = 0;
+    stepSession(s, sessionData[id]);
+}
+
 void FakeService::advanceSessions()
 {
     std::lock_guard lock(d->m);
     for (QJsonObject &s : d->sessions) {
-        const QString status = s.value(QLatin1String("status")).toString();
         SessionData &data = d->sessionData[s.value(QLatin1String("id")).toString()];
-        if (!isWorking(status) || !data.processing)
-            continue;
-        if (status == QLatin1String("QUEUED")) {
-            s.insert(QStringLiteral("status"), QStringLiteral("TRANSCRIBING"));
-            s.insert(QStringLiteral("progress"), 20);
-        } else if (status == QLatin1String("TRANSCRIBING")) {
-            const int p = s.value(QLatin1String("progress")).toInt() + 30;
-            if (p >= 80) {
-                s.insert(QStringLiteral("status"), QStringLiteral("SUMMARIZING"));
-                s.insert(QStringLiteral("progress"), 90);
-            } else {
-                s.insert(QStringLiteral("progress"), p);
-            }
-        } else {
-            s.insert(QStringLiteral("status"), QStringLiteral("DONE"));
-            s.insert(QStringLiteral("progress"), 100);
-            data.processing = false;
-            d->generateResult(s, data);
-        }
+        if (data.processing)
+            d->stepSession(s, data);
     }
+}
+
+void FakeService::advanceAfterReads(const QString &sessionId, int reads)
+{
+    std::lock_guard lock(d->m);
+    d->advanceEvery.insert(sessionId, reads);
+    d->readsSinceStep.insert(sessionId, 0);
 }
 
 void addSessionRoutes(FakeService::Impl &d)
 {
     d.route("GET", "/api/sessions/:id", [](FakeService::Impl &d, Call &c) {
-        const QJsonObject *s = d.sessionById(c.args[0]);
-        return s ? ok(detail(d, *s)) : notFound();
+        QJsonObject *s = d.sessionById(c.args[0]);
+        if (!s)
+            return notFound();
+        d.countRead(*s);
+        return ok(detail(d, *s));
     });
 
     d.route("PUT", "/api/sessions/:id", [](FakeService::Impl &d, Call &c) {
