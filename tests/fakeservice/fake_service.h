@@ -184,6 +184,11 @@ public:
     QJsonObject addSession(const QString &eventId, const QJsonObject &session);
     void setSessionDetail(const QString &sessionId, const QJsonArray &segments, const QJsonValue &summary,
         const QJsonValue &audioUrl = QJsonValue());
+    // The detail's audioExpiredAt (an ISO time; null: the audio is kept).
+    void setAudioExpiredAt(const QString &sessionId, const QJsonValue &at);
+    // Every read of the session's detail appends one segment, as while it is
+    // recorded on another device.
+    void setGrowOnRead(const QString &sessionId, bool grow);
     // Merge fields into a stored record (e.g. {"status":"RECORDING"}); false when unknown.
     bool setEventFields(const QString &eventId, const QJsonObject &fields);
     bool setSessionFields(const QString &sessionId, const QJsonObject &fields);
@@ -193,6 +198,10 @@ public:
     QJsonObject addMember(const QJsonObject &member); // team member (users list)
     void setStorage(const QJsonObject &storage);
     void setHome(const QJsonObject &dashboard); // fixed dashboard reply; {} = computed
+    // The `google` value the Drive connection page returns with ("connected"
+    // by default, which also connects; "" returns without one).
+    void setGoogleResult(const QString &result);
+    bool googleConnected() const;
     QJsonObject event(const QString &id) const;
     QJsonObject session(const QString &id) const;
     QJsonObject task(const QString &id) const;
@@ -237,6 +246,9 @@ private:
 // Seeds the demo account of the stand-in (demo@quillory.local) with events,
 // sessions, tasks, documents, notifications, team and storage. Returns the user id.
 QString seedDemo(FakeService &service, const QString &password);
+// Sessions in the states the session page tells apart (a recording on
+// another device, failures by reason, a partial result, expired audio).
+void seedSessionStates(FakeService &service);
 // Members without an account, so that the demo organisation has 23.
 void seedTeamMembers(FakeService &service);
 // A personal account without a password (browser sign-in only). Returns its id.
