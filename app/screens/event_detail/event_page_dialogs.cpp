@@ -1,7 +1,7 @@
 #include "event_page_dialogs.h"
 
 #include "dialogs.h"
-#include "share_sheet.h"
+#include "share_entry.h"
 #include "task_entry.h"
 
 #include <QJSValue>
