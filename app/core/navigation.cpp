@@ -225,5 +225,4 @@ bool Navigator::replacePage(QQuickItem *current, const QVariant &page, const QVa
     return item.value<QObject *>() != nullptr;
 }
 
-
 } // namespace quillory::app
