@@ -230,6 +230,9 @@ private:
 // Seeds the demo account of the stand-in (demo@quillory.local) with events,
 // sessions, tasks, documents, notifications, team and storage. Returns the user id.
 QString seedDemo(FakeService &service, const QString &password);
+// Two finished sessions of event `eventId` on the build's spoken recording:
+// one whose transcript matches its sentences, and one of 2,000 segments.
+void seedSpokenSessions(FakeService &service, const QString &eventId);
 // Members without an account, so that the demo organisation has 23.
 void seedTeamMembers(FakeService &service);
 // A personal account without a password (browser sign-in only). Returns its id.
