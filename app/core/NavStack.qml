@@ -21,5 +21,16 @@ StackView {
         return root.replace(null, page, props)
     }
 
+    // replace(target, ...) swaps out the target and every page above it.
+    function replaceFromPage(target, page, props) {
+        return root.replace(target, page, props)
+    }
+
+    // The platform's back key; a page may hold it (see Navigator::back).
+    Keys.onBackPressed: event => {
+        event.accepted = true
+        NavKey.back()
+    }
+
     Component.onCompleted: NavKey.attach(root)
 }

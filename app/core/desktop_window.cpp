@@ -29,7 +29,16 @@ void DesktopWindow::setBackend(std::shared_ptr<WindowBackend> backend)
 
 void DesktopWindow::reset()
 {
+    const bool was = state().mini;
     state() = {};
+    if (was)
+        emit notifier().miniChanged();
+}
+
+DesktopWindowNotifier &DesktopWindow::notifier()
+{
+    static DesktopWindowNotifier n;
+    return n;
 }
 
 bool DesktopWindow::mini()
@@ -69,13 +78,14 @@ QCoro::Task<void> DesktopWindow::enterMini()
     if (!isDesktop() || state().mini)
         co_return;
     state().mini = true;
-    if (!w)
-        co_return;
-    w->setTitleBarHidden(true);
-    co_await lock(kMini);
-    w->setAlwaysOnTop(true);
-    w->setOnAllWorkspaces(true);
-    w->alignTopRight();
+    if (w) {
+        w->setTitleBarHidden(true);
+        co_await lock(kMini);
+        w->setAlwaysOnTop(true);
+        w->setOnAllWorkspaces(true);
+        w->alignTopRight();
+    }
+    emit notifier().miniChanged();
 }
 
 QCoro::Task<void> DesktopWindow::exitMini()
@@ -84,13 +94,14 @@ QCoro::Task<void> DesktopWindow::exitMini()
     if (!isDesktop() || !state().mini)
         co_return;
     state().mini = false;
-    if (!w)
-        co_return;
-    w->setAlwaysOnTop(false);
-    w->setOnAllWorkspaces(false);
-    w->setTitleBarHidden(false);
-    co_await lock(kNormal);
-    w->center();
+    if (w) {
+        w->setAlwaysOnTop(false);
+        w->setOnAllWorkspaces(false);
+        w->setTitleBarHidden(false);
+        co_await lock(kNormal);
+        w->center();
+    }
+    emit notifier().miniChanged();
 }
 
 } // namespace quillory::app

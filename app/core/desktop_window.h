@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QObject>
 #include <QSize>
 
 #include <memory>
@@ -10,6 +11,14 @@ class QWindow;
 namespace quillory::app {
 
 class WindowBackend;
+
+// Tells that the window entered or left the mini mode, by whatever path, once
+// the window calls of that step are done.
+class DesktopWindowNotifier : public QObject {
+    Q_OBJECT
+signals:
+    void miniChanged();
+};
 
 // The desktop window: fixed at 480 x 892 (not resizable, not maximisable),
 // and while recording a 380 x 112 always-on-top bar on every workspace at
@@ -28,6 +37,7 @@ public:
     static void reset();
 
     static bool mini();
+    static DesktopWindowNotifier &notifier();
 
     static QCoro::Task<void> init();
     // Entering while mini, or leaving while not, does nothing; the flag is

@@ -194,4 +194,27 @@ void Navigator::replaceAll(const QVariant &page, const QVariantMap &props)
     callStack("replaceAllPages", page, props);
 }
 
+bool Navigator::replacePage(QQuickItem *current, const QVariant &page, const QVariantMap &props)
+{
+    if (!m_stack || !current || !m_rawPages.contains(current))
+        return false;
+    QVariant item;
+    QMetaObject::invokeMethod(m_stack, "replaceFromPage", Q_RETURN_ARG(QVariant, item),
+        Q_ARG(QVariant, QVariant::fromValue(current)), Q_ARG(QVariant, page), Q_ARG(QVariant, props));
+    sync();
+    return item.value<QObject *>() != nullptr;
+}
+
+void Navigator::back()
+{
+    QQuickItem *top = current();
+    if (!top)
+        return;
+    if (top->property("holdsBack").toBool()) {
+        QMetaObject::invokeMethod(top, "goBack");
+        return;
+    }
+    pop();
+}
+
 } // namespace quillory::app

@@ -71,6 +71,17 @@ public:
     // back step leads anywhere.
     Q_INVOKABLE void replaceAll(const QVariant &page, const QVariantMap &props = {});
 
+    // Replaces the route of `current` (normally the top page; pages above it
+    // go too) with `page`. The replaced route ends now: whoever awaits its
+    // push gets no result at this moment, and nobody awaits the new page.
+    // False when `current` is not on the stack.
+    Q_INVOKABLE bool replacePage(QQuickItem *current, const QVariant &page, const QVariantMap &props = {});
+
+    // The back action of the top page: a page that holds it (a property
+    // `holdsBack` that is true) has its `goBack()` called instead and decides
+    // itself; any other page is popped.
+    Q_INVOKABLE void back();
+
 signals:
     void depthChanged();
     void existsChanged();

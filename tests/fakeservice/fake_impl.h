@@ -92,6 +92,8 @@ struct SessionData {
     QList<UploadedChunk> chunks;
     QString ttsStatus; // "", "preparing", "ready"
     bool processing = false; // a job started here (finish, upload, resummarize) that advanceSessions moves on
+    QJsonValue audioExpiredAt = QJsonValue::Null;
+    bool growOnRead = false; // every read of the detail adds a segment (a recording elsewhere)
 };
 
 // Splits "/a/:b/*" into segments; matches a decoded path against them.

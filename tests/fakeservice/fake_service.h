@@ -184,6 +184,11 @@ public:
     QJsonObject addSession(const QString &eventId, const QJsonObject &session);
     void setSessionDetail(const QString &sessionId, const QJsonArray &segments, const QJsonValue &summary,
         const QJsonValue &audioUrl = QJsonValue());
+    // The detail's audioExpiredAt (an ISO time; null: the audio is kept).
+    void setAudioExpiredAt(const QString &sessionId, const QJsonValue &at);
+    // Every read of the session's detail appends one segment, as while it is
+    // recorded on another device.
+    void setGrowOnRead(const QString &sessionId, bool grow);
     // Merge fields into a stored record (e.g. {"status":"RECORDING"}); false when unknown.
     bool setEventFields(const QString &eventId, const QJsonObject &fields);
     bool setSessionFields(const QString &sessionId, const QJsonObject &fields);
@@ -233,6 +238,9 @@ QString seedDemo(FakeService &service, const QString &password);
 // Two finished sessions of event `eventId` on the build's spoken recording:
 // one whose transcript matches its sentences, and one of 2,000 segments.
 void seedSpokenSessions(FakeService &service, const QString &eventId);
+// Sessions in the states the session page tells apart (a recording on
+// another device, failures by reason, a partial result, expired audio).
+void seedSessionStates(FakeService &service);
 // Members without an account, so that the demo organisation has 23.
 void seedTeamMembers(FakeService &service);
 // A personal account without a password (browser sign-in only). Returns its id.

@@ -232,6 +232,18 @@ void FakeService::setSessionDetail(
     data.audioUrl = audioUrl.isUndefined() ? QJsonValue(QJsonValue::Null) : audioUrl;
 }
 
+void FakeService::setAudioExpiredAt(const QString &sessionId, const QJsonValue &at)
+{
+    std::lock_guard lock(d->m);
+    d->sessionData[sessionId].audioExpiredAt = at.isUndefined() ? QJsonValue(QJsonValue::Null) : at;
+}
+
+void FakeService::setGrowOnRead(const QString &sessionId, bool grow)
+{
+    std::lock_guard lock(d->m);
+    d->sessionData[sessionId].growOnRead = grow;
+}
+
 static QJsonObject addTo(FakeService::Impl &d, QList<QJsonObject> &list, const QJsonObject &rec, const char *prefix)
 {
     QJsonObject o = rec;

@@ -19,12 +19,25 @@ bool isWorking(const QString &status)
         || status == QLatin1String("SUMMARIZING");
 }
 
+// One more passage of a recording that runs on another device.
+void grow(SessionData &data)
+{
+    static const QStringList lines{QStringLiteral("ขอบคุณทุกคนที่เข้าร่วมประชุมวันนี้ครับ"),
+        QStringLiteral("The numbers for this month look better than expected."),
+        QStringLiteral("ฝ่ายการตลาดจะส่งแผนแคมเปญใหม่ภายในสัปดาห์นี้")};
+    const int n = int(data.segments.size());
+    data.segments.append(
+        QJsonObject{{"idx", n}, {"startSec", n * 30}, {"endSec", n * 30 + 30}, {"text", lines[n % lines.size()]}});
+}
+
 QJsonObject detail(FakeService::Impl &d, const QJsonObject &s)
 {
-    const SessionData &data = d.sessionData[s.value(QLatin1String("id")).toString()];
+    SessionData &data = d.sessionData[s.value(QLatin1String("id")).toString()];
+    if (data.growOnRead && s.value(QLatin1String("status")).toString() == QLatin1String("RECORDING"))
+        grow(data);
     const QJsonObject *e = d.eventById(s.value(QLatin1String("eventId")).toString());
     QJsonObject out{{"session", s}, {"segments", data.segments}, {"summary", data.summary}, {"audioUrl", data.audioUrl},
-        {"audioExpiredAt", QJsonValue::Null}};
+        {"audioExpiredAt", data.audioExpiredAt}};
     if (e && e->contains(QLatin1String("access")))
         out.insert(QStringLiteral("access"), e->value(QLatin1String("access")));
     return out;

@@ -194,6 +194,7 @@ QString seedDemo(FakeService &svc, const QString &password)
 
     svc.setStorage({{"used", 3435973837.0}, {"quota", 10737418240.0}, {"sttUsedMinutes", 412}, {"sttMinutes", 1200},
         {"audioRetentionDays", 90}});
+    seedSessionStates(svc);
     seedTeamMembers(svc);
     seedPersonalAccount(svc);
     return me;

@@ -1,0 +1,88 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quillory
+
+// The mini bar: the whole small window while recording. A press anywhere
+// outside its buttons moves the window.
+Rectangle {
+    id: root
+    property var screenState
+    readonly property var rec: screenState.recorder
+    readonly property bool paused: rec ? rec.paused : false
+
+    color: C.surface
+
+    MouseArea {
+        objectName: "miniDrag"
+        anchors.fill: parent
+        onPressed: {
+            const w = root.Window.window
+            if (w)
+                w.startSystemMove()
+        }
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 10
+        spacing: 12
+
+        RecordingDot {
+            objectName: "miniDot"
+            still: root.paused
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+            FigureText {
+                objectName: "miniClock"
+                text: root.screenState.clockText
+                pixelSize: 22
+                bold: true
+            }
+            Label {
+                Layout.fillWidth: true
+                text: root.screenState.title
+                textFormat: Text.PlainText
+                font.family: Theme.fontFamily
+                font.pixelSize: 12
+                color: C.muted
+                elide: Text.ElideRight
+            }
+            LevelMeter {
+                Layout.fillWidth: true
+                Layout.preferredHeight: 18
+                recorder: root.rec
+                color: root.paused ? C.line : C.live
+            }
+        }
+        RoundButton {
+            objectName: "miniPause"
+            enabled: !root.screenState.stopping
+            flat: true
+            ToolTip.visible: hovered
+            ToolTip.text: I18n.tr(root.paused ? "resume" : "pause")
+            contentItem: Icon { name: root.paused ? "play_arrow" : "pause"; size: 22; color: C.onSurface }
+            onClicked: root.screenState.togglePause()
+        }
+        RoundButton {
+            objectName: "miniStop"
+            enabled: !root.screenState.stopping
+            ToolTip.visible: hovered
+            ToolTip.text: I18n.tr("stop_and_summarize")
+            background: Rectangle { radius: width / 2; color: C.live; opacity: parent.enabled ? 1 : 0.5 }
+            contentItem: Icon { name: "stop"; size: 22; color: "white" }
+            onClicked: root.screenState.stopRecording()
+        }
+        RoundButton {
+            objectName: "miniExpand"
+            flat: true
+            ToolTip.visible: hovered
+            ToolTip.text: I18n.tr("rec_expand")
+            contentItem: Icon { name: "open_in_full"; size: 20; color: C.onSurface }
+            onClicked: root.screenState.expand()
+        }
+    }
+}

@@ -1,0 +1,42 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quillory
+
+// A finished session: the audio-expired notice, the player bar, and the two
+// tab pages (summary, transcript) driven by the page state's `tab`.
+ColumnLayout {
+    id: root
+    property var pageState
+    readonly property alias swipe: pages
+
+    spacing: 0
+
+    Banner2 {
+        objectName: "audioExpired"
+        Layout.fillWidth: true
+        Layout.margins: 16
+        Layout.bottomMargin: 0
+        visible: root.pageState.audioExpired
+        warn: true
+        icon: "schedule"
+        text: I18n.tr("audio_expired_notice")
+    }
+
+    SwipeView {
+        id: pages
+        objectName: "sessionTabs"
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        clip: true
+        currentIndex: root.pageState.tab
+        onCurrentIndexChanged: root.pageState.tab = currentIndex
+
+        SessionSummaryTab {
+            pageState: root.pageState
+        }
+        SessionTranscriptTab {
+            pageState: root.pageState
+        }
+    }
+}

@@ -1,0 +1,129 @@
+#include "segments_model.h"
+
+#include "api_helpers.h"
+
+#include <QJsonObject>
+
+namespace quillory::app {
+
+namespace {
+int wholeOr0(const QJsonValue &v)
+{
+    return v.isDouble() ? int(v.toDouble()) : 0;
+}
+
+// The text of a value as the service may send it (a number, a text, ...).
+QString textOf(const QJsonValue &v)
+{
+    if (v.isString())
+        return v.toString();
+    if (v.isDouble())
+        return QString::number(v.toDouble());
+    if (v.isBool())
+        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    return {};
+}
+} // namespace
+
+Segment Segment::fromJson(const QJsonObject &o)
+{
+    return {wholeOr0(o.value(QLatin1String("idx"))), wholeOr0(o.value(QLatin1String("startSec"))),
+        wholeOr0(o.value(QLatin1String("endSec"))), textOf(o.value(QLatin1String("text")))};
+}
+
+QList<Segment> segmentsWithText(const QJsonArray &segments)
+{
+    QList<Segment> out;
+    out.reserve(segments.size());
+    for (const QJsonValue &v : segments) {
+        Segment s = Segment::fromJson(v.toObject());
+        if (!s.text.isEmpty())
+            out.append(std::move(s));
+    }
+    return out;
+}
+
+SegmentsModel::SegmentsModel(QObject *parent)
+    : QAbstractListModel(parent)
+{
+}
+
+int SegmentsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant SegmentsModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Segment &s = m_rows.at(index.row());
+    switch (role) {
+    case IdxRole:
+        return s.idx;
+    case StartSecRole:
+        return s.startSec;
+    case EndSecRole:
+        return s.endSec;
+    case TextRole:
+    case Qt::DisplayRole:
+        return s.text;
+    case TimeRole:
+        return fmtTs(s.startSec);
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> SegmentsModel::roleNames() const
+{
+    return {
+        {IdxRole, "idx"}, {StartSecRole, "startSec"}, {EndSecRole, "endSec"}, {TextRole, "text"}, {TimeRole, "time"}};
+}
+
+void SegmentsModel::apply(const QJsonArray &segments)
+{
+    apply(segmentsWithText(segments));
+}
+
+void SegmentsModel::apply(const QList<Segment> &rows)
+{
+    const int before = int(m_rows.size());
+    const int after = int(rows.size());
+    const int overlap = std::min(before, after);
+    // Rows both lists have: changed ones are reported, equal ones untouched.
+    int first = -1, last = -1;
+    for (int i = 0; i < overlap; ++i) {
+        if (m_rows.at(i) == rows.at(i))
+            continue;
+        m_rows[i] = rows.at(i);
+        if (first < 0)
+            first = i;
+        last = i;
+    }
+    if (first >= 0)
+        emit dataChanged(index(first), index(last));
+    if (after > before) {
+        beginInsertRows({}, before, after - 1);
+        m_rows.append(rows.mid(before));
+        endInsertRows();
+    } else if (after < before) {
+        beginRemoveRows({}, after, before - 1);
+        m_rows.resize(after);
+        endRemoveRows();
+    }
+    if (after != before)
+        emit countChanged();
+}
+
+int SegmentsModel::activeIdx(int second) const
+{
+    int active = -1;
+    for (const Segment &s : m_rows) {
+        if (s.startSec <= second)
+            active = s.idx;
+    }
+    return active;
+}
+
+} // namespace quillory::app

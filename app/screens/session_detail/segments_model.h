@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QJsonArray>
+#include <QList>
+#include <QQmlEngine>
+#include <QString>
+
+namespace quillory::app {
+
+// One transcript segment as the lists show it.
+struct Segment {
+    int idx = 0;
+    int startSec = 0;
+    int endSec = 0;
+    QString text;
+
+    bool operator==(const Segment &) const = default;
+    static Segment fromJson(const QJsonObject &o);
+};
+
+// The transcript rows of a session (only segments with a text), shared by the
+// session page and the recording screen. A new reply is applied in place:
+// rows that stayed equal are untouched, changed ones are reported changed,
+// new ones inserted at the end, so a list keeps its place across reloads.
+class SegmentsModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Segments come from a screen's state.")
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum Roles { IdxRole = Qt::UserRole + 1, StartSecRole, EndSecRole, TextRole, TimeRole };
+
+    explicit SegmentsModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    int count() const { return int(m_rows.size()); }
+    const QList<Segment> &rows() const { return m_rows; }
+
+    // The segments of a detail reply; those whose text is empty are left out.
+    void apply(const QJsonArray &segments);
+    void apply(const QList<Segment> &rows);
+
+    // The `idx` of the last row whose start is at most `second`; -1 for none.
+    Q_INVOKABLE int activeIdx(int second) const;
+
+signals:
+    void countChanged();
+
+private:
+    QList<Segment> m_rows;
+};
+
+// The segments of a reply that have a text, in order.
+QList<Segment> segmentsWithText(const QJsonArray &segments);
+
+} // namespace quillory::app

@@ -1,0 +1,276 @@
+#include "session_detail_screen_state.h"
+
+#include "api.h"
+#include "api_error.h"
+#include "i18n.h"
+
+#include <QJsonArray>
+#include <QLoggingCategory>
+
+namespace quillory::app {
+
+Q_LOGGING_CATEGORY(lcSession, "quillory.session")
+
+namespace {
+QString bodyName(SessionView::Body body)
+{
+    switch (body) {
+    case SessionView::Body::Spinner:
+        return QStringLiteral("spinner");
+    case SessionView::Body::LoadError:
+        return QStringLiteral("error");
+    case SessionView::Body::Draft:
+        return QStringLiteral("draft");
+    case SessionView::Body::Recording:
+        return QStringLiteral("recording");
+    case SessionView::Body::Working:
+        return QStringLiteral("working");
+    case SessionView::Body::Failed:
+        return QStringLiteral("failed");
+    case SessionView::Body::Done:
+        return QStringLiteral("done");
+    }
+    return {};
+}
+
+QString menuLabel(const QString &value)
+{
+    static const QHash<QString, QString> keys{{QStringLiteral("edit"), QStringLiteral("edit_session")},
+        {QStringLiteral("copy"), QStringLiteral("copy")}, {QStringLiteral("share"), QStringLiteral("share_summary")},
+        {QStringLiteral("pdf"), QStringLiteral("share_pdf")}, {QStringLiteral("resum"), QStringLiteral("resummarize")},
+        {QStringLiteral("delete"), QStringLiteral("delete")}};
+    return keys.value(value);
+}
+} // namespace
+
+SessionDetailScreenState::SessionDetailScreenState(QObject *parent)
+    : QObject(parent)
+    , m_segments(new SegmentsModel(this))
+    , m_player(new PlayerHolder(this))
+{
+    // Menu labels and the head line follow the interface language.
+    connect(&I18n::instance(), &I18n::langChanged, this, &SessionDetailScreenState::changed);
+}
+
+SessionDetailScreenState::~SessionDetailScreenState()
+{
+    clock().cancel(m_pollTimer);
+}
+
+void SessionDetailScreenState::setPage(QQuickItem *page)
+{
+    if (m_page == page)
+        return;
+    m_page = page;
+    emit pageChanged();
+}
+
+void SessionDetailScreenState::setSessionId(const QString &id)
+{
+    if (m_id == id)
+        return;
+    m_id = id;
+    emit argsChanged();
+}
+
+void SessionDetailScreenState::setTitle(const QString &title)
+{
+    if (m_title == title)
+        return;
+    m_title = title;
+    emit argsChanged();
+    emit changed();
+}
+
+void SessionDetailScreenState::setStartSec(const QVariant &sec)
+{
+    m_startSec = sec.isNull() ? QVariant() : sec;
+    emit argsChanged();
+}
+
+void SessionDetailScreenState::setTab(int tab)
+{
+    if (m_tab == tab)
+        return;
+    m_tab = tab;
+    emit tabChanged();
+}
+
+SessionDialogs &SessionDetailScreenState::dialogs()
+{
+    if (!m_dialogs)
+        m_dialogs = std::make_shared<KitSessionDialogs>(m_page.data());
+    return *m_dialogs;
+}
+
+QJsonObject SessionDetailScreenState::sessionRecord() const
+{
+    return m_detail ? m_detail->value(QLatin1String("session")).toObject() : QJsonObject();
+}
+
+QString SessionDetailScreenState::shownTitle() const
+{
+    const QJsonValue t = sessionRecord().value(QLatin1String("title"));
+    return m_detail && t.isString() ? t.toString() : m_title;
+}
+
+QString SessionDetailScreenState::status() const
+{
+    return sessionRecord().value(QLatin1String("status")).toString();
+}
+
+QString SessionDetailScreenState::body() const
+{
+    return bodyName(m_view.body);
+}
+
+QVariantList SessionDetailScreenState::menu() const
+{
+    QVariantList out;
+    for (const QString &value : m_view.menu) {
+        out << QVariantMap{{QStringLiteral("value"), value}, {QStringLiteral("label"), app::tr(menuLabel(value))},
+            {QStringLiteral("danger"), value == QLatin1String("delete")}};
+    }
+    return out;
+}
+
+QString SessionDetailScreenState::failureText() const
+{
+    return m_view.failureKey.isEmpty() ? QString() : app::tr(m_view.failureKey);
+}
+
+QString SessionDetailScreenState::headLine() const
+{
+    return m_detail ? app::headLine(sessionRecord()) : QString();
+}
+
+double SessionDetailScreenState::progress() const
+{
+    const QJsonValue p = sessionRecord().value(QLatin1String("progress"));
+    return p.isDouble() ? p.toDouble() : 0.0;
+}
+
+bool SessionDetailScreenState::hasSummary() const
+{
+    if (!m_detail)
+        return false;
+    const QJsonValue s = m_detail->value(QLatin1String("summary"));
+    return !s.isNull() && !s.isUndefined();
+}
+
+void SessionDetailScreenState::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    loadQuietly();
+}
+
+QCoro::Task<> SessionDetailScreenState::loadQuietly()
+{
+    // Started without a waiter: load() reports its own failures.
+    auto running = load();
+    co_await std::move(running);
+}
+
+QCoro::Task<> SessionDetailScreenState::load()
+{
+    QPointer<SessionDetailScreenState> self(this);
+    std::optional<QJsonObject> detail;
+    std::exception_ptr failure;
+    try {
+        auto request = Api::i().session(m_id);
+        const QJsonValue reply = co_await std::move(request);
+        if (!reply.isObject() || !reply.toObject().value(QLatin1String("session")).isObject())
+            throw ApiError(0, QStringLiteral("bad_reply"));
+        detail = reply.toObject();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        // What is shown stays; no timer, so polling waits for a load that succeeds.
+        m_error = errText(failure);
+        qCInfo(lcSession) << "session load failed:" << m_error;
+        m_view = sessionView(m_detail ? &*m_detail : nullptr, true);
+        emit changed();
+    } else {
+        applyDetail(std::move(*detail));
+    }
+    emit loadApplied();
+}
+
+void SessionDetailScreenState::applyDetail(QJsonObject detail)
+{
+    const QString audio = detail.value(QLatin1String("audioUrl")).toString();
+    m_player->dropUnless(!audio.isEmpty());
+    m_detail = std::move(detail);
+    m_error.clear();
+    m_view = sessionView(&*m_detail, false);
+    m_segments->apply(m_detail->value(QLatin1String("segments")).toArray());
+    if (m_view.tabs && !m_tab) {
+        m_tab = m_startSec.isValid() ? 1 : 0;
+        emit tabChanged();
+    }
+    emit changed();
+    armPoll();
+    if (!audio.isEmpty())
+        m_player->makeFor(Api::i().absUrl(audio));
+}
+
+void SessionDetailScreenState::armPoll()
+{
+    clock().cancel(m_pollTimer);
+    m_pollTimer = 0;
+    if (m_view.pollMs <= 0)
+        return;
+    m_pollTimer = clock().singleShot(m_view.pollMs, this, [this] {
+        m_pollTimer = 0;
+        loadQuietly();
+    });
+}
+
+void SessionDetailScreenState::setUpload(QString label, double fraction)
+{
+    m_uploadLabel = std::move(label);
+    m_uploadFraction = fraction;
+    emit uploadChanged();
+}
+
+QCoro::QmlTask SessionDetailScreenState::reload()
+{
+    return load();
+}
+
+QCoro::QmlTask SessionDetailScreenState::recordLive()
+{
+    return recordHere();
+}
+
+QCoro::QmlTask SessionDetailScreenState::uploadAudio()
+{
+    return uploadHere();
+}
+
+void SessionDetailScreenState::continueRecording()
+{
+    continueHere();
+}
+
+QCoro::QmlTask SessionDetailScreenState::finishRecording()
+{
+    return finishNow();
+}
+
+QCoro::QmlTask SessionDetailScreenState::retry()
+{
+    return resummarize(std::nullopt);
+}
+
+QCoro::QmlTask SessionDetailScreenState::menuAction(const QString &value)
+{
+    return runMenu(value);
+}
+
+} // namespace quillory::app

@@ -1,0 +1,40 @@
+#include "session_dialogs.h"
+
+#include "dialogs.h"
+
+#include <QUrl>
+
+namespace quillory::app {
+
+QCoro::Task<bool> KitSessionDialogs::confirm(QString confirmLabel, QString title, QString text)
+{
+    auto asking = confirmDialog(m_context.data(), confirmLabel, title, text, true);
+    const bool yes = co_await std::move(asking);
+    co_return yes;
+}
+
+QCoro::Task<std::optional<QVariant>> KitSessionDialogs::pick(QVariantList options, QString title, QVariant current)
+{
+    auto picking = showSheetPicker(m_context.data(), options, title, current);
+    std::optional<QVariant> chosen = co_await std::move(picking);
+    co_return chosen;
+}
+
+QCoro::Task<std::optional<QVariantMap>> KitSessionDialogs::editSession(QVariantMap session)
+{
+    auto sheet
+        = runPopup(m_context.data(), QUrl(QStringLiteral("qrc:/qt/qml/Quillory/screens/events/SessionFormSheet.qml")),
+            {{QStringLiteral("create"), false}, {QStringLiteral("session"), session}}, SIGNAL(finished(QVariant)));
+    const QVariant answer = co_await std::move(sheet);
+    if (!answer.isValid() || answer.isNull() || answer.toMap().isEmpty())
+        co_return std::nullopt;
+    co_return answer.toMap();
+}
+
+QCoro::Task<ChosenRecording> KitSessionDialogs::chooseRecording()
+{
+    // The file picker joins here.
+    co_return ChosenRecording{};
+}
+
+} // namespace quillory::app

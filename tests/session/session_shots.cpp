@@ -1,0 +1,159 @@
+// Screenshot harness of the session page and the recording screen (not a
+// test): the page of every seeded status (a viewer's forms too), and the
+// recording screen starting, recording, paused, refused, with its banners
+// and as the mini bar, over the stand-in's demo account and a fake capture
+// host.   session-shots <out dir> <light|dark>   (run under Xvfb)
+#include "announce.h"
+#include "api.h"
+#include "app_main.h"
+#include "desktop_window.h"
+#include "fake_service.h"
+#include "i18n.h"
+#include "navigation.h"
+#include "prefs.h"
+#include "recording/desktop_audio.h"
+#include "recording/fake_capture_host.h"
+#include "recording_screen_state.h"
+#include "secrets_fake.h"
+#include "session_pages.h"
+#include "support/await_task.h"
+#include "support/fake_clock.h"
+#include "theme.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quillory;
+using HostReply = test::FakeCaptureHost::Reply;
+
+namespace {
+void shot(QQuickView &view, const QString &dir, const QString &name, int waitMs = 900)
+{
+    QTest::qWait(waitMs);
+    view.grabWindow().save(QDir(dir).filePath(name));
+    qInfo("saved %s", qPrintable(name));
+}
+
+QString sessionTitled(fake::FakeService &svc, const QString &status, const QString &error = {})
+{
+    for (const QJsonValue &v : svc.sessions()) {
+        const QJsonObject s = v.toObject();
+        if (s.value("status").toString() == status && (error.isEmpty() || s.value("error").toString() == error))
+            return s.value("id").toString();
+    }
+    return {};
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    const QString theme = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("light");
+    QDir().mkpath(out);
+    QTemporaryDir state;
+    qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
+    app::Prefs::useFile(state.filePath(QStringLiteral("prefs.ini")));
+    app::Theme::instance().setMode(theme);
+
+    fake::FakeService service;
+    const QString user = fake::seedDemo(service, QStringLiteral("demo1234"));
+    app::Api::setInstance(std::make_unique<app::Api>(service.origin(), std::make_unique<app::FakeSecretStore>()));
+    test::awaitTask(app::Api::i().useToken(service.issueToken(user)));
+    // A viewer's forms: the shared event's sessions in two more states.
+    QString sharedEvent;
+    for (const QJsonValue &v : service.events()) {
+        if (v.toObject().value("access").toString() == QLatin1String("viewer"))
+            sharedEvent = v.toObject().value("id").toString();
+    }
+    const QString viewerRec
+        = service
+              .addSession(sharedEvent, {{"title", "Live with the client"}, {"status", "RECORDING"}, {"source", "LIVE"}})
+              .value("id")
+              .toString();
+    const QString viewerFailed = service
+                                     .addSession(sharedEvent,
+                                         {{"title", "Client Q&A"}, {"status", "FAILED"}, {"source", "UPLOAD"},
+                                             {"error", "no_speech"}, {"durationSec", 40}})
+                                     .value("id")
+                                     .toString();
+
+    test::FakeClock hostClock;
+    engine::BinaryMessenger messenger;
+    test::FakeCaptureHost host(&messenger, &hostClock);
+    host.setInputs(QVariantList{QVariantMap{{"id", 1}, {"name", "Built-in Audio Analog Stereo"}, {"isDefault", true}}});
+    app::DesktopAudio::useMessenger(&messenger);
+    app::Announce::setEnabled(false);
+
+    QQuickView view;
+    app::initAppLibrary(view.engine());
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(480, 860);
+    view.setSource(QUrl::fromLocalFile(QStringLiteral(SESSION_SHOTS_QML)));
+    if (view.status() != QQuickView::Ready) {
+        qCritical() << view.errors();
+        return 1;
+    }
+    view.show();
+    QTest::qWait(800);
+
+    struct Page {
+        QString name, id;
+    };
+    const QList<Page> pages{{"draft", sessionTitled(service, "NEW")},
+        {"recording", sessionTitled(service, "RECORDING")}, {"recording-viewer", viewerRec},
+        {"queued", sessionTitled(service, "QUEUED")}, {"transcribing", sessionTitled(service, "TRANSCRIBING")},
+        {"failed", sessionTitled(service, "FAILED", "stt_unavailable")}, {"failed-viewer", viewerFailed},
+        {"partial", sessionTitled(service, "DONE", "partial_3")}, {"done", sessionTitled(service, "DONE")}};
+
+    for (const QString &lang : {QStringLiteral("th"), QStringLiteral("en")}) {
+        test::awaitTask(app::I18n::instance().setLang(lang));
+        const QString suffix = theme + QLatin1Char('-') + lang + QStringLiteral(".png");
+        for (const Page &p : pages) {
+            app::navKey().push(app::sessionPageUrl(), app::sessionPageArgs(p.id, QString()));
+            shot(view, out, QStringLiteral("session-") + p.name + QLatin1Char('-') + suffix, 1200);
+            app::navKey().pop();
+            QTest::qWait(300);
+        }
+
+        // The recording screen, without the mini bar (no window backend here).
+        struct Rec {
+            QString name;
+            std::function<void()> script;
+            std::function<void(app::RecordingScreenState *)> then;
+        };
+        const QString recId = sessionTitled(service, "RECORDING");
+        const QList<Rec> recs{
+            {"starting", [&] { host.script("start", HostReply{.hold = true}); }, nullptr},
+            {"recording", nullptr, nullptr},
+            {"paused", nullptr, [](app::RecordingScreenState *s) { s->togglePause(); }},
+            {"mic-denied", [&] { host.script("start", HostReply{.errorCode = QStringLiteral("mic_denied")}); },
+                nullptr},
+            {"screen-denied", [&] { host.script("start", HostReply{.errorCode = QStringLiteral("screen_denied")}); },
+                nullptr},
+        };
+        for (const Rec &r : recs) {
+            if (r.script)
+                r.script();
+            app::navKey().push(app::recordingScreenUrl(),
+                app::recordingScreenArgs({{"id", recId}, {"title", QStringLiteral("บันทึกจากโทรศัพท์ของพิมพ์ชนก")}}, 3, 90));
+            QTest::qWait(1500);
+            auto *s = app::navKey().current()->property("screenState").value<app::RecordingScreenState *>();
+            if (r.then && s)
+                r.then(s);
+            shot(view, out, QStringLiteral("rec-") + r.name + QLatin1Char('-') + suffix, 5600);
+            while (host.releaseOne()) {}
+            if (s)
+                s->dispose();
+            app::navKey().pop();
+            QTest::qWait(300);
+        }
+    }
+    app::DesktopAudio::useMessenger(nullptr);
+    return 0;
+}
