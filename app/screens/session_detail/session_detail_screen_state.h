@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clock.h"
+#include "finished_session.h"
 #include "player_holder.h"
 #include "segments_model.h"
 #include "session_dialogs.h"
@@ -71,6 +72,8 @@ class SessionDetailScreenState : public QObject {
     Q_PROPERTY(int tab READ tab WRITE setTab NOTIFY tabChanged)
     Q_PROPERTY(quillory::app::SegmentsModel *segments READ segments CONSTANT)
     Q_PROPERTY(quillory::app::PlayerHolder *player READ player CONSTANT)
+    // The finished view's summary, player, read-aloud and questions.
+    Q_PROPERTY(quillory::app::FinishedSession *finished READ finished CONSTANT)
 
 public:
     explicit SessionDetailScreenState(QObject *parent = nullptr);
@@ -116,13 +119,18 @@ public:
     bool tabMade() const { return m_tab.has_value(); }
     SegmentsModel *segments() const { return m_segments; }
     PlayerHolder *player() const { return m_player; }
+    FinishedSession *finished() const { return m_finished; }
     const SessionView &view() const { return m_view; }
     std::optional<QJsonObject> detailJson() const { return m_detail; }
     bool pollArmed() const { return m_pollTimer != 0; }
 
     void setDialogs(std::shared_ptr<SessionDialogs> dialogs) { m_dialogs = std::move(dialogs); }
     // nullptr (the default) follows Clock::current().
-    void setClock(Clock *clock) { m_clock = clock; }
+    void setClock(Clock *clock)
+    {
+        m_clock = clock;
+        m_finished->setClock(clock);
+    }
 
     // One load; ends once its reply was applied or dropped.
     QCoro::Task<> load();
@@ -182,6 +190,7 @@ private:
     double m_uploadFraction = 0;
     SegmentsModel *m_segments;
     PlayerHolder *m_player;
+    FinishedSession *m_finished;
 };
 
 } // namespace quillory::app
