@@ -32,6 +32,7 @@ Item {
         Rectangle {
             anchors.fill: parent
             color: rootState.desktop ? C.scheme.surfaceContainerLow : C.scheme.pageBackground
+            Behavior on color { ColorAnimation { duration: 200 } }
         }
 
         // Disabled while locked: nothing below the lock screen takes pointer

@@ -2,6 +2,9 @@
 //   capture_bench offline [minutes]          mix + encode of synthetic two-source audio
 //   capture_bench live <seconds> <dir>       capture through the channel, 30 s chunks
 //   capture_bench compare <ref.f32> <m4a>    a chunk against the float32 48 kHz signal fed in
+//   capture_bench encode <sys.f32> <mic.f32> <out.m4a>
+//                                            mix + encode of two float32 48 kHz mono files in
+//                                            the capture's 100 ms steps (the side-by-side figure)
 #include "capture/aac_writer.h"
 #include "capture/converter.h"
 #include "capture/desktop_audio.h"
@@ -88,6 +91,50 @@ int offline(double minutes, bool encode)
     std::printf("%.1f s of audio, cpu %.2f s, wall %.2f s, realtime factor %.0fx (cpu), file %lld bytes\n", audio, cpu,
         wallS, audio / cpu, qlonglong(QFileInfo(path).size()));
     return 0;
+}
+
+std::vector<float> readFloats(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray raw = f.readAll();
+    std::vector<float> samples(std::size_t(raw.size()) / sizeof(float));
+    std::memcpy(samples.data(), raw.constData(), samples.size() * sizeof(float));
+    return samples;
+}
+
+int encodeFiles(const QString &sysPath, const QString &micPath, const QString &outPath)
+{
+    const std::vector<float> sys = readFloats(sysPath), mic = readFloats(micPath);
+    QString error;
+    auto writer = AacWriter::create(outPath, &error);
+    if (sys.empty() || mic.empty() || !writer) {
+        std::fprintf(stderr, "encode: no input or no writer (%s)\n", qPrintable(error));
+        return 1;
+    }
+    Mixer::TimePoint now = Mixer::TimePoint() + std::chrono::hours(1);
+    Mixer mixer([&] { return now; });
+    ConverterCache sysConv, micConv;
+    constexpr std::size_t step = 4800;
+    const std::size_t frames = std::min(sys.size(), mic.size());
+    const double start = cpuSeconds();
+    for (std::size_t at = 0; at < frames; at += step) {
+        const std::size_t n = std::min(step, frames - at);
+        auto begin = [at](const std::vector<float> &v) { return v.begin() + std::ptrdiff_t(at); };
+        if (auto s = convert({{48000, 1}, std::vector<float>(begin(sys), begin(sys) + std::ptrdiff_t(n))}, sysConv))
+            mixer.appendSys(*s);
+        if (auto m = convert({{48000, 1}, std::vector<float>(begin(mic), begin(mic) + std::ptrdiff_t(n))}, micConv))
+            mixer.appendMic(*m);
+        now += std::chrono::milliseconds(100);
+        writer->write(mixer.mix(false));
+    }
+    writer->write(mixer.mix(true));
+    const bool ok = writer->finish();
+    const double cpu = cpuSeconds() - start;
+    std::printf("encode: %.1f s of audio, cpu %.3f s, realtime factor %.0fx\n", double(frames) / 48000.0, cpu,
+        double(frames) / 48000.0 / cpu);
+    return ok ? 0 : 1;
 }
 
 int live(int seconds, const QString &outDir)
@@ -233,7 +280,10 @@ int main(int argc, char *argv[])
         return live(args[2].toInt(), args[3]);
     if (args.size() >= 4 && args[1] == QLatin1String("compare"))
         return compare(args[2], args[3]);
-    std::fprintf(
-        stderr, "usage: capture_bench offline [minutes] | live <seconds> <dir> | compare <ref.f32> <chunk.m4a>\n");
+    if (args.size() >= 5 && args[1] == QLatin1String("encode"))
+        return encodeFiles(args[2], args[3], args[4]);
+    std::fprintf(stderr,
+        "usage: capture_bench offline [minutes] | live <seconds> <dir> | compare <ref.f32> <chunk.m4a> | "
+        "encode <sys.f32> <mic.f32> <out.m4a>\n");
     return 2;
 }

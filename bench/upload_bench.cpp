@@ -5,6 +5,9 @@
 //   quillory-upload-bench client <origin> <token> <session> <file>
 //       uploads the file into the session through Api; prints the seconds
 //       taken and the client's peak resident memory.
+//   quillory-upload-bench keep-sign-in <token>
+//       signs in with the token against QUILLORY_ORIGIN and keeps it where
+//       the program restores it from (the start-up benchmark's signed-in runs).
 #include "api.h"
 #include "fake_service.h"
 #include "support/await_task.h"
@@ -63,6 +66,16 @@ int client(int argc, char **argv)
     app::Api::setInstance(nullptr);
     return 0;
 }
+int keepSignIn(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Quillory"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Quillory"));
+    test::awaitTask(app::Api::i().useToken(QString::fromLocal8Bit(argv[2])));
+    const bool kept = app::Api::i().signedIn();
+    app::Api::setInstance(nullptr);
+    return kept ? 0 : 1;
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -71,6 +84,9 @@ int main(int argc, char **argv)
         return serve();
     if (argc >= 2 && std::string(argv[1]) == "client")
         return client(argc, argv);
-    std::fprintf(stderr, "usage: %s serve | client <origin> <token> <session> <file>\n", argv[0]);
+    if (argc >= 3 && std::string(argv[1]) == "keep-sign-in")
+        return keepSignIn(argc, argv);
+    std::fprintf(
+        stderr, "usage: %s serve | client <origin> <token> <session> <file> | keep-sign-in <token>\n", argv[0]);
     return 2;
 }

@@ -16,6 +16,12 @@ function(quillory_add_test name)
   set_tests_properties(${target} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_CONTROLS_STYLE=Material;QTWEBENGINE_DISABLE_SANDBOX=1")
+  if("quillory-app" IN_LIST T_LIBS)
+    # A warning that the app's own QML prints while the test runs fails it:
+    # QtTest writes each one as a QWARN line naming the file.
+    set_tests_properties(${target} PROPERTIES
+      FAIL_REGULAR_EXPRESSION "QWARN[^\n]*qrc:/qt/qml/Quillory/")
+  endif()
   if(T_LABELS)
     set_tests_properties(${target} PROPERTIES LABELS "${T_LABELS}")
   endif()

@@ -13,6 +13,9 @@ int main(int argc, char *argv[])
     if (quillory::app::forwardToRunningInstance(args))
         return 0;
 
+    // The office-document viewer's web engine (loaded only when such a
+    // document is shown) needs shared GL contexts, set before the app exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Quillory"));
     QGuiApplication::setOrganizationName(QStringLiteral("Quillory"));

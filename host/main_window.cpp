@@ -28,18 +28,29 @@ MainWindow::MainWindow()
     connect(&m_view, &QWindow::windowStateChanged, this, &MainWindow::refuseFullScreen);
 
     if (QScreen *screen = m_view.screen()) {
+        // Inside the work area even on a screen lower than the content.
         const QRect area = screen->availableGeometry();
-        m_view.setPosition(area.center() - QPoint(kContentWidth / 2, kContentHeight / 2));
+        QRect content(QPoint(), m_view.size().boundedTo(area.size()));
+        content.moveCenter(area.center());
+        m_view.resize(content.size());
+        m_view.setPosition(content.topLeft());
     }
 
     RegisterGeneratedPlugins(m_registry);
     DesktopAudio::registerWith(&m_messenger);
 
-    // For bench/startup.sh: the wall-clock time of the first frame.
+    // For the start-up benchmarks: the wall-clock times of the first frame
+    // and of the first one that shows a screen.
     connect(
         &m_view, &QQuickWindow::frameSwapped, this,
         [] { qCInfo(lcStartup, "first frame at %lld", QDateTime::currentMSecsSinceEpoch()); },
         Qt::SingleShotConnection);
+    m_firstScreen = connect(&m_view, &QQuickWindow::frameSwapped, this, [this] {
+        if (!m_view.rootObject())
+            return;
+        qCInfo(lcStartup, "first screen at %lld", QDateTime::currentMSecsSinceEpoch());
+        disconnect(m_firstScreen);
+    });
 }
 
 MainWindow::~MainWindow() = default;

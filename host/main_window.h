@@ -33,6 +33,7 @@ private:
     engine::BinaryMessenger m_messenger;
     engine::PluginRegistry m_registry;
     QQuickView m_view;
+    QMetaObject::Connection m_firstScreen;
 };
 
 } // namespace quillory::host

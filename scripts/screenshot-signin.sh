@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Renders the sign-in, registration, reset and pending screens and the shell
-# under Xvfb, in Thai and English, into docs/screenshots/ (or $1).
+# under Xvfb, in Thai and English, into docs/screenshots/ (or $1). HEIGHT
+# sets the window's height (860 unless set; 736 is what a 1366x768 screen
+# holds), DARK=1 the dark theme.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${BUILD_DIR:-build/main}"
@@ -12,7 +14,8 @@ SCREENS="${SCREENS:-login login-error login-browser register register-org regist
 for lang in th en; do
   for screen in $SCREENS; do
     QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
-      "$SHOT" --screen "$screen" --lang "$lang" --out "$OUT/signin-$screen-$lang.png" >/dev/null 2>&1 \
+      "$SHOT" --screen "$screen" --lang "$lang" --height "${HEIGHT:-860}" ${DARK:+--dark} \
+      --out "$OUT/signin-$screen${DARK:+-dark}-$lang.png" >/dev/null 2>&1 \
       || echo "screenshot of $screen ($lang) failed" >&2
   done
 done

@@ -2,8 +2,9 @@
 # Starts Quillory under a private Xvfb display against the local stand-in
 # service, waits, and saves a PNG of its window.
 #   scripts/screenshot.sh [out.png] [seconds] [-- program arguments]
-# Set QUILLORY_ORIGIN to use another service; extra environment (for example
-# QUILLORY_DARK=1) passes through to the program.
+# Set QUILLORY_ORIGIN to use another service, SCREEN (1280x1024 unless set)
+# for the virtual screen's size; extra environment (for example
+# QUILLORY_THEME=dark) passes through to the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 OUT="${1:-screenshot.png}"
@@ -38,5 +39,5 @@ if [ -n "${QUILLORY_SCREENSHOT_INNER:-}" ]; then
   inner "$@"
   exit 0
 fi
-QUILLORY_SCREENSHOT_INNER=1 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$OUT" "$WAIT" -- "$@"
+QUILLORY_SCREENSHOT_INNER=1 xvfb-run -a -s "-screen 0 ${SCREEN:-1280x1024}x24" bash "$0" "$OUT" "$WAIT" -- "$@"
 echo "saved $OUT"

@@ -5,6 +5,15 @@ import Quillory
 // The root view's StackView, driven by NavKey (the C++ navigator).
 StackView {
     id: root
+    focus: true
+
+    // A page shown with nothing focused leaves the keys with the stack, so
+    // the back keys below still reach it.
+    onCurrentItemChanged: Qt.callLater(() => {
+        const w = root.Window.window
+        if (w && (!w.activeFocusItem || w.activeFocusItem === w.contentItem))
+            root.forceActiveFocus()
+    })
 
     function pushPage(page, props) {
         return root.push(page, props)
@@ -26,10 +35,23 @@ StackView {
         return root.replace(target, page, props)
     }
 
-    // The platform's back key; a page may hold it (see Navigator::back).
-    Keys.onBackPressed: event => {
-        event.accepted = true
-        NavKey.back()
+    // Escape, Alt+Left and the mouse's back button leave a pushed page as its
+    // back arrow does. Keys reach here when the page's own items leave them;
+    // overlays and the lock screen sit outside the stack and keep theirs.
+    Keys.onPressed: event => {
+        const back = event.key === Qt.Key_Escape || event.key === Qt.Key_Back
+                     || (event.key === Qt.Key_Left && (event.modifiers & Qt.AltModifier))
+        if (back && NavKey.back())
+            event.accepted = true
+    }
+    // Above the pages, whose controls would take the press: it accepts the
+    // back button alone, so every other press passes on. Overlays lie above
+    // the stack and take theirs first.
+    MouseArea {
+        anchors.fill: parent
+        z: 1000
+        acceptedButtons: Qt.BackButton
+        onClicked: NavKey.back()
     }
 
     Component.onCompleted: NavKey.attach(root)

@@ -52,6 +52,11 @@ QCoro::Task<void> DesktopWindow::lock(QSize size)
     const std::shared_ptr<WindowBackend> w = state().backend;
     if (!w)
         co_return;
+    // The fixed size wherever it fits; on a smaller screen as much as the
+    // work area holds, so that the title bar and the tab bar stay on screen.
+    const QSize room = w->room();
+    if (room.isValid())
+        size = size.boundedTo(room);
     w->setResizable(true);
     w->setMinimumSize(QSize(100, 60));
     w->setMaximumSize(QSize(10000, 10000));

@@ -22,7 +22,8 @@ signals:
 
 // The desktop window: fixed at 480 x 892 (not resizable, not maximisable),
 // and while recording a 380 x 112 always-on-top bar on every workspace at
-// the top right. Does nothing off the desktop. Window-manager failures are
+// the top right. On a screen too small for either, the size is cut to the
+// work area less the window frame. Does nothing off the desktop. Window-manager failures are
 // not caught: they reach the caller.
 class DesktopWindow {
 public:

@@ -180,6 +180,26 @@ void Navigator::pop(const QVariant &result)
     sync();
 }
 
+bool Navigator::back()
+{
+    QQuickItem *page = m_pages.size() < 2 ? nullptr : current();
+    if (!page)
+        return false;
+    if (page->property("holdsBack").toBool()) {
+        QMetaObject::invokeMethod(page, "goBack");
+        return true;
+    }
+    for (QQuickItem *arrow : page->findChildren<QQuickItem *>()) {
+        const QString name = arrow->objectName();
+        if ((name == QLatin1String("back") || name == QLatin1String("backButton")) && arrow->isVisible()
+            && arrow->isEnabled() && arrow->metaObject()->indexOfSignal("clicked()") >= 0) {
+            QMetaObject::invokeMethod(arrow, "clicked");
+            return true;
+        }
+    }
+    return false;
+}
+
 void Navigator::popToFirst()
 {
     if (!m_stack || m_pages.size() < 2)
@@ -203,18 +223,6 @@ bool Navigator::replacePage(QQuickItem *current, const QVariant &page, const QVa
         Q_ARG(QVariant, QVariant::fromValue(current)), Q_ARG(QVariant, page), Q_ARG(QVariant, props));
     sync();
     return item.value<QObject *>() != nullptr;
-}
-
-void Navigator::back()
-{
-    QQuickItem *top = current();
-    if (!top)
-        return;
-    if (top->property("holdsBack").toBool()) {
-        QMetaObject::invokeMethod(top, "goBack");
-        return;
-    }
-    pop();
 }
 
 } // namespace quillory::app

@@ -66,6 +66,12 @@ public:
     // Closes every page above the first one at once; each awaiting push
     // completes with nothing.
     Q_INVOKABLE void popToFirst();
+    // What the back keys and the mouse's back button do. A page that holds
+    // its back action (a property `holdsBack` that is true) has its
+    // `goBack()` called and decides itself; any other page has its back arrow
+    // pressed (its visible, enabled item named "back" or "backButton"). A
+    // page without one stays, and so does the first page. True when acted.
+    Q_INVOKABLE bool back();
 
     // Replaces every page with `page`: afterwards it is the only one, so no
     // back step leads anywhere.
@@ -76,11 +82,6 @@ public:
     // push gets no result at this moment, and nobody awaits the new page.
     // False when `current` is not on the stack.
     Q_INVOKABLE bool replacePage(QQuickItem *current, const QVariant &page, const QVariantMap &props = {});
-
-    // The back action of the top page: a page that holds it (a property
-    // `holdsBack` that is true) has its `goBack()` called instead and decides
-    // itself; any other page is popped.
-    Q_INVOKABLE void back();
 
 signals:
     void depthChanged();

@@ -201,7 +201,8 @@ void BrowserWebAuth::onLine(QLocalSocket *socket)
     // Anything but the callback this flow waits for is dropped, so that no
     // other page can push a session of its own choosing into the client.
     const bool accepted = whole && waiting() && url.isValid()
-        && url.scheme().compare(QLatin1String(kCallbackScheme), Qt::CaseInsensitive) == 0 && url.host() == m_host;
+        && url.scheme().compare(QLatin1String(kCallbackScheme), Qt::CaseInsensitive) == 0
+        && (m_host.isEmpty() || url.host() == m_host);
     socket->disconnect(this); // one line per connection
     socket->write(accepted ? "ok\n" : "ignored\n");
     socket->flush();

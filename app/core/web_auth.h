@@ -48,7 +48,8 @@ public:
     static void setInstance(WebAuth *auth);
 
     // Opens `page` and returns the first callback "lumevro://<callbackHost>..."
-    // that arrives while this flow waits. Throws WebAuthError.
+    // that arrives while this flow waits; an empty `callbackHost` takes any
+    // host (flows whose return address the service chooses). Throws WebAuthError.
     virtual QCoro::Task<QUrl> authenticate(QUrl page, QString callbackHost) = 0;
     // Ends the waiting flow with a "CANCELED" error; nothing when none waits.
     Q_INVOKABLE virtual void cancel() = 0;

@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
+
 #ifdef QUILLORY_HAVE_XCB
 #include <xcb/xcb.h>
 #endif
@@ -99,14 +101,43 @@ void QtWindowBackend::setSize(QSize size)
         m_window->resize(size);
 }
 
-void QtWindowBackend::center()
+QMargins QtWindowBackend::frameMargins() const
+{
+    const QMargins known = m_window->frameMargins();
+    if (!known.isNull() || m_window->flags().testFlag(Qt::FramelessWindowHint) || !isX11())
+        return known;
+    // An X11 window manager reports its frame only once it has framed the
+    // window, after our first placement: count a usual title bar until then.
+    return QMargins(0, 32, 0, 0);
+}
+
+QSize QtWindowBackend::room() const
+{
+    QScreen *screen = m_window ? m_window->screen() : nullptr;
+    if (!screen)
+        return {};
+    return screen->availableGeometry().size().shrunkBy(frameMargins());
+}
+
+template <typename Place> void QtWindowBackend::placeFrame(Place place)
 {
     QScreen *screen = m_window ? m_window->screen() : nullptr;
     if (!screen)
         return;
-    QRect frame = m_window->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
+    const QRect area = screen->availableGeometry();
+    QRect frame(QPoint(), m_window->size().grownBy(frameMargins()));
+    place(frame, area);
+    // Never above or left of the work area: the title bar stays reachable.
+    frame.moveRight(std::min(frame.right(), area.right()));
+    frame.moveBottom(std::min(frame.bottom(), area.bottom()));
+    frame.moveLeft(std::max(frame.left(), area.left()));
+    frame.moveTop(std::max(frame.top(), area.top()));
     m_window->setFramePosition(frame.topLeft()); // ignored on Wayland
+}
+
+void QtWindowBackend::center()
+{
+    placeFrame([](QRect &frame, const QRect &area) { frame.moveCenter(area.center()); });
 }
 
 void QtWindowBackend::setTitleBarHidden(bool hidden)
@@ -131,13 +162,7 @@ void QtWindowBackend::setOnAllWorkspaces(bool on)
 
 void QtWindowBackend::alignTopRight()
 {
-    QScreen *screen = m_window ? m_window->screen() : nullptr;
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    QRect frame = m_window->frameGeometry();
-    frame.moveTopRight(area.topRight());
-    m_window->setFramePosition(frame.topLeft()); // ignored on Wayland
+    placeFrame([](QRect &frame, const QRect &area) { frame.moveTopRight(area.topRight()); });
 }
 
 } // namespace quillory::app

@@ -27,9 +27,14 @@ public:
     void setAlwaysOnTop(bool on) override;
     void setOnAllWorkspaces(bool on) override;
     void alignTopRight() override;
+    QSize room() const override;
 
 private:
     void setFlag(Qt::WindowType flag, bool on);
+    QMargins frameMargins() const;
+    // The framed window at `frame`'s size moved by `place` into the work
+    // area, then kept inside it.
+    template <typename Place> void placeFrame(Place place);
     QPointer<QWindow> m_window;
 };
 

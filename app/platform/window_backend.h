@@ -23,6 +23,9 @@ public:
     virtual void setOnAllWorkspaces(bool on) = 0;
     // The window manager's placement at the top-right corner of the screen.
     virtual void alignTopRight() = 0;
+    // The largest content size whose framed window fits the screen's work
+    // area; invalid when no screen is known (nothing is then bounded).
+    virtual QSize room() const { return {}; }
 };
 
 } // namespace quillory::app

@@ -115,8 +115,8 @@ bool ChunkQueue::add(QueuedChunk chunk)
     QSaveFile file(recordPath(chunk.path));
     if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(record).toJson(QJsonDocument::Compact)) < 0
         || !file.commit()) {
+        // Still sent while the program runs; only a restart cannot find it.
         qCWarning(lcDesktopAudio) << "chunk" << chunk.idx << "record not written:" << file.errorString();
-        return false;
     }
     m_queue.append(std::move(chunk));
     emit changed();

@@ -44,7 +44,8 @@ public:
     QString root() const { return m_root; }
 
     // Writes the chunk's record beside its file, queues it and starts the
-    // loop. False (nothing queued) when the record cannot be written.
+    // loop. A record that cannot be written is logged; the chunk is queued
+    // all the same (it then only does not outlive the program).
     bool add(QueuedChunk chunk);
     bool contains(const QString &path) const;
 

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Quillory
 
 // A text field of the theme: filled with the surface colour, outlined with
@@ -21,6 +22,8 @@ TextField {
     font.pixelSize: 15
     color: C.onSurface
     selectionColor: C.accentSoft
+    // The text cursor: the style would draw it in its own accent.
+    Material.accent: C.scheme.primary
     selectedTextColor: C.onSurface
     placeholderTextColor: C.muted
     verticalAlignment: TextInput.AlignVCenter

@@ -35,7 +35,9 @@ Pane {
             textFormat: Text.PlainText
             font.family: Theme.fontFamily
             font.pixelSize: 14
-            color: root.foreground
+            // On the light soft backgrounds the role colour itself reads
+            // below 4.5:1; the text takes a deeper shade of it.
+            color: C.dark ? root.foreground : Qt.darker(root.foreground, 1.2)
             wrapMode: Text.Wrap
         }
         Item {

@@ -10,7 +10,8 @@ Pane {
     background: Rectangle {
         color: C.surface
         radius: 14
-        border.width: 1
-        border.color: C.line
+        // A card that takes the keyboard focus shows it as a ring.
+        border.width: root.visualFocus ? 2 : 1
+        border.color: root.visualFocus ? C.scheme.primary : C.line
     }
 }

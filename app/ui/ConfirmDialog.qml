@@ -33,7 +33,7 @@ Popup {
     bottomPadding: 16
     Material.theme: dark ? Material.Dark : Material.Light
 
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.4) }
+    Overlay.modal: ModalScrim { popup: root; color: Qt.rgba(0, 0, 0, 0.4) }
 
     enter: Transition {
         NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150 }
@@ -44,6 +44,7 @@ Popup {
     }
 
     background: Rectangle {
+        PopupGuard {}
         C.theme: root.themeName
         radius: 24
         color: C.surface

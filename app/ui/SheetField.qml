@@ -60,9 +60,11 @@ Control {
         }
     }
 
-    TapHandler {
+    // A MouseArea, not a tap handler: those see taps on an overlay above too.
+    MouseArea {
         id: tap
-        onTapped: root.open()
+        anchors.fill: parent
+        onClicked: root.open()
     }
     Keys.onSpacePressed: open()
     Keys.onReturnPressed: open()

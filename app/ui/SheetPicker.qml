@@ -41,7 +41,7 @@ Popup {
     bottomPadding: 16
     Material.theme: dark ? Material.Dark : Material.Light
 
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.4) }
+    Overlay.modal: ModalScrim { popup: root; color: Qt.rgba(0, 0, 0, 0.4) }
 
     enter: Transition {
         NumberAnimation { property: "y"; from: root.parent ? root.parent.height : 0; duration: 220; easing.type: Easing.OutCubic }
@@ -51,6 +51,7 @@ Popup {
     }
 
     background: Item {
+        PopupGuard {}
         C.theme: root.themeName
         Rectangle {
             anchors.fill: parent

@@ -30,7 +30,8 @@ Rectangle {
             font.family: Theme.fontFamily
             font.pixelSize: 12
             font.weight: Font.DemiBold
-            color: root.style.foreground
+            // A deeper shade in light, for 4.5:1 on the pill.
+            color: C.dark ? root.style.foreground : Qt.darker(root.style.foreground, 1.2)
         }
     }
 }

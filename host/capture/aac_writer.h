@@ -1,16 +1,11 @@
 #pragma once
 
+#include "codec_module.h"
+
 #include <QString>
 
 #include <memory>
 #include <vector>
-
-struct AVAudioFifo;
-struct AVCodecContext;
-struct AVFormatContext;
-struct AVFrame;
-struct AVPacket;
-struct AVStream;
 
 namespace quillory::host {
 
@@ -20,6 +15,7 @@ namespace quillory::host {
 // finish() (or destruction) encodes the last partial frame, drains the
 // encoder and writes the trailer; the container's edit list hides the
 // encoder's priming, so N samples written decode as N samples.
+// The first writer loads the codec module.
 class AacWriter {
 public:
     ~AacWriter();
@@ -38,33 +34,12 @@ public:
     // Idempotent. False when the trailer could not be written.
     bool finish();
 
-    std::int64_t samplesWritten() const { return m_written; }
+    std::int64_t samplesWritten() const { return m_encoder->samplesWritten(); }
 
 private:
-    AacWriter() = default;
-    bool encodeFrame(int frames);
-    bool sendAndWrite(AVFrame *frame);
+    explicit AacWriter(std::unique_ptr<ChunkEncoder> encoder);
 
-    struct Deleters {
-        void operator()(AVFormatContext *ctx) const;
-        void operator()(AVCodecContext *ctx) const;
-        void operator()(AVFrame *frame) const;
-        void operator()(AVPacket *packet) const;
-        void operator()(AVAudioFifo *fifo) const;
-    };
-    std::unique_ptr<AVFormatContext, Deleters> m_format;
-    std::unique_ptr<AVCodecContext, Deleters> m_codec;
-    std::unique_ptr<AVFrame, Deleters> m_frame;
-    std::unique_ptr<AVPacket, Deleters> m_packet;
-    std::unique_ptr<AVAudioFifo, Deleters> m_fifo;
-    AVStream *m_stream = nullptr; // owned by m_format
-    std::int64_t m_pts = 0; // in samples
-    std::int64_t m_written = 0;
-    bool m_open = false; // header written
-    bool m_finished = false;
+    std::unique_ptr<ChunkEncoder> m_encoder;
 };
-
-// av_strerror as text.
-QString avErrorText(int err);
 
 } // namespace quillory::host

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "codec_module.h"
+
 #include <memory>
 #include <optional>
 #include <vector>
-
-struct SwrContext;
 
 namespace quillory::host {
 
@@ -35,14 +35,13 @@ public:
     const std::optional<InputFormat> &format() const { return m_format; }
 
     // Ensures a converter for `format`; null when none can be made.
-    SwrContext *converterFor(const InputFormat &format);
+    Resampler *converterFor(const InputFormat &format);
+    // The common format needs no converter: drops the one kept for another.
+    void useCommonFormat();
 
 private:
-    struct SwrDeleter {
-        void operator()(SwrContext *ctx) const;
-    };
     std::optional<InputFormat> m_format;
-    std::unique_ptr<SwrContext, SwrDeleter> m_swr;
+    std::unique_ptr<Resampler> m_resampler;
     int m_created = 0;
 };
 
@@ -53,5 +52,7 @@ int outputCapacity(int frames, int rate);
 
 // Converts one buffer to the common format; nothing when it cannot.
 std::optional<std::vector<float>> convert(const AudioBuffer &buffer, ConverterCache &cache);
+// The same, handing a buffer already in the common format on without a copy.
+std::optional<std::vector<float>> convert(AudioBuffer &&buffer, ConverterCache &cache);
 
 } // namespace quillory::host

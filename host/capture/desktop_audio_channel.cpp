@@ -4,10 +4,6 @@
 
 #include "method_channel.h"
 
-extern "C" {
-#include <libavutil/log.h>
-}
-
 #include <limits>
 #include <mutex>
 
@@ -94,8 +90,6 @@ void DesktopAudio::handle(const engine::MethodCall &call, Result result)
 
 void DesktopAudio::registerWith(engine::BinaryMessenger *messenger)
 {
-    // The encoder reports its statistics at every chunk's end; keep only trouble.
-    av_log_set_level(AV_LOG_WARNING);
     registerWith(messenger, std::make_shared<DesktopAudio>(makePulseBackend()));
 }
 

@@ -36,9 +36,10 @@ private slots:
         QVERIFY(convert({f44, std::vector<float>(4410, 0.1f)}, cache));
         QCOMPARE(cache.created(), 1); // reused while the format stays
         QVERIFY(convert({f48, std::vector<float>(4800, 0.1f)}, cache));
-        QCOMPARE(cache.created(), 2);
+        QCOMPARE(cache.created(), 1); // the common format needs none
+        QCOMPARE(*cache.format(), f48);
         QVERIFY(convert({f44, std::vector<float>(4410, 0.1f)}, cache));
-        QCOMPARE(cache.created(), 3);
+        QCOMPARE(cache.created(), 2);
         QCOMPARE(*cache.format(), f44);
     }
 
@@ -51,6 +52,11 @@ private slots:
         QCOMPARE(out->size(), in.size());
         for (std::size_t i = 0; i < in.size(); ++i)
             QVERIFY(std::abs((*out)[i] - in[i]) < 1e-6f);
+        auto moved = in;
+        const float *storage = moved.data();
+        const auto handedOn = convert(AudioBuffer{{48000, 1}, std::move(moved)}, cache);
+        QVERIFY(handedOn);
+        QCOMPARE(handedOn->data(), storage); // no copy on the capture path
     }
 
     void resamplesAStreamWithoutLoss()

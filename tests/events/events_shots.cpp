@@ -1,7 +1,7 @@
 // Screenshot harness of the events area (not a test): the events tab over a
 // fake service seeded with the demo account, in Thai and English, with the
 // event form, the kind picker, the date picker and the session form open.
-//   events-shots <out dir>   (run under Xvfb)
+//   events-shots <out dir> [window height]   (run under Xvfb; QUILLORY_THEME=dark for dark)
 #include "api.h"
 #include "app_main.h"
 #include "fake_service.h"
@@ -89,7 +89,7 @@ int main(int argc, char **argv)
     const QStringList langs{QStringLiteral("th"), QStringLiteral("en")};
     app::I18n::instance().load(langs.first());
     view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.resize(480, 860);
+    view.resize(480, argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 860);
     view.setSource(QUrl::fromLocalFile(QStringLiteral(EVENTS_HARNESS_QML)));
     if (view.status() != QQuickView::Ready) {
         qCritical() << view.errors();

@@ -101,6 +101,39 @@ private slots:
         QTRY_VERIFY(settled());
     }
 
+    // Tab brings a visible focus ring to a card; Enter or Space opens it.
+    void keyboardOpensTheFocusedCard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void keyboardOpensTheFocusedCard()
+    {
+        QFETCH(int, key);
+        fx->service.addEvent({{"id", "e1"}, {"name", "Pitch"}, {"date", QJsonValue::Null}});
+        load();
+        QQuickItem *screen = navKey().pages().value(0);
+        auto *state = screen->property("listState").value<EventsScreenState *>();
+        QTRY_COMPARE(state->status(), QStringLiteral("list"));
+        QTRY_COMPARE(countItems(screen, "EventCard"), 1);
+        QQuickItem *card = nullptr;
+        for (int i = 0; i < 40 && !card; ++i) {
+            QTest::keyClick(view.get(), Qt::Key_Tab);
+            QQuickItem *focused = view->activeFocusItem();
+            if (focused && isType(focused, "EventCard"))
+                card = focused;
+        }
+        QVERIFY2(card, "Tab never reached the card");
+        QVERIFY(card->property("visualFocus").toBool());
+        auto *frame = card->property("background").value<QQuickItem *>();
+        QCOMPARE(frame->property("border").value<QObject *>()->property("width").toReal(), 2.0);
+        const int depth = navKey().depth();
+        QTest::keyClick(view.get(), Qt::Key(key));
+        QTRY_COMPARE(navKey().depth(), depth + 1);
+        QCOMPARE(navKey().current()->property("eventId").toString(), QStringLiteral("e1"));
+    }
+
     void eventFormFromVoicePrefill()
     {
         load();

@@ -131,6 +131,13 @@ struct FakeService::Impl {
     QJsonObject *sessionById(const QString &id);
     QJsonObject eventWithCounts(const QJsonObject &e) const;
     void generateResult(QJsonObject &session, SessionData &data);
+    // One step of QUEUED -> TRANSCRIBING -> SUMMARIZING -> DONE; false when
+    // the session is not being worked on.
+    bool stepSession(QJsonObject &session, SessionData &data);
+    // A read of `session` for advanceAfterReads().
+    void countRead(QJsonObject &session);
+    // A sessions list of `eventId`: brings a delayed summary due now.
+    void countSessionsList(const QString &eventId);
 
     FakeService *q;
     std::unique_ptr<httplib::Server> svr;
@@ -178,8 +185,18 @@ struct FakeService::Impl {
     QJsonObject home;
     QList<QJsonObject> pushTokens;
     QHash<QString, QByteArray> docBytes; // doc id -> uploaded file
+    QHash<QString, int> advanceEvery; // session id -> reads per step
+    QHash<QString, int> readsSinceStep;
+    int summaryDelay = 0;
+    struct PendingSummary {
+        QJsonObject summary;
+        int listsLeft = 0;
+    };
+    QHash<QString, PendingSummary> pendingSummaries; // by event id
     bool googleConnected = false;
     QString googleState;
+    // What the Drive connection page reports back ("" for nothing).
+    QString googleResult = QStringLiteral("connected");
 };
 
 // Route families, each in its own file.

@@ -198,6 +198,10 @@ public:
     QJsonObject addMember(const QJsonObject &member); // team member (users list)
     void setStorage(const QJsonObject &storage);
     void setHome(const QJsonObject &dashboard); // fixed dashboard reply; {} = computed
+    // The `google` value the Drive connection page returns with ("connected"
+    // by default, which also connects; "" returns without one).
+    void setGoogleResult(const QString &result);
+    bool googleConnected() const;
     QJsonObject event(const QString &id) const;
     QJsonObject session(const QString &id) const;
     QJsonObject task(const QString &id) const;
@@ -225,6 +229,13 @@ public:
     // sessions keep their state. The stand-in calls this from its timer; tests
     // call it when they want.
     void advanceSessions();
+    // Moves one session a step on by itself after every `reads` reads of it
+    // (a sessions list of its event or its own detail), whatever started it;
+    // 0 stops that. Lets a page see a session being worked on without a timer.
+    void advanceAfterReads(const QString &sessionId, int reads);
+    // An event summary asked for from now on is ready only at the n-th
+    // sessions list of its event after the request (0, the default: at once).
+    void delaySummaries(int sessionsRequests);
 
     struct Impl;
 
@@ -245,5 +256,8 @@ void seedSessionStates(FakeService &service);
 void seedTeamMembers(FakeService &service);
 // A personal account without a password (browser sign-in only). Returns its id.
 QString seedPersonalAccount(FakeService &service);
+// Events of the demo account for the event page's other variants: a single
+// meeting the service is still working on, and an ended event.
+void seedEventPages(FakeService &service);
 
 } // namespace quillory::fake

@@ -303,6 +303,18 @@ void FakeService::setHome(const QJsonObject &dashboard)
     d->home = dashboard;
 }
 
+void FakeService::setGoogleResult(const QString &result)
+{
+    std::lock_guard lock(d->m);
+    d->googleResult = result;
+}
+
+bool FakeService::googleConnected() const
+{
+    std::lock_guard lock(d->m);
+    return d->googleConnected;
+}
+
 static QJsonObject byId(FakeService::Impl &d, const QList<QJsonObject> &list, const QString &id)
 {
     std::lock_guard lock(d.m);

@@ -109,11 +109,16 @@ QByteArray simplePdf(const QString &title)
             safe += char(ch.unicode());
     }
     const QByteArray text = "BT /F1 18 Tf 72 720 Td (Quillory: " + safe.left(60) + ") Tj ET";
-    QList<QByteArray> objs{"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+    const QByteArray second = "BT /F1 18 Tf 72 720 Td (Page 2) Tj ET";
+    // Two pages, so that a viewer's paging shows.
+    QList<QByteArray> objs{"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 6 0 R] /Count 2 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> "
         ">>",
         "<< /Length " + QByteArray::number(text.size()) + " >>\nstream\n" + text + "\nendstream",
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 7 0 R /Resources << /Font << /F1 5 0 R >> >> "
+        ">>",
+        "<< /Length " + QByteArray::number(second.size()) + " >>\nstream\n" + second + "\nendstream"};
     QByteArray pdf = "%PDF-1.4\n";
     QList<int> offsets;
     for (int i = 0; i < objs.size(); ++i) {

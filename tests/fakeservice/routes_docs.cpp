@@ -185,8 +185,10 @@ void addDocRoutes(FakeService::Impl &d)
             if (d.googleState.isEmpty() || c.req.queryValue(QStringLiteral("state")) != d.googleState)
                 return badRequest(QStringLiteral("invalid_state"));
             d.googleState.clear();
-            d.googleConnected = true;
-            return redirectTo("lumevro://google?ok=1");
+            d.googleConnected = d.googleResult == QLatin1String("connected");
+            const QByteArray query
+                = d.googleResult.isEmpty() ? QByteArray() : "?google=" + QUrl::toPercentEncoding(d.googleResult);
+            return redirectTo("lumevro://google" + query);
         },
         false);
 }

@@ -77,6 +77,24 @@ QJsonObject guessEvent(const QString &text)
 
 } // namespace
 
+void FakeService::Impl::countSessionsList(const QString &eventId)
+{
+    auto pending = pendingSummaries.find(eventId);
+    if (pending == pendingSummaries.end() || --pending->listsLeft > 0)
+        return;
+    if (QJsonObject *e = eventById(eventId)) {
+        e->insert(QStringLiteral("summary"), pending->summary);
+        e->insert(QStringLiteral("summaryAt"), nowIso());
+    }
+    pendingSummaries.erase(pending);
+}
+
+void FakeService::delaySummaries(int sessionsRequests)
+{
+    std::lock_guard lock(d->m);
+    d->summaryDelay = sessionsRequests;
+}
+
 void addEventRoutes(FakeService::Impl &d)
 {
     d.route("GET", "/api/events", [](FakeService::Impl &d, Call &) {
@@ -90,10 +108,13 @@ void addEventRoutes(FakeService::Impl &d)
         const QJsonObject *e = d.eventById(c.args[0]);
         if (!e)
             return notFound();
+        d.countSessionsList(c.args[0]);
         QJsonArray items;
-        for (const auto &s : d.sessions) {
-            if (s.value(QLatin1String("eventId")).toString() == c.args[0])
-                items.append(s);
+        for (auto &s : d.sessions) {
+            if (s.value(QLatin1String("eventId")).toString() != c.args[0])
+                continue;
+            d.countRead(s);
+            items.append(s);
         }
         return ok(QJsonObject{{"event", d.eventWithCounts(*e)}, {"items", items}});
     });
@@ -184,13 +205,17 @@ void addEventRoutes(FakeService::Impl &d)
         }
         if (highlights.isEmpty())
             return fail(409, QStringLiteral("no_done_sessions"));
-        e->insert(QStringLiteral("summary"),
-            QJsonObject{{"overview",
-                            QStringLiteral("ภาพรวมจาก %1 รอบของ %2")
-                                .arg(highlights.size())
-                                .arg(e->value(QLatin1String("name")).toString())},
-                {"themes", QJsonArray{QStringLiteral("ความคืบหน้า"), QStringLiteral("Next steps")}},
-                {"highlights", highlights}, {"todos", todos}});
+        const QJsonObject summary{{"overview",
+                                      QStringLiteral("ภาพรวมจาก %1 รอบของ %2")
+                                          .arg(highlights.size())
+                                          .arg(e->value(QLatin1String("name")).toString())},
+            {"themes", QJsonArray{QStringLiteral("ความคืบหน้า"), QStringLiteral("Next steps")}},
+            {"highlights", highlights}, {"todos", todos}};
+        if (d.summaryDelay > 0) {
+            d.pendingSummaries.insert(c.args[0], {summary, d.summaryDelay});
+            return okEmpty();
+        }
+        e->insert(QStringLiteral("summary"), summary);
         e->insert(QStringLiteral("summaryAt"), nowIso());
         return okEmpty();
     });

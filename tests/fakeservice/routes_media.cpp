@@ -80,6 +80,13 @@ Reply media(const QByteArray &type, const QByteArray &body)
     return Reply(200, body, type);
 }
 
+// Media is fetched like any web resource: the service's own headers must
+// not come along (the token least of all).
+bool carriesServiceHeaders(const Call &c)
+{
+    return c.req.hasHeader("Authorization") || c.req.hasHeader("X-Timezone") || c.req.hasHeader("X-Lang");
+}
+
 QString stem(const QString &file)
 {
     return file.section(QLatin1Char('.'), 0, 0);
@@ -120,6 +127,8 @@ void addMediaRoutes(FakeService::Impl &d)
     d.route(
         "GET", "/media/docs/:id",
         [](FakeService::Impl &d, Call &c) {
+            if (carriesServiceHeaders(c))
+                return badRequest(QStringLiteral("service_headers"));
             const int i = d.indexOf(d.docs, c.args[0]);
             if (i < 0)
                 return notFound();
@@ -138,9 +147,14 @@ void addMediaRoutes(FakeService::Impl &d)
     d.route(
         "GET", "/media/docs/:id/info",
         [](FakeService::Impl &d, Call &c) {
-            if (d.indexOf(d.docs, c.args[0]) < 0)
+            if (carriesServiceHeaders(c))
+                return badRequest(QStringLiteral("service_headers"));
+            const int i = d.indexOf(d.docs, c.args[0]);
+            if (i < 0)
                 return notFound();
-            return ok(QJsonObject{{"supported", true}, {"pages", 3}});
+            // A document may carry the information its test wants served.
+            const QJsonValue info = d.docs[i].value(QLatin1String("viewInfo"));
+            return ok(info.isObject() ? info.toObject() : QJsonObject{{"supported", true}, {"pages", 3}});
         },
         false);
 
@@ -148,6 +162,8 @@ void addMediaRoutes(FakeService::Impl &d)
         "GET", "/media/docs/:id/page/:n",
         [](FakeService::Impl &d, Call &c) {
             int n = 0;
+            if (carriesServiceHeaders(c))
+                return badRequest(QStringLiteral("service_headers"));
             if (d.indexOf(d.docs, c.args[0]) < 0 || !readInt(c.args[1], 1, &n) || n > 3)
                 return notFound();
             return media("image/png", pagePng(n));

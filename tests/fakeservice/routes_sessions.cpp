@@ -81,39 +81,66 @@ void FakeService::Impl::generateResult(QJsonObject &session, SessionData &data)
     session.insert(QStringLiteral("durationSec"), duration);
 }
 
+bool FakeService::Impl::stepSession(QJsonObject &s, SessionData &data)
+{
+    const QString status = s.value(QLatin1String("status")).toString();
+    if (!isWorking(status))
+        return false;
+    if (status == QLatin1String("QUEUED")) {
+        s.insert(QStringLiteral("status"), QStringLiteral("TRANSCRIBING"));
+        s.insert(QStringLiteral("progress"), 20);
+    } else if (status == QLatin1String("TRANSCRIBING")) {
+        const int p = s.value(QLatin1String("progress")).toInt() + 30;
+        if (p >= 80) {
+            s.insert(QStringLiteral("status"), QStringLiteral("SUMMARIZING"));
+            s.insert(QStringLiteral("progress"), 90);
+        } else {
+            s.insert(QStringLiteral("progress"), p);
+        }
+    } else {
+        s.insert(QStringLiteral("status"), QStringLiteral("DONE"));
+        s.insert(QStringLiteral("progress"), 100);
+        data.processing = false;
+        generateResult(s, data);
+    }
+    return true;
+}
+
+void FakeService::Impl::countRead(QJsonObject &s)
+{
+    const QString id = s.value(QLatin1String("id")).toString();
+    const int every = advanceEvery.value(id);
+    if (every <= 0 || ++readsSinceStep[id] < every)
+        return;
+    readsSinceStep[id] = 0;
+    stepSession(s, sessionData[id]);
+}
+
 void FakeService::advanceSessions()
 {
     std::lock_guard lock(d->m);
     for (QJsonObject &s : d->sessions) {
-        const QString status = s.value(QLatin1String("status")).toString();
         SessionData &data = d->sessionData[s.value(QLatin1String("id")).toString()];
-        if (!isWorking(status) || !data.processing)
-            continue;
-        if (status == QLatin1String("QUEUED")) {
-            s.insert(QStringLiteral("status"), QStringLiteral("TRANSCRIBING"));
-            s.insert(QStringLiteral("progress"), 20);
-        } else if (status == QLatin1String("TRANSCRIBING")) {
-            const int p = s.value(QLatin1String("progress")).toInt() + 30;
-            if (p >= 80) {
-                s.insert(QStringLiteral("status"), QStringLiteral("SUMMARIZING"));
-                s.insert(QStringLiteral("progress"), 90);
-            } else {
-                s.insert(QStringLiteral("progress"), p);
-            }
-        } else {
-            s.insert(QStringLiteral("status"), QStringLiteral("DONE"));
-            s.insert(QStringLiteral("progress"), 100);
-            data.processing = false;
-            d->generateResult(s, data);
-        }
+        if (data.processing)
+            d->stepSession(s, data);
     }
+}
+
+void FakeService::advanceAfterReads(const QString &sessionId, int reads)
+{
+    std::lock_guard lock(d->m);
+    d->advanceEvery.insert(sessionId, reads);
+    d->readsSinceStep.insert(sessionId, 0);
 }
 
 void addSessionRoutes(FakeService::Impl &d)
 {
     d.route("GET", "/api/sessions/:id", [](FakeService::Impl &d, Call &c) {
-        const QJsonObject *s = d.sessionById(c.args[0]);
-        return s ? ok(detail(d, *s)) : notFound();
+        QJsonObject *s = d.sessionById(c.args[0]);
+        if (!s)
+            return notFound();
+        d.countRead(*s);
+        return ok(detail(d, *s));
     });
 
     d.route("PUT", "/api/sessions/:id", [](FakeService::Impl &d, Call &c) {

@@ -169,6 +169,18 @@ QString seedDemo(FakeService &svc, const QString &password)
     brief.insert(QStringLiteral("sharedVia"), QStringLiteral("file"));
     brief.insert(QStringLiteral("canShare"), false);
     svc.addDoc(brief);
+    svc.addDoc(doc(QStringLiteral("Q4-budget.xlsx"), "application/octet-stream", 58211, qbr, meName, me, 4));
+    svc.addDoc(doc(QStringLiteral("kickoff-recap.m4a"), "audio/mp4", 3145728, weekly, meName, me, 3));
+    svc.addDoc(doc(QStringLiteral("notes.txt"), "text/plain", 2210, {}, meName, me, 2));
+    QJsonObject linked = doc(QStringLiteral("partner-guide.pdf"), "application/pdf", 1310720, qbr, meName, me, 6);
+    linked.insert(QStringLiteral("source"), QStringLiteral("url"));
+    linked.insert(QStringLiteral("sourceUrl"), QStringLiteral("https://example.org/partner-guide.pdf"));
+    svc.addDoc(linked);
+    // An archive long enough for the files tab to page through.
+    for (int i = 1; i <= 120; ++i) {
+        svc.addDoc(doc(QStringLiteral("archive-%1.pdf").arg(i, 3, 10, QLatin1Char('0')), "application/pdf",
+            20480 + i * 1024, {}, meName, me, 30 + i));
+    }
 
     // Notifications of each type, the newest unread.
     svc.addNotification({{"type", "file_added"}, {"read", false}, {"createdAt", day(0, 2)},
@@ -197,6 +209,7 @@ QString seedDemo(FakeService &svc, const QString &password)
     seedSessionStates(svc);
     seedTeamMembers(svc);
     seedPersonalAccount(svc);
+    seedEventPages(svc);
     return me;
 }
 

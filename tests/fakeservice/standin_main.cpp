@@ -50,6 +50,9 @@ int main(int argc, char **argv)
         return 1;
     }
     quillory::fake::seedDemo(service, password);
+    // An event summary shows up a few polls after it is asked for, as it
+    // would when the service takes its time.
+    service.delaySummaries(3);
     if (parser.isSet(browserOpt)) {
         const QString id = service.userIdForEmail(parser.value(browserOpt).trimmed().toLower());
         if (id.isEmpty()) {

@@ -4,6 +4,7 @@
 #include "method_channel.h"
 #include "support/await_task.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSignalSpy>
@@ -57,6 +58,19 @@ private slots:
         engine::MethodChannel secure(window.messenger(), QStringLiteral("veshtal/secure"));
         QVERIFY_THROWS_EXCEPTION(
             engine::NotImplementedError, test::awaitTask(secure.invoke(QStringLiteral("setSecure"), true)));
+    }
+
+    // FFmpeg and its dependencies load with the first recording, not before.
+    void opensWithoutTheCodecLibraries()
+    {
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.view()));
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        for (const char *library : {"libavcodec", "libavformat", "libswresample"})
+            QVERIFY2(!mapped.contains(library), library);
     }
 
     // Last: it runs the application's own event loop until the window closes.

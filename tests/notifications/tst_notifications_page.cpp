@@ -40,6 +40,29 @@ class TestNotificationsPage : public QObject {
         QCOMPARE(state->status(), NotificationsState::List);
     }
 
+    static QList<QQuickItem *> rowsOf(QQuickItem *item)
+    {
+        QList<QQuickItem *> out;
+        for (QQuickItem *child : item->childItems()) {
+            if (QByteArray(child->metaObject()->className()).startsWith("NotificationRow"))
+                out.append(child);
+            else
+                out += rowsOf(child);
+        }
+        return out;
+    }
+
+    // A mouse drag across the middle of the row, `dx` points long.
+    void drag(QQuickItem *row, int dx)
+    {
+        const qreal x = dx < 0 ? row->width() * 0.9 : row->width() * 0.1;
+        const QPoint from = row->mapToScene(QPointF(x, row->height() / 2)).toPoint();
+        QTest::mousePress(nav->view.get(), Qt::LeftButton, {}, from);
+        for (int i = 1; i <= 20; ++i)
+            QTest::mouseMove(nav->view.get(), from + QPoint(dx * i / 20, 0), 5);
+        QTest::mouseRelease(nav->view.get(), Qt::LeftButton, {}, from + QPoint(dx, 0), 5);
+    }
+
     // Every request sent before a marker request has arrived once the marker has.
     void waitForMarker()
     {
@@ -269,6 +292,38 @@ private slots:
         openNotificationTarget(QStringLiteral("file_added"), {});
         QCOMPARE(FilesIntent::instance().q(), QString());
         QCOMPARE(FilesIntent::instance().scope(), QStringLiteral("all"));
+    }
+
+    // On the page itself: a mouse drag from the end edge toward the start
+    // removes the row; one the other way removes nothing.
+    void rowsSwipeAwayTowardTheStartOnly()
+    {
+        const QString kept = add("task_assigned", true, {}, 1); // a tap on it would go nowhere
+        const QString swiped = add("file_added", false, {}, 2);
+        auto page = navKey().push(notificationsScreenUrl());
+        QTRY_VERIFY(NavHarness::topIs("NotificationsScreen"));
+        QQuickItem *screen = NavHarness::top();
+        QTRY_COMPARE(rowsOf(screen).size(), 2);
+        // The page has slid in.
+        QTRY_COMPARE(screen->mapToScene(QPointF(0, 0)).x(), 0.0);
+        QQuickItem *keptRow = nullptr;
+        QQuickItem *swipedRow = nullptr;
+        for (QQuickItem *row : rowsOf(screen))
+            (row->property("notificationId").toString() == kept ? keptRow : swipedRow) = row;
+        QVERIFY(keptRow && swipedRow);
+        auto *pageState = screen->property("pageState").value<NotificationsState *>();
+        QVERIFY(pageState);
+        QCOMPARE(pageState->unread(), 1);
+
+        drag(keptRow, int(keptRow->width() * 0.8));
+        drag(swipedRow, -int(swipedRow->width() * 0.8));
+        QTRY_COMPARE(pageState->model()->rowCount(), 1);
+        QCOMPARE(pageState->unread(), 0);
+        QVERIFY(fx->service.waitForRequestsOnLoop("DELETE", "/api/notifications/*", 1));
+        waitForMarker();
+        QCOMPARE(fx->service.notifications().size(), 1);
+        QCOMPARE(fx->service.notifications().first().toObject().value("id").toString(), kept);
+        QCOMPARE(pageState->model()->index(0).data(NotificationsModel::IdRole).toString(), kept);
     }
 
     void noIdsNoNavigation()

@@ -162,6 +162,9 @@ class TestRecorderTable : public QObject {
         QSignalSpy finished(guard, &QuitGuard::finished);
         QMetaObject::invokeMethod(dialog->findChild<QObject *>(QStringLiteral("confirmButton")), "clicked");
         QTRY_VERIFY(w.rec->stopped());
+        // The user sees that the last chunks are being sent.
+        QTRY_VERIFY(view.contentItem()->findChild<QObject *>(QStringLiteral("quitProgress")));
+        QVERIFY(guard->quitting());
         for (int i = 0; i < 5000 && finished.isEmpty(); ++i) {
             w.idle();
             QTest::qWait(1); // the finish request
@@ -295,6 +298,18 @@ class TestRecorderTable : public QObject {
         runUntilReady(w, stop);
     }
 
+    // The chunk's record cannot be written beside it: the chunk goes anyway.
+    void recordNotWritten(World &w)
+    {
+        QVERIFY(QDir().mkpath(w.queue->sessionDir(w.sessionId) + QStringLiteral("/c1.json")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("chunk 1 record not written")));
+        w.record();
+        w.advanceIdle(45000);
+        auto stop = w.rec->stop();
+        runUntilReady(w, stop);
+        QVERIFY(QDir().rmdir(w.sessionDir() + QStringLiteral("/c1.json")));
+    }
+
     void notRecordingReply(World &w)
     {
         w.record();
@@ -341,6 +356,8 @@ private slots:
         QTest::addColumn<QStringList>("filesLeft");
         QTest::newRow("close window mid-chunk") << "close"
                                                 << "0:0 1:30" << QStringList();
+        QTest::newRow("desktop session ends mid-chunk") << "session end"
+                                                        << "0:0 1:30" << QStringList();
         QTest::newRow("dispose mid-chunk") << "dispose"
                                            << "0:0 1:30" << QStringList();
         QTest::newRow("stop after pause") << "pause"
@@ -356,6 +373,8 @@ private slots:
         QTest::newRow("network down 10 virtual minutes") << "outage" << all << QStringList();
         QTest::newRow("deleted chunk file mid-queue") << "deleted"
                                                       << "0:0 2:60 3:90" << QStringList();
+        QTest::newRow("chunk record cannot be written") << "no record"
+                                                        << "0:0 1:30" << QStringList();
         QTest::newRow("not_recording reply") << "refused"
                                              << "0:0" << QStringList();
         QTest::newRow("401 then sign-in again") << "401"
@@ -374,7 +393,8 @@ private slots:
             {"kill", &TestRecorderTable::killAfterTwoChunksThenRestart},
             {"outage", &TestRecorderTable::networkDownTenMinutes},
             {"deleted", &TestRecorderTable::deletedChunkInTheMiddle},
-            {"refused", &TestRecorderTable::notRecordingReply}, {"401", &TestRecorderTable::unauthorized}};
+            {"refused", &TestRecorderTable::notRecordingReply}, {"no record", &TestRecorderTable::recordNotWritten},
+            {"401", &TestRecorderTable::unauthorized}};
         World w;
         (this->*scenarios.value(scenario))(w);
         if (QTest::currentTestFailed())

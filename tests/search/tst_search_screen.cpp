@@ -219,6 +219,33 @@ private slots:
         QCOMPARE(NavHarness::top()->property("title").toString(), QStringLiteral("Planning"));
     }
 
+    // The page as the user meets it: the field has the focus, and what is
+    // typed into it is searched once the typing stops.
+    void pageTakesTypingAtOnce()
+    {
+        NavHarness nav;
+        QVERIFY(nav.load());
+        nav.view->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(nav.view.get()));
+        auto page = navKey().push(QUrl(QStringLiteral("qrc:/qt/qml/Quillory/screens/search/SearchScreen.qml")));
+        QTRY_VERIFY(NavHarness::topIs("SearchScreen"));
+        QQuickItem *screen = NavHarness::top();
+        auto *field = screen->findChild<QQuickItem *>(QStringLiteral("searchField"));
+        QVERIFY(field);
+        QTRY_VERIFY(field->hasActiveFocus());
+        auto *pageState = screen->property("searchState").value<SearchScreenState *>();
+        QVERIFY(pageState);
+        QSignalSpy done(pageState, &SearchScreenState::searchFinished);
+        for (const char c : QByteArrayLiteral("budget "))
+            QTest::keyClick(nav.view.get(), c);
+        QVERIFY(searches().isEmpty());
+        clock->advance(SearchScreenState::kDebounceMs);
+        QVERIFY(done.wait(10000));
+        QCOMPARE(searches().size(), 1);
+        QCOMPARE(searches().first().queryValue("q"), QStringLiteral("budget"));
+        QCOMPARE(pageState->model()->rowCount(), 1);
+    }
+
     void timerGoesWithThePage()
     {
         state->edited("upl");

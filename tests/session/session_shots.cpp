@@ -112,6 +112,7 @@ int main(int argc, char **argv)
         {"partial", sessionTitled(service, "DONE", "partial_3")}, {"done", sessionTitled(service, "DONE")}};
 
     for (const QString &lang : {QStringLiteral("th"), QStringLiteral("en")}) {
+        app::I18n::instance().load(lang);
         test::awaitTask(app::I18n::instance().setLang(lang));
         const QString suffix = theme + QLatin1Char('-') + lang + QStringLiteral(".png");
         for (const Page &p : pages) {
@@ -144,9 +145,19 @@ int main(int argc, char **argv)
                 app::recordingScreenArgs({{"id", recId}, {"title", QStringLiteral("บันทึกจากโทรศัพท์ของพิมพ์ชนก")}}, 3, 90));
             QTest::qWait(1500);
             auto *s = app::navKey().current()->property("screenState").value<app::RecordingScreenState *>();
+            // No window manager here: the full view first, the bar in a bar-sized window.
+            if (s)
+                s->expand();
             if (r.then && s)
                 r.then(s);
             shot(view, out, QStringLiteral("rec-") + r.name + QLatin1Char('-') + suffix, 5600);
+            if (s && r.name == QLatin1String("recording")) {
+                s->minimise();
+                view.resize(app::DesktopWindow::kMini);
+                shot(view, out, QStringLiteral("rec-mini-") + suffix, 1200);
+                s->expand();
+                view.resize(480, 860);
+            }
             while (host.releaseOne()) {}
             if (s)
                 s->dispose();

@@ -142,8 +142,8 @@ private slots:
         waitStarted();
         QVERIFY(st()->mini());
         bool stoppingWhenLeft = true;
-        const QMetaObject::Connection watch = connect(&DesktopWindow::notifier(),
-            &DesktopWindowNotifier::miniChanged, this, [&] { stoppingWhenLeft = st()->stopping(); });
+        const QMetaObject::Connection watch = connect(&DesktopWindow::notifier(), &DesktopWindowNotifier::miniChanged,
+            this, [&] { stoppingWhenLeft = st()->stopping(); });
         auto first = st()->stop();
         auto second = st()->stop(); // a double press
         QVERIFY(second.isReady());

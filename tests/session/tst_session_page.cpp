@@ -44,10 +44,12 @@ class TestSessionPage : public QObject {
         }
         return state;
     }
-    static void settle(SessionDetailScreenState *state)
+    // Moves the fake clock by `ms` and waits for the load that starts.
+    void advanceAndSettle(SessionDetailScreenState *state, qint64 ms)
     {
         QSignalSpy applied(state, &SessionDetailScreenState::loadApplied);
-        QVERIFY(applied.wait());
+        fx->clock.advance(ms);
+        QVERIFY(applied.size() > 0 || applied.wait());
     }
 
 private slots:
@@ -98,8 +100,7 @@ private slots:
         auto *page = push(id);
         QVERIFY(page);
         fx->svc().failNext("GET", "/api/sessions/*", 1, 503);
-        fx->clock.advance(4000);
-        settle(page);
+        advanceAndSettle(page, 4000);
         QCOMPARE(page->body(), QStringLiteral("recording"));
         QVERIFY(!page->error().isEmpty());
         const int reads = fx->detailReads(id);
@@ -119,8 +120,7 @@ private slots:
         awaitTask(std::move(pulled));
         QCOMPARE(fx->clock.pendingTimers(), timers);
         const int reads = fx->detailReads(id);
-        fx->clock.advance(5000);
-        settle(page);
+        advanceAndSettle(page, 5000);
         QCOMPARE(fx->detailReads(id), reads + 1);
     }
 
@@ -231,8 +231,7 @@ private slots:
         QCOMPARE(page->status(), QStringLiteral("SUMMARIZING"));
         fx->clock.advance(4999);
         QVERIFY(page->pollArmed());
-        fx->clock.advance(1);
-        settle(page);
+        advanceAndSettle(page, 1);
     }
 
     void failedRetrySendsNullStyle()
@@ -291,8 +290,7 @@ private slots:
         QVERIFY(!page->tabs());
         QVERIFY(!page->tabMade());
         fx->svc().setSessionFields(id, {{"status", "DONE"}});
-        fx->clock.advance(5000);
-        settle(page);
+        advanceAndSettle(page, 5000);
         QVERIFY(page->tabs());
         QCOMPARE(page->tab(), 1);
     }
@@ -306,12 +304,10 @@ private slots:
         const QString first = fx->svc().origin().toString() + "/media/a.m4a";
         QCOMPARE(page->player()->address(), first);
         fx->svc().setSessionDetail(id, {}, QJsonValue(), "/media/b.m4a");
-        fx->clock.advance(4000);
-        settle(page);
+        advanceAndSettle(page, 4000);
         QCOMPARE(page->player()->address(), first);
         fx->svc().setSessionDetail(id, {}, QJsonValue(), QJsonValue());
-        fx->clock.advance(4000);
-        settle(page);
+        advanceAndSettle(page, 4000);
         QVERIFY(!page->player()->exists());
     }
 

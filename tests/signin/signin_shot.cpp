@@ -50,6 +50,10 @@ int main(int argc, char *argv[])
         {QStringLiteral("lang"), QStringLiteral("interface language"), QStringLiteral("code"), QStringLiteral("th")});
     parser.addOption({QStringLiteral("out"), QStringLiteral("PNG file"), QStringLiteral("path")});
     parser.addOption({QStringLiteral("dark"), QStringLiteral("dark theme")});
+    parser.addOption({QStringLiteral("height"),
+        QStringLiteral("window height (892 the full window, 736 on a 1366x768 "
+                       "screen)"),
+        QStringLiteral("points"), QStringLiteral("860")});
     parser.process(application);
 
     QTemporaryDir dir;
@@ -73,12 +77,14 @@ int main(int argc, char *argv[])
     QQmlEngine engine;
     app::initAppLibrary(&engine);
     QQmlComponent component(&engine);
-    component.setData(QByteArrayLiteral("import QtQuick\nimport QtQuick.Controls\nimport Quillory\n"
-                                        "Window { width: 480; height: 860; visible: true; color: C.scheme.surface\n"
-                                        "  NavStack { anchors.fill: parent; initialItem: firstPage } }"),
+    component.setData(
+        QByteArrayLiteral("import QtQuick\nimport QtQuick.Controls\nimport Quillory\n"
+                          "Window { width: 480; height: windowHeight; visible: true; color: C.scheme.surface\n"
+                          "  NavStack { anchors.fill: parent; initialItem: firstPage } }"),
         QUrl(QStringLiteral("qrc:/shot/world.qml")));
     auto *context = new QQmlContext(&engine, &engine);
     context->setContextProperty(QStringLiteral("firstPage"), first);
+    context->setContextProperty(QStringLiteral("windowHeight"), parser.value(QStringLiteral("height")).toInt());
     std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(component.create(context)));
     if (!window) {
         qCritical() << component.errors();

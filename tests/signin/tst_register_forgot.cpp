@@ -265,8 +265,7 @@ private slots:
         app::ForgotScreenState state;
         state.setProperty("email", QStringLiteral("nobody"));
         QCoro::waitFor(state.sendCodeTask());
-        // The reset screen has no name field: its message speaks of the e-mail only.
-        QCOMPARE(state.errorText(), app::tr(QStringLiteral("err_invalid_email")));
+        QCOMPARE(state.errorText(), app::tr(QStringLiteral("err_invalid_input")));
         QCOMPARE(world.svc.requests("POST", QStringLiteral("/api/auth/forgot/start")).size(), 0);
     }
 

@@ -91,10 +91,10 @@ private slots:
             QJsonObject{
                 {"tldr", "T"}, {"article", "Long text."}, {"keywords", QJsonArray{"k"}}, {"todos", QJsonArray{}}});
         QTest::newRow("article, keywords left out")
-            << article << false << "# Weekly sync\n*Ann* · 1:02:03\n\n## Summary\nT\n\n## Article\nLong text.\n";
+            << article << false << "# Weekly sync\n*Ann* · 1:02:03\n\n## In short\nT\n\n## Article\nLong text.\n";
         QJsonObject noTldr = bare;
         noTldr.insert(QStringLiteral("summary"), QJsonObject{});
-        QTest::newRow("summary without tldr") << noTldr << false << "# Weekly sync\n*Ann* · 1:02:03\n\n## Summary\n\n";
+        QTest::newRow("summary without tldr") << noTldr << false << "# Weekly sync\n*Ann* · 1:02:03\n\n## In short\n\n";
     }
     void headAndBlocks()
     {

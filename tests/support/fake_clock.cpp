@@ -98,4 +98,16 @@ void FakeClock::advance(qint64 ms)
     drain();
 }
 
+qint64 FakeClock::nextDueIn() const
+{
+    qint64 next = -1;
+    for (const Timer &t : m_timers) {
+        if (t.bound && !t.context)
+            continue;
+        if (next < 0 || t.due - m_now < next)
+            next = t.due - m_now;
+    }
+    return next;
+}
+
 } // namespace quillory::test

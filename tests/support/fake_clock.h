@@ -34,6 +34,8 @@ public:
     static void drain();
     // Number of armed timers (tests of leaks and clean-up).
     int pendingTimers() const { return int(m_timers.size()); }
+    // Milliseconds from now to the earliest armed timer, or -1 when none is.
+    qint64 nextDueIn() const;
 
 private:
     struct Timer {

@@ -138,7 +138,10 @@ private slots:
         QVERIFY(sheet->members()->canAssign());
         sheet->setText(0, "Mine");
         QVERIFY(awaitTask(sheet->create()).has_value());
-        const QJsonObject item = lastPost().value("items").toArray().first().toObject();
+        const QJsonObject body = lastPost();
+        QCOMPARE(body.value("source").toString(), QStringLiteral("manual"));
+        QVERIFY(body.value("sessionId").isNull());
+        const QJsonObject item = body.value("items").toArray().first().toObject();
         QVERIFY(item.contains("assigneeId"));
         QVERIFY(item.value("assigneeId").isNull());
     }

@@ -1,34 +1,26 @@
 #include "app_main.h"
+#include "contrast.h"
 
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QtTest>
 
-#include <cmath>
-
 using namespace quillory::app;
+using quillory::test::contrast;
 
 namespace {
-// WCAG 2 relative luminance and contrast ratio.
-double luminance(const QColor &c)
+// The text of a button or tinted piece (its `text`, else its one text that
+// is not an icon).
+QQuickItem *labelOf(QQuickItem *piece)
 {
-    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-
-double contrast(const QColor &a, const QColor &b)
-{
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-QQuickItem *labelOf(QQuickItem *button)
-{
-    const QString text = button->property("text").toString();
-    for (QQuickItem *item : button->findChildren<QQuickItem *>())
-        if (item->inherits("QQuickText") && item->property("text").toString() == text)
+    const QString text = piece->property("text").toString();
+    for (QQuickItem *item : piece->findChildren<QQuickItem *>()) {
+        const QString shown = item->property("text").toString();
+        if (item->inherits("QQuickText") && (text.isEmpty() ? !shown.isEmpty() : shown == text)
+            && !QByteArray(item->metaObject()->className()).startsWith("Icon"))
             return item;
+    }
     return nullptr;
 }
 } // namespace
@@ -62,6 +54,15 @@ private slots:
             {"async busy", "AsyncButton { text: \"Send\"; task: function() { return new Promise(function() {}) } }"},
             {"async danger", "AsyncButton { text: \"Delete\"; color: C.live; task: function() {} }"},
             {"async outlined", "AsyncButton { text: \"Send\"; outlined: true; task: function() {} }"},
+            // The tinted pieces with text on their own soft background.
+            {"error banner", "Banner2 { text: \"Wrong\" }"},
+            {"warning banner", "Banner2 { text: \"Wrong\"; warn: true }"},
+            {"recording pill", "StatusBadge { status: \"RECORDING\" }"},
+            {"failed pill", "StatusBadge { status: \"FAILED\" }"},
+            {"done pill", "StatusBadge { status: \"DONE\" }"},
+            {"queued pill", "StatusBadge { status: \"QUEUED\" }"},
+            {"new pill", "StatusBadge { status: \"NEW\" }"},
+            {"working pill", "StatusBadge { status: \"TRANSCRIBING\" }"},
         };
         for (const char *theme : {"light", "dark"})
             for (const auto &[name, qml] : variants)
@@ -89,7 +90,8 @@ private slots:
         QQuickItem *label = labelOf(b);
         QVERIFY(label);
         const QColor fg = label->property("color").value<QColor>();
-        QColor bg = b->property("background").value<QQuickItem *>()->property("color").value<QColor>();
+        auto *box = b->property("background").value<QQuickItem *>();
+        QColor bg = (box ? box : b)->property("color").value<QColor>(); // a pill is its own box
         if (bg.alpha() == 0) // outlined and text buttons sit on the page
             bg = scope->property("background").value<QQuickItem *>()->property("color").value<QColor>();
         QCOMPARE(fg.alpha(), 255);

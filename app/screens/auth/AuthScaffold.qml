@@ -12,10 +12,10 @@ Page {
     property string subtitle
     default property alias content: column.data
 
-    background: Rectangle { color: C.scheme.surface }
+    background: Rectangle { color: C.scheme.pageBackground }
 
     header: ToolBar {
-        background: Rectangle { color: C.scheme.surface }
+        background: Rectangle { color: C.scheme.pageBackground }
         ToolButton {
             objectName: "back"
             width: 48

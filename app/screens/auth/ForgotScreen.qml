@@ -43,11 +43,8 @@ AuthScaffold {
         onToggled: obscure = !obscure
     }
 
-    Banner2 {
-        visible: root.screenState.errorText !== ""
-        Layout.fillWidth: true
+    AuthBanner {
         text: root.screenState.errorText
-        icon: "error_outline"
     }
     AsyncButton {
         visible: !root.screenState.codeSent

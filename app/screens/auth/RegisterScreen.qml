@@ -106,11 +106,8 @@ AuthScaffold {
         }
     }
 
-    Banner2 {
-        visible: root.screenState.errorText !== ""
-        Layout.fillWidth: true
+    AuthBanner {
         text: root.screenState.errorText
-        icon: "error_outline"
     }
     AsyncButton {
         visible: !root.screenState.codeSent

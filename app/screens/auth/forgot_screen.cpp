@@ -33,8 +33,7 @@ QCoro::Task<> ForgotScreenState::sendCodeTask()
     setError({});
     const QString email = AuthRules::normEmail(m_email);
     if (!email.contains(QLatin1Char('@'))) {
-        // No name field here: the e-mail's own message.
-        setFieldError(quillory::app::tr(QStringLiteral("err_invalid_email")));
+        setFieldError(quillory::app::tr(QStringLiteral("err_invalid_input")));
         co_return;
     }
     QPointer<ForgotScreenState> self(this);

@@ -17,12 +17,16 @@ ItemDelegate {
     padding: 12
     horizontalPadding: 12
     hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     background: Rectangle {
         radius: 14
         color: C.surface
-        border.width: 1
-        border.color: C.line
+        // The focus ring while the keyboard moves through the list.
+        border.width: root.visualFocus ? 2 : 1
+        border.color: root.visualFocus ? C.scheme.primary : C.line
         Rectangle {
             anchors.fill: parent
             radius: parent.radius

@@ -44,9 +44,14 @@ Popup {
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 32 : 360, 360)
     padding: 0
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.32) }
+    Overlay.modal: ModalScrim { popup: root; color: Qt.rgba(0, 0, 0, 0.32) }
 
-    background: Rectangle { C.theme: root.themeName; color: C.surface; radius: 24 }
+    background: Rectangle {
+        C.theme: root.themeName
+        color: C.surface
+        radius: 24
+        PopupGuard {}
+    }
 
     function step(delta) {
         const index = Math.max(firstIndex, Math.min(lastIndex, shownIndex + delta))
@@ -167,10 +172,13 @@ Popup {
                     color: cell.chosen ? C.scheme.onPrimary : !cell.allowed ? C.line
                          : cell.isToday ? C.accent : C.onSurface
                 }
-                HoverHandler { id: dayTap; enabled: cell.allowed }
-                TapHandler {
+                MouseArea {
+                    id: dayTap
+                    anchors.fill: parent
                     enabled: cell.allowed
-                    onTapped: {
+                    hoverEnabled: true
+                    readonly property bool hovered: containsMouse
+                    onClicked: {
                         root.selYear = cell.year
                         root.selMonth = cell.month + 1
                         root.selDay = cell.day

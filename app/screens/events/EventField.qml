@@ -56,9 +56,11 @@ Control {
         }
     }
 
-    TapHandler {
+    // A MouseArea, not a tap handler: those see taps on an overlay above too.
+    MouseArea {
         id: tap
-        onTapped: root.activated()
+        anchors.fill: parent
+        onClicked: root.activated()
     }
     Keys.onSpacePressed: activated()
     Keys.onReturnPressed: activated()

@@ -82,6 +82,7 @@ EventSheet {
             color: C.muted
         }
         EventField {
+            objectName: "kindField"
             Layout.fillWidth: true
             iconName: EventRules.kindIcon(form.kind)
             text: I18n.tr("kind_" + form.kind)
@@ -112,6 +113,7 @@ EventSheet {
     }
 
     EventField {
+        objectName: "dateField"
         Layout.fillWidth: true
         label: I18n.tr("event_date")
         iconName: "calendar_today"

@@ -33,12 +33,19 @@ Popup {
     width: parent ? Math.min(parent.width, 720) : 480
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? parent.height - height : 0
-    height: parent ? Math.min(implicitHeight, parent.height * maxFraction) : implicitHeight
+    // The height of an open sheet below this one (set by the opener). When
+    // the two nearly match, this one takes the same top edge, so no strip
+    // of the lower sheet's title shows above it.
+    property real coverHeight: 0
+    readonly property real ownHeight: coverHeight > implicitHeight && coverHeight - implicitHeight < 72
+                                      ? coverHeight : implicitHeight
+    height: parent ? Math.min(ownHeight, parent.height * maxFraction) : ownHeight
     implicitHeight: titleRow.implicitHeight + body.implicitHeight + 40
 
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.32) }
+    Overlay.modal: ModalScrim { popup: root; color: Qt.rgba(0, 0, 0, 0.32) }
 
     background: Rectangle {
+        PopupGuard {}
         C.theme: root.themeName
         color: C.surface
         radius: 18
@@ -79,6 +86,7 @@ Popup {
                 elide: Text.ElideRight
             }
             ToolButton {
+                objectName: "closeButton"
                 contentItem: Icon { name: "close"; size: 22; color: C.muted }
                 ToolTip.visible: hovered
                 ToolTip.text: I18n.tr("close")

@@ -6,11 +6,29 @@
 #include "navigation.h"
 
 #include <QFile>
+#include <QQuickItem>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace quillory::app {
 namespace {
 const QString kBase = QStringLiteral("qrc:/qt/qml/Quillory/screens/");
+
+// The tallest overlay open over the window of `context` (they live on its
+// root item), 0 when none is.
+qreal openSheetHeight(QQuickItem *context)
+{
+    QQuickItem *root = context;
+    while (root && root->parentItem())
+        root = root->parentItem();
+    qreal height = 0;
+    if (root)
+        for (QObject *child : root->children())
+            if (child->inherits("QQuickPopup") && child->property("visible").toBool())
+                height = std::max(height, child->property("height").toReal());
+    return height;
+}
 
 QVariant optionOrNull(const QVariantMap &o, const QString &key)
 {
@@ -38,11 +56,13 @@ QJSValue EventsEntry::promise(const QJSValue &task)
     return wrap.call({task});
 }
 
-QJSValue EventsEntry::openSheet(QQuickItem *context, const QString &file, const QVariantMap &props)
+QJSValue EventsEntry::openSheet(QQuickItem *context, const QString &file, QVariantMap props)
 {
     QJSEngine *engine = qjsEngine(this);
     if (!engine)
         return {};
+    if (file != QLatin1String("EventDatePicker.qml"))
+        props.insert(QStringLiteral("coverHeight"), openSheetHeight(context));
     const JsDeferred d = makeJsDeferred(engine);
     settleJs(QPointer<QJSEngine>(engine), d.resolve,
         runPopup(context, QUrl(kBase + QStringLiteral("events/") + file), props, SIGNAL(finished(QVariant))),

@@ -43,7 +43,7 @@ public:
     Q_INVOKABLE QJSValue openEvent(QQuickItem *context, const QVariantMap &map);
 
 private:
-    QJSValue openSheet(QQuickItem *context, const QString &file, const QVariantMap &props);
+    QJSValue openSheet(QQuickItem *context, const QString &file, QVariantMap props);
 };
 
 } // namespace quillory::app

@@ -10,7 +10,7 @@ Page {
     objectName: "LoginScreen"
     readonly property LoginScreenState screenState: LoginScreenState {}
 
-    background: Rectangle { color: C.scheme.surface }
+    background: Rectangle { color: C.scheme.pageBackground }
 
     function signIn() {
         root.forceActiveFocus() // the keyboard focus leaves the fields
@@ -23,7 +23,7 @@ Page {
         id: flick
         anchors.fill: parent
         contentWidth: width
-        contentHeight: Math.max(height, form.implicitHeight + 64)
+        contentHeight: Math.max(height, form.y + form.implicitHeight + 32)
         boundsBehavior: Flickable.StopAtBounds
         ScrollIndicator.vertical: ScrollIndicator {}
 
@@ -31,7 +31,10 @@ Page {
             id: form
             width: Math.min(420, flick.width - 48)
             x: (flick.width - width) / 2
-            y: Math.max(32, (flick.contentHeight - implicitHeight) / 2)
+            // Centred as if no banner showed; a banner then grows the column
+            // upwards, so the sign-in button stays under the pointer.
+            readonly property real bannerRoom: banner.visible ? signInButton.y - banner.y : 0
+            y: Math.max(8, Math.max(32, (flick.height - implicitHeight + bannerRoom) / 2) - bannerRoom)
             spacing: 14
 
             RowLayout {
@@ -102,6 +105,8 @@ Page {
             }
 
             Banner2 {
+                id: banner
+                objectName: "errorBanner"
                 visible: root.screenState.errorText !== ""
                 Layout.fillWidth: true
                 text: root.screenState.errorText

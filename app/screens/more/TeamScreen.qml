@@ -10,7 +10,7 @@ Page {
     objectName: "TeamScreen"
     readonly property alias screenState: team
 
-    background: Rectangle { color: C.scheme.surface }
+    background: Rectangle { color: C.scheme.pageBackground }
 
     TeamScreenState {
         id: team

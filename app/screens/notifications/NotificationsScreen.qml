@@ -24,6 +24,7 @@ Page {
             anchors.leftMargin: 4
             anchors.rightMargin: 8
             ToolButton {
+                objectName: "back"
                 contentItem: Icon { name: "arrow_back"; size: 24; color: C.onSurface }
                 onClicked: NavKey.pop()
             }

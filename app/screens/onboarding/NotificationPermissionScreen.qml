@@ -20,7 +20,7 @@ Page {
         onCloseRequested: NavKey.pop()
     }
 
-    background: Rectangle { color: C.scheme.surface }
+    background: Rectangle { color: C.scheme.pageBackground }
 
     ColumnLayout {
         anchors.centerIn: parent

@@ -17,7 +17,7 @@ Page {
         index: swipe.currentIndex
     }
 
-    background: Rectangle { color: C.scheme.surface }
+    background: Rectangle { color: C.scheme.pageBackground }
 
     focus: true
     StackView.onActivated: forceActiveFocus()

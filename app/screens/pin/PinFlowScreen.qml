@@ -16,10 +16,10 @@ Page {
         onFinished: NavKey.pop(true)
     }
 
-    background: Rectangle { color: C.scheme.surface }
+    background: Rectangle { color: C.scheme.pageBackground }
 
     header: ToolBar {
-        background: Rectangle { color: C.scheme.surface }
+        background: Rectangle { color: C.scheme.pageBackground }
         RowLayout {
             anchors.fill: parent
             spacing: 4

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Quillory
 
@@ -24,6 +25,7 @@ Page {
             anchors.rightMargin: 12
             spacing: 0
             ToolButton {
+                objectName: "back"
                 contentItem: Icon { name: "arrow_back"; size: 24; color: C.onSurface }
                 onClicked: NavKey.pop()
             }
@@ -36,6 +38,7 @@ Page {
                 placeholderTextColor: C.muted
                 color: C.onSurface
                 selectionColor: C.accentSoft
+                Material.accent: C.scheme.primary // the text cursor
                 selectedTextColor: C.onSurface
                 font.family: Theme.fontFamily
                 font.pixelSize: 16

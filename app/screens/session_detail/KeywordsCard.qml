@@ -30,7 +30,7 @@ SectionCard {
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font.family: Theme.fontFamily
-                    font.pixelSize: 12.5
+                    font.pixelSize: 12
                     color: C.onSurface
                 }
             }

@@ -25,6 +25,22 @@ QString uploadingLabel(double fraction)
     return app::tr(QStringLiteral("uploading"),
         {{QStringLiteral("i"), 1}, {QStringLiteral("n"), 1}, {QStringLiteral("p"), int(std::lround(fraction * 100))}});
 }
+
+// How a request ended (a task cannot hold an exception_ptr itself).
+struct Ended {
+    std::exception_ptr failure; // none: it succeeded
+};
+
+// Runs a request to its end.
+template <typename T> QCoro::Task<Ended> failureOf(QCoro::Task<T> request)
+{
+    try {
+        co_await std::move(request);
+    } catch (...) {
+        co_return Ended{std::current_exception()};
+    }
+    co_return Ended{};
+}
 } // namespace
 
 QCoro::Task<> SessionDetailScreenState::recordHere()
@@ -64,16 +80,12 @@ QCoro::Task<> SessionDetailScreenState::uploadHere()
     if (chosen.path.isEmpty())
         co_return;
     setUpload(uploadingLabel(0), 0);
-    std::exception_ptr failure;
-    try {
-        auto upload = Api::i().uploadIntoSession(m_id, chosen.path, chosen.name, [self](double fraction) {
-            if (self)
-                self->setUpload(uploadingLabel(fraction), fraction);
-        });
-        co_await std::move(upload);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto upload = failureOf(Api::i().uploadIntoSession(m_id, chosen.path, chosen.name, [self](double fraction) {
+        if (self)
+            self->setUpload(uploadingLabel(fraction), fraction);
+    }));
+    const Ended ended = co_await std::move(upload);
+    const std::exception_ptr failure = ended.failure;
     if (!self)
         co_return;
     if (failure)
@@ -100,13 +112,9 @@ QCoro::Task<> SessionDetailScreenState::finishNow()
         co_return;
     QPointer<SessionDetailScreenState> self(this);
     const int seconds = continuePoint(m_detail->value(QLatin1String("segments")).toArray()).sec;
-    std::exception_ptr failure;
-    try {
-        auto finishing = Api::i().finish(m_id, seconds);
-        co_await std::move(finishing);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto finishing = failureOf(Api::i().finish(m_id, seconds));
+    const Ended ended = co_await std::move(finishing);
+    const std::exception_ptr failure = ended.failure;
     if (!self)
         co_return;
     if (failure)
@@ -119,13 +127,9 @@ QCoro::Task<> SessionDetailScreenState::finishNow()
 QCoro::Task<> SessionDetailScreenState::resummarize(std::optional<QString> style)
 {
     QPointer<SessionDetailScreenState> self(this);
-    std::exception_ptr failure;
-    try {
-        auto asking = Api::i().resummarize(m_id, style);
-        co_await std::move(asking);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto asking = failureOf(Api::i().resummarize(m_id, style));
+    const Ended ended = co_await std::move(asking);
+    const std::exception_ptr failure = ended.failure;
     if (!self)
         co_return;
     if (failure) {
@@ -144,13 +148,9 @@ QCoro::Task<> SessionDetailScreenState::editSession()
     const std::optional<QVariantMap> form = co_await std::move(sheet);
     if (!self || !form)
         co_return;
-    std::exception_ptr failure;
-    try {
-        auto saving = Api::i().updateSession(m_id, QJsonObject::fromVariantMap(*form));
-        co_await std::move(saving);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto saving = failureOf(Api::i().updateSession(m_id, QJsonObject::fromVariantMap(*form)));
+    const Ended ended = co_await std::move(saving);
+    const std::exception_ptr failure = ended.failure;
     if (!self)
         co_return;
     if (failure) {
@@ -186,13 +186,9 @@ QCoro::Task<> SessionDetailScreenState::deleteSession()
     const bool yes = co_await std::move(asking);
     if (!self || !yes)
         co_return;
-    std::exception_ptr failure;
-    try {
-        auto removing = Api::i().deleteSession(m_id);
-        co_await std::move(removing);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto removing = failureOf(Api::i().deleteSession(m_id));
+    const Ended ended = co_await std::move(removing);
+    const std::exception_ptr failure = ended.failure;
     if (!self)
         co_return;
     if (failure) {

@@ -1,6 +1,7 @@
 #include "session_dialogs.h"
 
 #include "dialogs.h"
+#include "recording_file_chooser.h"
 
 #include <QUrl>
 
@@ -33,8 +34,16 @@ QCoro::Task<std::optional<QVariantMap>> KitSessionDialogs::editSession(QVariantM
 
 QCoro::Task<ChosenRecording> KitSessionDialogs::chooseRecording()
 {
-    // The file picker joins here.
-    co_return ChosenRecording{};
+    auto choosing = chooseRecordingFile(m_context.data());
+    const RecordingFileChoice choice = co_await std::move(choosing);
+    ChosenRecording out;
+    // A cancelled or failing picker and a file that is not local end silently.
+    out.noneFits = choice.outcome == RecordingFileChoice::Outcome::NoneKept;
+    if (choice.outcome == RecordingFileChoice::Outcome::File) {
+        out.path = choice.path;
+        out.name = choice.name;
+    }
+    co_return out;
 }
 
 } // namespace quillory::app

@@ -12,7 +12,7 @@ Page {
     // The five tab views in order (tests read them).
     readonly property var tabs: [home, events, tasks, files, more]
 
-    background: Rectangle { color: C.scheme.surface }
+    background: Rectangle { color: C.scheme.pageBackground }
 
     StackLayout {
         anchors.fill: parent

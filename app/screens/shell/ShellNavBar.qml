@@ -14,7 +14,8 @@ Rectangle {
     readonly property var icons: ["dashboard", "calendar_month", "checklist", "folder_open", "settings"]
     readonly property var outlinedIcons: ["dashboard", "calendar_month", "checklist_rtl", "folder_open", "settings"]
 
-    implicitHeight: 72
+    // The bar holds its destinations with 12 points above and below them.
+    implicitHeight: row.implicitHeight + 1
     color: C.surface
 
     Rectangle {
@@ -25,6 +26,7 @@ Rectangle {
     }
 
     RowLayout {
+        id: row
         anchors.fill: parent
         anchors.topMargin: 1
         spacing: 0
@@ -38,6 +40,8 @@ Rectangle {
                 objectName: "nav_" + index
                 Layout.fillWidth: true
                 Layout.fillHeight: true
+                topPadding: 12
+                bottomPadding: 12
                 Accessible.role: Accessible.PageTab
                 Accessible.name: I18n.tr(root.labelKeys[index])
                 onClicked: root.chosen(index)
@@ -50,6 +54,8 @@ Rectangle {
                         implicitHeight: 30
                         radius: 15
                         color: dest.selected ? C.accentSoft : dest.hovered ? C.sunk : "transparent"
+                        border.width: dest.visualFocus ? 2 : 0
+                        border.color: C.scheme.primary
                         Behavior on color { ColorAnimation { duration: 150 } }
                         Icon {
                             anchors.centerIn: parent

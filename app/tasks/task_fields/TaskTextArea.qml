@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Quillory
 
 // A wrapping text input between `minLines` and `maxLines` high (scrolling
@@ -54,6 +55,7 @@ Item {
             font.pixelSize: 15
             color: root.textColor
             selectionColor: C.accentSoft
+            Material.accent: C.scheme.primary // the text cursor
             selectedTextColor: C.onSurface
             placeholderText: root.borderless || activeFocus ? root.placeholder : ""
             placeholderTextColor: C.muted

@@ -34,6 +34,11 @@ Card {
         enabled: !root.readOnly
         onTapped: root.editRequested()
     }
+    // Tab reaches the card; Enter or Space edits it as a tap does.
+    focusPolicy: root.readOnly ? Qt.NoFocus : Qt.StrongFocus
+    Keys.onReturnPressed: root.editRequested()
+    Keys.onEnterPressed: root.editRequested()
+    Keys.onSpacePressed: root.editRequested()
 
     RowLayout {
         width: parent.width

@@ -1,0 +1,25 @@
+import QtQuick
+import QtQuick.Controls
+import Quillory
+
+// While the Drive connection waits for the browser: the waiting notice with
+// its cancel button, modal over the window, so that no second import or
+// flow starts meanwhile.
+Popup {
+    id: root
+    objectName: "driveWaiting"
+    signal cancel()
+
+    parent: Overlay.overlay
+    modal: true
+    closePolicy: Popup.NoAutoClose
+    anchors.centerIn: parent
+    width: Math.min(parent ? parent.width - 48 : 360, 420)
+    padding: 0
+    background: null
+    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.4) }
+
+    contentItem: BrowserWaiting {
+        onCancel: root.cancel()
+    }
+}

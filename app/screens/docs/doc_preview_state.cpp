@@ -1,0 +1,85 @@
+#include "doc_preview_state.h"
+
+#include "api.h"
+#include "doc_rules.h"
+#include "media_fetch.h"
+#include "temp_dir.h"
+#include "url_launcher.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+#include <QPointer>
+#include <QUuid>
+
+namespace quillory::app {
+
+DocPreviewState::DocPreviewState(QObject *parent)
+    : QObject(parent)
+{
+}
+
+DocPreviewState::~DocPreviewState()
+{
+    if (!m_pdfPath.isEmpty())
+        QFile::remove(m_pdfPath);
+}
+
+void DocPreviewState::setDocument(const QVariantMap &document)
+{
+    // One document per screen; the empty map QML starts with is no document.
+    if (!m_document.isEmpty() || document.isEmpty())
+        return; // one document per preview
+    m_document = document;
+    const QJsonObject doc = QJsonObject::fromVariantMap(document);
+    const QString absolute = Api::i().absUrl(doc.value(QLatin1String("url")).toString());
+    const PreviewPlan plan = previewPlan(doc, absolute, officeViewer());
+    static const char *const kBodies[] = {"secure", "pdf", "image", "office", "external"};
+    m_body = QString::fromLatin1(kBodies[plan.body]);
+    m_address = plan.address;
+    m_officeAddress = plan.officeAddress;
+    m_downloadAddress = plan.downloadAddress;
+    emit documentChanged();
+    if (plan.body == PreviewPlan::Pdf)
+        fetchPdf();
+}
+
+QString DocPreviewState::sourceUrl() const
+{
+    const QVariant v = m_document.value(QStringLiteral("sourceUrl"));
+    return v.typeId() == QMetaType::QString ? v.toString() : QString();
+}
+
+void DocPreviewState::openOutside(const QString &address)
+{
+    UrlLauncher::open(QUrl(address));
+}
+
+void DocPreviewState::fetchPdf()
+{
+    const QString dir = privateTempDir();
+    m_pdfLoading = !dir.isEmpty();
+    m_pdfFailed = dir.isEmpty();
+    emit pdfChanged();
+    if (dir.isEmpty())
+        return;
+    m_pdfPath = QDir(dir).filePath(QStringLiteral("preview-%1.pdf").arg(QUuid::createUuid().toString(QUuid::Id128)));
+    [](QPointer<DocPreviewState> self, QUrl url, QString path) -> QCoro::Task<> {
+        bool ok = false;
+        try {
+            ok = co_await MediaFetch::download(url, path);
+        } catch (...) {
+        }
+        if (!self) {
+            // The preview closed while the file came: nothing may stay behind.
+            QFile::remove(path);
+            co_return;
+        }
+        self->m_pdfLoading = false;
+        self->m_pdfReady = ok;
+        self->m_pdfFailed = !ok;
+        emit self->pdfChanged();
+    }(QPointer<DocPreviewState>(this), QUrl(m_address), m_pdfPath);
+}
+
+} // namespace quillory::app

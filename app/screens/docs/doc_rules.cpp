@@ -1,0 +1,241 @@
+#include "doc_rules.h"
+
+#include "api.h"
+#include "event_dates.h"
+#include "i18n.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+#ifndef QUILLORY_OFFICE_VIEWER
+#define QUILLORY_OFFICE_VIEWER ""
+#endif
+
+namespace quillory::app {
+namespace {
+QString text(const QJsonObject &o, const char *key)
+{
+    const QJsonValue v = o.value(QLatin1String(key));
+    return v.isString() ? v.toString() : QString();
+}
+
+// A missing or null mime reads as the text "null", as the service's own
+// client reads it; no rule matches that.
+QString mimeOf(const QJsonObject &doc)
+{
+    const QJsonValue v = doc.value(QLatin1String("mime"));
+    return v.isString() ? v.toString() : QStringLiteral("null");
+}
+} // namespace
+
+DocKind docKind(const QJsonObject &doc)
+{
+    static const QRegularExpression officeName(QStringLiteral("\\.(docx?|xlsx?|pptx?)$"));
+    const QString mime = mimeOf(doc);
+    const QString name = text(doc, "name").toLower();
+    if (mime == QLatin1String("application/pdf") || name.endsWith(QLatin1String(".pdf")))
+        return DocKind::Pdf;
+    if (mime.startsWith(QLatin1String("image/")))
+        return DocKind::Image;
+    for (const char *marker : {"officedocument", "msword", "ms-excel", "ms-powerpoint"}) {
+        if (mime.contains(QLatin1String(marker)))
+            return DocKind::Office;
+    }
+    if (officeName.match(name).hasMatch())
+        return DocKind::Office;
+    if (mime.startsWith(QLatin1String("video/")) || mime.startsWith(QLatin1String("audio/")))
+        return DocKind::Media;
+    return DocKind::Other;
+}
+
+QString docKindName(DocKind kind)
+{
+    switch (kind) {
+    case DocKind::Pdf:
+        return QStringLiteral("pdf");
+    case DocKind::Image:
+        return QStringLiteral("image");
+    case DocKind::Office:
+        return QStringLiteral("office");
+    case DocKind::Media:
+        return QStringLiteral("media");
+    case DocKind::Other:
+        break;
+    }
+    return QStringLiteral("other");
+}
+
+QString docIconName(const QJsonObject &doc)
+{
+    switch (docKind(doc)) {
+    case DocKind::Pdf:
+        return QStringLiteral("picture_as_pdf");
+    case DocKind::Image:
+        return QStringLiteral("image");
+    case DocKind::Office: {
+        const QString name = text(doc, "name").toLower();
+        static const QRegularExpression table(QStringLiteral("\\.xlsx?$"));
+        static const QRegularExpression slides(QStringLiteral("\\.pptx?$"));
+        if (table.match(name).hasMatch())
+            return QStringLiteral("table_chart");
+        if (slides.match(name).hasMatch())
+            return QStringLiteral("slideshow");
+        return QStringLiteral("description");
+    }
+    case DocKind::Media:
+        return QStringLiteral("play_circle");
+    case DocKind::Other:
+        break;
+    }
+    return QStringLiteral("insert_drive_file");
+}
+
+bool docIconOutlined(const QJsonObject &doc)
+{
+    return docKind(doc) != DocKind::Pdf;
+}
+
+QString docIconRole(const QJsonObject &doc)
+{
+    switch (docKind(doc)) {
+    case DocKind::Pdf:
+        return QStringLiteral("live");
+    case DocKind::Image:
+    case DocKind::Office:
+        return QStringLiteral("info");
+    case DocKind::Media:
+        return QStringLiteral("accent");
+    case DocKind::Other:
+        break;
+    }
+    return QStringLiteral("muted");
+}
+
+QString fmtSize(double bytes)
+{
+    constexpr double kMiB = 1048576.0;
+    if (!std::isfinite(bytes) || bytes < 0)
+        bytes = 0;
+    if (bytes >= kMiB) {
+        // Tenths rounded half away from zero (printf would round to even).
+        const double tenths = std::round(bytes / kMiB * 10.0);
+        return QString::number(tenths / 10.0, 'f', 1) + QStringLiteral(" MB");
+    }
+    return QString::number(qint64(std::ceil(bytes / 1024.0))) + QStringLiteral(" KB");
+}
+
+QString docSubtitle(const QJsonObject &doc, bool withSource)
+{
+    QString line = fmtSize(doc.value(QLatin1String("size")).toDouble(0)) + QStringLiteral(" · ")
+        + fmtDate(doc.value(QLatin1String("createdAt")).toVariant());
+    if (withSource && text(doc, "source") == QLatin1String("url"))
+        line += QStringLiteral(" · ") + tr(QStringLiteral("doc_via_link"));
+    return line;
+}
+
+bool isWebLink(const QString &value)
+{
+    static const QRegularExpression link(QStringLiteral("^https?://"), QRegularExpression::CaseInsensitiveOption);
+    return link.match(value).hasMatch();
+}
+
+QString downloadAddress(const QString &address)
+{
+    return address + (QUrl(address).hasQuery() ? QStringLiteral("&download=1") : QStringLiteral("?download=1"));
+}
+
+QString officeViewerAddress(const QString &viewer, const QString &address)
+{
+    return viewer + QString::fromLatin1(QUrl::toPercentEncoding(address));
+}
+
+QString officeViewer()
+{
+    if (qEnvironmentVariableIsSet("QUILLORY_OFFICE_VIEWER"))
+        return qEnvironmentVariable("QUILLORY_OFFICE_VIEWER");
+    return QStringLiteral(QUILLORY_OFFICE_VIEWER);
+}
+
+PreviewPlan previewPlan(const QJsonObject &doc, const QString &absolute, const QString &viewer)
+{
+    PreviewPlan plan;
+    if (doc.value(QLatin1String("viewOnly")).toBool() || text(doc, "url").isEmpty()) {
+        plan.body = PreviewPlan::Secure;
+        return plan;
+    }
+    plan.address = absolute;
+    switch (docKind(doc)) {
+    case DocKind::Pdf:
+        plan.body = PreviewPlan::Pdf;
+        return plan;
+    case DocKind::Image:
+        plan.body = PreviewPlan::Image;
+        return plan;
+    case DocKind::Office:
+        if (!viewer.isEmpty()) {
+            plan.body = PreviewPlan::Office;
+            plan.officeAddress = officeViewerAddress(viewer, absolute);
+            return plan;
+        }
+        break;
+    case DocKind::Media:
+    case DocKind::Other:
+        break;
+    }
+    plan.body = PreviewPlan::External;
+    plan.downloadAddress = downloadAddress(absolute);
+    return plan;
+}
+
+ViewInfo readViewInfo(const QJsonObject &info)
+{
+    ViewInfo view;
+    const QJsonValue supported = info.value(QLatin1String("supported"));
+    view.supported = supported.isBool() && supported.toBool();
+    const double pages = info.value(QLatin1String("pages")).toDouble(0);
+    view.pages = std::isfinite(pages) && pages > 0 ? int(qMin(std::trunc(pages), 100000.0)) : 0;
+    return view;
+}
+
+QString pageAddress(const QString &pageTemplate, int page)
+{
+    QString address = pageTemplate;
+    return address.replace(QStringLiteral("{n}"), QString::number(page));
+}
+
+QString DocRules::kind(const QVariantMap &doc) const
+{
+    return docKindName(docKind(QJsonObject::fromVariantMap(doc)));
+}
+
+QString DocRules::icon(const QVariantMap &doc) const
+{
+    return docIconName(QJsonObject::fromVariantMap(doc));
+}
+
+bool DocRules::iconOutlined(const QVariantMap &doc) const
+{
+    return docIconOutlined(QJsonObject::fromVariantMap(doc));
+}
+
+QString DocRules::iconRole(const QVariantMap &doc) const
+{
+    return docIconRole(QJsonObject::fromVariantMap(doc));
+}
+
+QString DocRules::subtitle(const QVariantMap &doc, bool withSource) const
+{
+    return docSubtitle(QJsonObject::fromVariantMap(doc), withSource);
+}
+
+QString DocRules::thumbnail(const QVariantMap &doc) const
+{
+    const QJsonObject d = QJsonObject::fromVariantMap(doc);
+    const QString url = text(d, "url");
+    if (docKind(d) != DocKind::Image || url.isEmpty())
+        return {};
+    return Api::i().absUrl(url);
+}
+
+} // namespace quillory::app

@@ -1,0 +1,73 @@
+#include "secure_doc_state.h"
+
+#include "api.h"
+#include "doc_rules.h"
+#include "media_fetch.h"
+#include "secure_window.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+
+namespace quillory::app {
+
+SecureDocState::SecureDocState(QObject *parent)
+    : QObject(parent)
+{
+    // The desktop host has no handler: the switch fails quietly there.
+    SecureWindow::set(true);
+}
+
+SecureDocState::~SecureDocState()
+{
+    SecureWindow::set(false);
+}
+
+void SecureDocState::setDocument(const QVariantMap &document)
+{
+    // One document per screen; the empty map QML starts with is no document.
+    if (!m_document.isEmpty() || document.isEmpty())
+        return;
+    m_document = document;
+    emit documentChanged();
+    load();
+}
+
+QString SecureDocState::pageUrl(int page) const
+{
+    const QString pageTemplate
+        = m_document.value(QStringLiteral("view")).toMap().value(QStringLiteral("page")).toString();
+    return Api::i().absUrl(pageAddress(pageTemplate, page));
+}
+
+void SecureDocState::load()
+{
+    const QVariant view = m_document.value(QStringLiteral("view"));
+    const QString info = view.toMap().value(QStringLiteral("info")).toString();
+    if (view.typeId() != QMetaType::QVariantMap || info.isEmpty()) {
+        m_failed = true;
+        emit changed();
+        return;
+    }
+    [](QPointer<SecureDocState> self, QUrl url) -> QCoro::Task<> {
+        MediaFetch::Reply reply;
+        try {
+            reply = co_await MediaFetch::get(url);
+        } catch (...) {
+        }
+        if (!self)
+            co_return;
+        QJsonParseError error{};
+        const QJsonDocument json = QJsonDocument::fromJson(reply.body, &error);
+        if (reply.status != 200 || error.error != QJsonParseError::NoError || !json.isObject()) {
+            self->m_failed = true;
+        } else {
+            const ViewInfo parsed = readViewInfo(json.object());
+            self->m_unsupported = !parsed.supported;
+            self->m_pageCount = parsed.pages;
+        }
+        emit self->changed();
+    }(QPointer<SecureDocState>(this), QUrl(Api::i().absUrl(info)));
+}
+
+} // namespace quillory::app

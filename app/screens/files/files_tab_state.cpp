@@ -1,0 +1,276 @@
+#include "files_tab_state.h"
+
+#include "api.h"
+#include "api_error.h"
+#include "files_intent.h"
+#include "i18n.h"
+#include "qml_flow.h"
+
+#include <QJsonObject>
+#include <QLoggingCategory>
+
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcFiles, "quillory.files")
+
+namespace quillory::app {
+
+FilesTabState::FilesTabState(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void FilesTabState::setContext(QQuickItem *context)
+{
+    if (m_context == context)
+        return;
+    m_context = context;
+    emit contextChanged();
+}
+
+Clock &FilesTabState::clock() const
+{
+    return m_clock ? *m_clock : Clock::current();
+}
+
+FilesDialogs &FilesTabState::dialogs()
+{
+    if (!m_dialogs)
+        m_dialogs = std::make_shared<KitFilesDialogs>(m_context);
+    return *m_dialogs;
+}
+
+void FilesTabState::setLoadError(const QString &error)
+{
+    if (m_loadError == error)
+        return;
+    m_loadError = error;
+    emit loadErrorChanged();
+}
+
+void FilesTabState::setLoadingMore(bool loading)
+{
+    if (m_loadingMore == loading)
+        return;
+    m_loadingMore = loading;
+    emit loadingMoreChanged();
+}
+
+QString FilesTabState::emptyTitle() const
+{
+    if (!m_query.trimmed().isEmpty())
+        return QStringLiteral("files_no_match");
+    return m_scope == QLatin1String("shared") ? QStringLiteral("files_none_shared") : QStringLiteral("files_none");
+}
+
+QString FilesTabState::emptyText() const
+{
+    if (!m_query.trimmed().isEmpty())
+        return {};
+    return m_scope == QLatin1String("shared") ? QStringLiteral("files_none_shared_text")
+                                              : QStringLiteral("files_none_text");
+}
+
+void FilesTabState::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    // Changes only: a request set before the tab existed was already heard
+    // by the shell, which shows this tab; the next set is heard here.
+    connect(&FilesIntent::instance(), &FilesIntent::changed, this, &FilesTabState::takeIntent);
+    load();
+    loadEvents();
+}
+
+void FilesTabState::takeIntent()
+{
+    FilesIntent &intent = FilesIntent::instance();
+    if (!intent.pending())
+        return;
+    const QString q = intent.q();
+    const QString scope = intent.scope();
+    intent.clear();
+    // The request's own load replaces a search still waiting to run.
+    clock().cancel(m_searchTimer);
+    m_searchTimer = 0;
+    m_scope = scope;
+    m_query = q;
+    emit currentScopeChanged();
+    emit queryChanged();
+    emit queryRequested(q);
+    load();
+}
+
+QCoro::Task<> FilesTabState::load(bool keep)
+{
+    const int generation = ++m_generation;
+    m_fullLoading = generation;
+    if (!keep && m_hasFiles) {
+        m_hasFiles = false;
+        m_model.reset({});
+        emit filesChanged();
+    }
+    QPointer<FilesTabState> self(this);
+    QJsonValue reply;
+    QString error;
+    try {
+        reply = co_await Api::i().files(m_scope, m_query.trimmed(), 0);
+    } catch (const std::exception &e) {
+        error = errText(e);
+    }
+    if (!self || generation != m_generation)
+        co_return;
+    m_fullLoading = 0;
+    if (!error.isEmpty()) {
+        setLoadError(error);
+        co_return;
+    }
+    const QJsonObject page = reply.toObject();
+    const double total = page.value(QLatin1String("total")).toDouble(0);
+    m_totalCount = std::isfinite(total) && total > 0 ? int(qMin(total, 1e9)) : 0;
+    m_model.reset(page.value(QLatin1String("items")).toArray());
+    m_hasFiles = true;
+    setLoadError({});
+    emit filesChanged();
+}
+
+QCoro::Task<> FilesTabState::loadMore()
+{
+    // No page while a full load runs: it would append from the old offset
+    // after the new first page.
+    if (!m_hasFiles || m_loadingMore || m_fullLoading || m_model.count() >= m_totalCount)
+        co_return;
+    const int generation = m_generation;
+    setLoadingMore(true);
+    QPointer<FilesTabState> self(this);
+    QJsonArray items;
+    bool ok = false;
+    try {
+        const QJsonValue reply = co_await Api::i().files(m_scope, m_query.trimmed(), m_model.count());
+        items = reply.toObject().value(QLatin1String("items")).toArray();
+        ok = true;
+    } catch (const std::exception &e) {
+        qCInfo(lcFiles) << "next page failed:" << e.what();
+    }
+    if (!self)
+        co_return;
+    if (ok && generation == m_generation) {
+        m_model.append(items);
+        emit filesChanged();
+    }
+    setLoadingMore(false);
+}
+
+QCoro::Task<> FilesTabState::loadEvents()
+{
+    QPointer<FilesTabState> self(this);
+    try {
+        const QJsonArray events = co_await Api::i().events();
+        if (self)
+            m_targetEvents = events;
+    } catch (const std::exception &e) {
+        qCInfo(lcFiles) << "target events failed:" << e.what();
+    }
+}
+
+void FilesTabState::reload()
+{
+    load();
+    loadEvents();
+}
+
+void FilesTabState::edited(const QString &text)
+{
+    if (m_query != text) {
+        m_query = text;
+        emit queryChanged();
+    }
+    clock().cancel(m_searchTimer);
+    m_searchTimer = clock().singleShot(kSearchDelayMs, this, [this] {
+        m_searchTimer = 0;
+        load();
+    });
+}
+
+void FilesTabState::pickScope(const QString &scope)
+{
+    if (scope == m_scope)
+        return;
+    m_scope = scope;
+    emit currentScopeChanged();
+    emit queryChanged(); // the empty texts follow the scope
+    load();
+}
+
+QCoro::QmlTask FilesTabState::refresh()
+{
+    return qmlFlow(this, &FilesTabState::load, true);
+}
+
+QCoro::QmlTask FilesTabState::retry()
+{
+    return qmlFlow(this, &FilesTabState::load, false);
+}
+
+void FilesTabState::nearEnd()
+{
+    loadMore();
+}
+
+QCoro::Task<> FilesTabState::add()
+{
+    QVariantList options{QVariantMap{{QStringLiteral("value"), QString()},
+        {QStringLiteral("label"), quillory::app::tr(QStringLiteral("files_dest_none"))}}};
+    QHash<QString, QString> names;
+    for (const QJsonValue &v : std::as_const(m_targetEvents)) {
+        const QJsonObject event = v.toObject();
+        if (event.value(QLatin1String("access")).toString() == QLatin1String("viewer"))
+            continue;
+        const QString id = event.value(QLatin1String("id")).toVariant().toString();
+        names.insert(id, event.value(QLatin1String("name")).toString());
+        options.append(QVariantMap{{QStringLiteral("value"), id}, {QStringLiteral("label"), names.value(id)}});
+    }
+    QPointer<FilesTabState> self(this);
+    QString eventId;
+    QString targetName = quillory::app::tr(QStringLiteral("files_dest_none"));
+    if (!names.isEmpty()) {
+        const QString title = quillory::app::tr(QStringLiteral("files_pick_event"));
+        const std::optional<QVariant> chosen = co_await dialogs().pick(options, title, QString());
+        if (!self || !chosen)
+            co_return;
+        if (!chosen->toString().isEmpty()) {
+            eventId = chosen->toString();
+            targetName = names.value(eventId);
+        }
+    }
+    co_await dialogs().addFiles(eventId, targetName);
+    if (!self)
+        co_return;
+    loadEvents();
+    co_await load(true);
+}
+
+QCoro::QmlTask FilesTabState::addFiles()
+{
+    return qmlFlow(this, &FilesTabState::add);
+}
+
+QString FilesTabState::sharedText(const QVariantMap &doc) const
+{
+    if (!doc.value(QStringLiteral("shared")).toBool())
+        return {};
+    QString by = doc.value(QStringLiteral("sharedBy")).toString();
+    if (by.isEmpty())
+        by = doc.value(QStringLiteral("creator")).toString();
+    QString text = quillory::app::tr(QStringLiteral("files_shared_by"), {{QStringLiteral("n"), by}});
+    const QVariant via = doc.value(QStringLiteral("sharedVia"));
+    if (via.isValid() && !via.isNull()) {
+        text += QStringLiteral(" · ")
+            + quillory::app::tr(via.toString() == QLatin1String("file") ? QStringLiteral("files_via_file")
+                                                                        : QStringLiteral("files_via_event"));
+    }
+    return text;
+}
+
+} // namespace quillory::app

@@ -1,0 +1,125 @@
+// Screenshot harness of the documents area (not a test): the files tab, the
+// documents panel with the audience "people" and suggestions open, a share
+// sheet, a PDF preview and the view-only screen, over a fake service seeded
+// with the demo account, in Thai and English, light and dark.
+//   docs-shots <out dir>   (run under Xvfb)
+#include "api.h"
+#include "app_main.h"
+#include "fake_service.h"
+#include "i18n.h"
+#include "prefs.h"
+#include "secrets_fake.h"
+#include "support/await_task.h"
+#include "theme.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quillory;
+
+namespace {
+void shot(QQuickView &view, const QString &dir, const QString &name, int settle = 900)
+{
+    QTest::qWait(settle);
+    view.grabWindow().save(QDir(dir).filePath(name));
+    qInfo("saved %s", qPrintable(name));
+}
+
+void closePopups(QQuickView &view)
+{
+    for (QObject *o : view.contentItem()->findChildren<QObject *>())
+        if (o->inherits("QQuickPopup") && o->property("visible").toBool())
+            QMetaObject::invokeMethod(o, "close");
+    QTest::qWait(400);
+}
+
+QJsonObject docNamed(const QJsonArray &docs, const QString &name)
+{
+    for (const QJsonValue &v : docs)
+        if (v.toObject().value("name").toString() == name)
+            return v.toObject();
+    return {};
+}
+
+QQuickItem *top(QObject *root)
+{
+    return root->property("screen").value<QQuickItem *>();
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    QDir().mkpath(out);
+    QTemporaryDir prefs;
+    app::Prefs::useFile(prefs.filePath(QStringLiteral("prefs.ini")));
+
+    fake::FakeService service;
+    const QString user = fake::seedDemo(service, QStringLiteral("demo1234"));
+    app::Api::setInstance(std::make_unique<app::Api>(service.origin(), std::make_unique<app::FakeSecretStore>()));
+    test::awaitTask(app::Api::i().useToken(service.issueToken(user)));
+    const QJsonObject pdf = docNamed(service.docs(), QStringLiteral("QBR-Q4-slides.pdf"));
+    const QJsonObject policy = docNamed(service.docs(), QString::fromUtf8("นโยบายการลาพักร้อน 2570.pdf"));
+    const QString eventId = pdf.value("eventId").toString();
+    const QString eventName = pdf.value("event").toString();
+
+    QQuickView view;
+    app::initAppLibrary(view.engine());
+    app::I18n::instance().load(QStringLiteral("th"));
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(480, 860);
+    view.setSource(QUrl::fromLocalFile(QStringLiteral(DOCS_HARNESS_QML)));
+    if (view.status() != QQuickView::Ready) {
+        qCritical() << view.errors();
+        return 1;
+    }
+    view.show();
+    QTest::qWait(1500);
+    QObject *root = view.rootObject();
+    auto open = [&](const QString &file, const QVariantMap &props) {
+        QMetaObject::invokeMethod(root, "open", Q_ARG(QVariant, file), Q_ARG(QVariant, props));
+    };
+
+    for (const QString &mode : {QStringLiteral("light"), QStringLiteral("dark")}) {
+        app::Theme::instance().setMode(mode);
+        for (const QString &lang : {QStringLiteral("th"), QStringLiteral("en")}) {
+            test::awaitTask(app::I18n::instance().setLang(lang));
+            shot(view, out, QStringLiteral("files-tab-%1-%2.png").arg(lang, mode));
+
+            open(QStringLiteral("files/AddFilesScreen.qml"), {{"eventId", eventId}, {"targetName", eventName}});
+            QTest::qWait(600);
+            if (QObject *panel = top(root)->findChild<QObject *>(QStringLiteral("EventDocs"))) {
+                QObject *state = panel->property("docsState").value<QObject *>();
+                state->setProperty("audience", QStringLiteral("people"));
+                QTest::qWait(300);
+                if (auto *field = top(root)->findChild<QQuickItem *>(QStringLiteral("emailField"))) {
+                    field->forceActiveFocus();
+                    field->setProperty("text", QStringLiteral("d"));
+                }
+            }
+            shot(view, out, QStringLiteral("docs-panel-%1-%2.png").arg(lang, mode), 1200);
+            QMetaObject::invokeMethod(root, "back");
+
+            QMetaObject::invokeMethod(root, "share", Q_ARG(QVariant, eventId), Q_ARG(QVariant, eventName));
+            shot(view, out, QStringLiteral("share-sheet-%1-%2.png").arg(lang, mode));
+            closePopups(view);
+
+            open(QStringLiteral("docs/DocPreviewScreen.qml"), {{"document", pdf.toVariantMap()}});
+            shot(view, out, QStringLiteral("pdf-preview-%1-%2.png").arg(lang, mode), 2000);
+            QMetaObject::invokeMethod(root, "back");
+            open(QStringLiteral("docs/DocPreviewScreen.qml"), {{"document", policy.toVariantMap()}});
+            shot(view, out, QStringLiteral("view-only-%1-%2.png").arg(lang, mode), 1500);
+            QMetaObject::invokeMethod(root, "back");
+            QTest::qWait(300);
+        }
+    }
+    app::Api::setInstance(nullptr);
+    return 0;
+}
