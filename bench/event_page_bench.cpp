@@ -25,6 +25,19 @@
 
 using namespace quillory;
 
+namespace {
+// The tabs' contents are built by loaders: search the visual tree.
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (!root || root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+} // namespace
+
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
@@ -72,7 +85,7 @@ int main(int argc, char **argv)
     });
     QTest::qWaitFor([&] { return firstFrame >= 0; }, 20000);
 
-    auto *list = app::navKey().current()->findChild<QQuickItem *>("sessionList");
+    auto *list = findItem(app::navKey().current(), QStringLiteral("sessionList"));
     if (!list) {
         std::fprintf(stderr, "no session list\n");
         return 1;

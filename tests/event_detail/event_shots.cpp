@@ -130,7 +130,9 @@ int main(int argc, char **argv)
         QMetaObject::invokeMethod(app::navKey().current()->findChild<QObject *>("pageMenu"), "close");
         auto ending = page->endOrReopen();
         shot(view, "event-end-confirm");
-        QTest::keyClick(&view, Qt::Key_Escape);
+        for (QObject *dialog : view.contentItem()->findChildren<QObject *>("confirmDialog"))
+            if (QObject *keep = dialog->findChild<QObject *>("keepButton"))
+                QMetaObject::invokeMethod(keep, "clicked");
         QTest::qWaitFor([&] { return ending.isReady(); });
         closePage();
 

@@ -278,11 +278,18 @@ void FakeService::Impl::handle(
         rec.parts = parseMultipart(multipartType, rec.body);
 
     RecordedRequest logged = rec;
+    const bool stalling = !cutUpload && step && step->kind == Step::Kind::Stall;
+    quint64 arrivalGeneration = 0;
     {
         std::lock_guard lock(m);
         if (maxLoggedBody >= 0 && logged.body.size() > maxLoggedBody)
             logged.body.truncate(int(maxLoggedBody));
         log.append(logged);
+        // A stall counts from the moment its request is seen, so a release
+        // that follows the request's arrival always reaches it.
+        arrivalGeneration = releaseGeneration;
+        if (stalling)
+            ++stalls;
     }
     cv.notify_all();
 
@@ -327,10 +334,9 @@ void FakeService::Impl::handle(
         std::unique_lock lock(m);
         cv.wait_for(lock, std::chrono::milliseconds(step->ms), [this] { return stopped; });
     }
-    if (step && step->kind == Step::Kind::Stall) {
+    if (stalling) {
         std::unique_lock lock(m);
-        ++stalls;
-        const quint64 gen = releaseGeneration;
+        const quint64 gen = arrivalGeneration;
         bool gone = false;
         while (!stopped && releaseGeneration == gen) {
             cv.wait_for(lock, std::chrono::milliseconds(50));

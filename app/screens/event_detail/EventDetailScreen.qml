@@ -34,6 +34,7 @@ Page {
                 anchors.rightMargin: 8
                 spacing: 4
                 ToolButton {
+                    objectName: "back"
                     contentItem: Icon { name: "arrow_back"; size: 24; color: C.onSurface }
                     onClicked: NavKey.pop()
                 }
