@@ -132,7 +132,6 @@ Card {
                 enabled: !root.busy
                 busy: root.screenState.stopping
                 tint: C.live
-                labelColor: "white"
                 text: I18n.tr("stop_and_summarize")
                 iconName: "stop"
                 onClicked: root.screenState.stopRecording()
