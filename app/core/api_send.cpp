@@ -21,6 +21,16 @@ struct ReplyDeleter {
     void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
 };
 
+struct ReaderConnections {
+    QMetaObject::Connection metaData;
+    QMetaObject::Connection ready;
+    ~ReaderConnections()
+    {
+        QObject::disconnect(metaData);
+        QObject::disconnect(ready);
+    }
+};
+
 // The path without its query, for the log (queries carry search texts).
 QString logPath(const QString &path)
 {
@@ -149,8 +159,10 @@ QCoro::Task<Api::Response> Api::transmit(Call call)
             raw->abort();
         }
     };
-    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, take);
-    QObject::connect(raw, &QNetworkReply::readyRead, raw, take);
+    // The reply is deleted later than this frame: a signal queued for it
+    // must not reach `take` once the frame has gone.
+    const ReaderConnections readers{QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, take),
+        QObject::connect(raw, &QNetworkReply::readyRead, raw, take)};
 
     QPointer<Api> self(this);
     co_await raw;

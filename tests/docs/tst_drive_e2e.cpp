@@ -87,7 +87,9 @@ private slots:
 
         awaitTask(panel.paste());
         QCOMPARE(callback, QStringLiteral("lumevro://google?google=connected"));
-        QVERIFY(second.waitForFinished(20000));
+        // It may have ended already while the import was awaited.
+        QVERIFY(second.state() == QProcess::NotRunning || second.waitForFinished(20000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
         QCOMPARE(fx.service.requests("POST", "/api/docs/import").size(), 2);
         QCOMPARE(fx.service.docs().size(), 1);
