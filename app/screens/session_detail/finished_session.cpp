@@ -4,10 +4,10 @@
 
 namespace quillory::app {
 
-FinishedSession::FinishedSession(QObject *parent)
+FinishedSession::FinishedSession(RecordingPlayback *playback, QObject *parent)
     : QObject(parent)
     , m_summary(new SessionSummaryState(this))
-    , m_playback(new RecordingPlayback(this))
+    , m_playback(playback)
     , m_readAloud(new ReadAloudState(this))
     , m_askBox(new AskBoxState(this))
 {

@@ -16,9 +16,10 @@
 namespace quillory::app {
 
 // What the finished view of a session page adds to the page's state: the
-// summary tab, the recording's player, the read-aloud and the questions
-// box, with the summary's exports. All are children of the page's state,
-// so they (and both players) go when the page closes.
+// summary tab, the read-aloud and the questions box, with the summary's
+// exports, around the recording's player that the page's state owns. All
+// are children of the page's state, so they (and both players) go when the
+// page closes.
 class FinishedSession : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -29,7 +30,8 @@ class FinishedSession : public QObject {
     Q_PROPERTY(quillory::app::AskBoxState *askBox READ askBox CONSTANT)
 
 public:
-    explicit FinishedSession(QObject *parent = nullptr);
+    // `playback` is the page's recording player, a sibling of this object.
+    FinishedSession(RecordingPlayback *playback, QObject *parent);
 
     SessionSummaryState *summary() const { return m_summary; }
     RecordingPlayback *playback() const { return m_playback; }

@@ -11,8 +11,9 @@
 
 namespace quillory::app {
 
-// The recording's player of a session page with its player bar: made once
-// for the recording's address, released when a detail has no audio. The
+// The recording's one player of a session page with its player bar, owned
+// by the page's state: made for the first detail that names an audio
+// address (a later address is ignored), released when a detail names none. The
 // bar's slider spans the session's `durationSec` (not what the player
 // says) and seeks only when the handle is let go: every seek of a streamed
 // address restarts its buffering.
@@ -21,6 +22,8 @@ class RecordingPlayback : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("owned by the session page")
     Q_PROPERTY(bool exists READ exists NOTIFY existsChanged)
+    // The absolute address it plays; empty without a player.
+    Q_PROPERTY(QString address READ address NOTIFY existsChanged)
     Q_PROPERTY(bool playing READ playing NOTIFY playingChanged)
     Q_PROPERTY(qint64 positionMs READ positionMs NOTIFY positionChanged)
     // The position's whole seconds (truncated); changes once a second.
@@ -43,6 +46,7 @@ public:
 
     bool exists() const { return m_player; }
     QUrl url() const { return m_url; }
+    QString address() const { return m_url.toString(); }
     AudioPlayer *player() const { return m_player; }
     bool playing() const;
     qint64 positionMs() const { return m_positionMs; }

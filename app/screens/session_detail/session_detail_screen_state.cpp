@@ -46,8 +46,8 @@ QString menuLabel(const QString &value)
 SessionDetailScreenState::SessionDetailScreenState(QObject *parent)
     : QObject(parent)
     , m_segments(new SegmentsModel(this))
-    , m_player(new PlayerHolder(this))
-    , m_finished(new FinishedSession(this))
+    , m_player(new RecordingPlayback(this))
+    , m_finished(new FinishedSession(m_player, this))
 {
     // A jump into the recording brings up the transcript.
     connect(m_finished, &FinishedSession::jumped, this, [this] { setTab(1); });
@@ -208,9 +208,8 @@ QCoro::Task<> SessionDetailScreenState::load()
 void SessionDetailScreenState::applyDetail(QJsonObject detail)
 {
     const QString audio = detail.value(QLatin1String("audioUrl")).toString();
-    m_player->dropUnless(!audio.isEmpty());
-    if (!m_player->exists())
-        m_finished->playback()->drop();
+    if (audio.isEmpty())
+        m_player->drop();
     m_detail = std::move(detail);
     m_finished->apply(*m_detail);
     m_error.clear();
@@ -222,12 +221,11 @@ void SessionDetailScreenState::applyDetail(QJsonObject detail)
     }
     emit changed();
     armPoll();
-    if (!audio.isEmpty()) {
-        m_player->makeFor(Api::i().absUrl(audio));
+    if (!audio.isEmpty() && !m_player->exists()) {
         std::optional<qint64> start;
         if (m_startSec.isValid() && !m_startSec.isNull())
             start = m_startSec.toLongLong();
-        m_finished->playback()->open(QUrl(m_player->address()), start);
+        m_player->open(QUrl(Api::i().absUrl(audio)), start);
     }
 }
 
