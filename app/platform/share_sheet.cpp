@@ -28,7 +28,8 @@ QCoro::Task<void> DesktopShareSheet::shareFile(QString path, QString type, QStri
     request.fileName = QFileInfo(path).fileName();
     if (type == QLatin1String("application/pdf"))
         request.nameFilters = QStringList{QStringLiteral("PDF (*.pdf)")};
-    const SaveTarget target = co_await FilePicker::current().saveAs(origin.data(), request);
+    auto asking = FilePicker::current().saveAs(origin.data(), request);
+    const SaveTarget target = co_await std::move(asking);
     if (target.outcome == SaveTarget::Outcome::Cancelled)
         co_return;
     if (target.outcome == SaveTarget::Outcome::Failed)

@@ -46,7 +46,9 @@ RowLayout {
             value: root.playback.sliderValue
             restoreMode: Binding.RestoreNone
         }
-        onMoved: root.playback.hold(value)
+        // A drag holds the handle; the arrow keys and the wheel move it
+        // without a press, and seek at once.
+        onMoved: pressed ? root.playback.hold(value) : root.playback.seekTo(value)
         onPressedChanged: {
             if (pressed)
                 root.playback.hold(value)

@@ -53,7 +53,8 @@ QCoro::Task<void> AskBoxState::send()
     setBusy(true);
     QPointer<AskBoxState> self(this);
     try {
-        const QJsonValue reply = co_await Api::i().ask(m_sessionId, question);
+        auto asking = Api::i().ask(m_sessionId, question);
+        const QJsonValue reply = co_await std::move(asking);
         if (!self)
             co_return;
         const QJsonObject answer = reply.toObject();

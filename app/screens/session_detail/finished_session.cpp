@@ -35,12 +35,14 @@ void FinishedSession::copy() const
 
 QCoro::Task<void> FinishedSession::share(QPointer<QQuickItem> page) const
 {
-    co_await shareSummary(m_summary->detail(), page);
+    auto sharing = shareSummary(m_summary->detail(), page);
+    co_await std::move(sharing);
 }
 
 QCoro::Task<void> FinishedSession::sharePdf(QPointer<QQuickItem> page) const
 {
-    co_await shareSummaryPdf(m_summary->detail(), page);
+    auto sharing = shareSummaryPdf(m_summary->detail(), page);
+    co_await std::move(sharing);
 }
 
 } // namespace quillory::app

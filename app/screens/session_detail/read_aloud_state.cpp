@@ -58,7 +58,8 @@ QCoro::Task<void> ReadAloudState::listen()
     }
     if (m_state == QLatin1String("preparing"))
         co_return;
-    co_await prepare();
+    auto preparing = prepare();
+    co_await std::move(preparing);
 }
 
 QCoro::Task<void> ReadAloudState::prepare()
@@ -67,7 +68,8 @@ QCoro::Task<void> ReadAloudState::prepare()
     QPointer<ReadAloudState> self(this);
     const QString id = m_sessionId;
     try {
-        QJsonValue reply = co_await Api::i().ttsStart(id);
+        auto starting = Api::i().ttsStart(id);
+        QJsonValue reply = co_await std::move(starting);
         if (!self)
             co_return;
         for (int i = 0; i < kMaxPolls; ++i) {
@@ -80,7 +82,8 @@ QCoro::Task<void> ReadAloudState::prepare()
             co_await std::move(wait);
             if (!self)
                 co_return;
-            reply = co_await Api::i().ttsState(id);
+            auto looking = Api::i().ttsState(id);
+            reply = co_await std::move(looking);
             if (!self)
                 co_return;
         }

@@ -37,7 +37,8 @@ public:
         QString eventId, QVariantList items, QSet<QString> existing, QString sessionId) override
     {
         const QString source = QStringLiteral("session");
-        const auto made = co_await showCreateTasks(m_context.data(), eventId, source, items, existing, sessionId);
+        auto sheet = showCreateTasks(m_context.data(), eventId, source, items, existing, sessionId);
+        const auto made = co_await std::move(sheet);
         co_return made;
     }
 
@@ -171,7 +172,8 @@ QCoro::Task<void> SessionSummaryState::tick(int position, bool done)
     QPointer<SessionSummaryState> self(this);
     const QString id = sessionValue("id");
     try {
-        co_await Api::i().toggleTodo(id, position, done);
+        auto sending = Api::i().toggleTodo(id, position, done);
+        co_await std::move(sending);
     } catch (const std::exception &error) {
         qCInfo(lcSummary) << "ticking a to-do failed:" << error.what();
         if (self)
@@ -187,7 +189,8 @@ QCoro::Task<void> SessionSummaryState::makeTasks(QPointer<QQuickItem> context)
     const QJsonArray todos = listOf(summary(), "todos");
     QVariantList existingTexts;
     try {
-        const QJsonArray tasks = co_await Api::i().tasks(eventId);
+        auto fetching = Api::i().tasks(eventId);
+        const QJsonArray tasks = co_await std::move(fetching);
         for (const QJsonValue &task : tasks)
             existingTexts << textOf(task.toObject().value(QLatin1String("text")));
     } catch (const std::exception &error) {
@@ -203,13 +206,10 @@ QCoro::Task<void> SessionSummaryState::makeTasks(QPointer<QQuickItem> context)
             {QStringLiteral("note"), textOf(todo.value(QLatin1String("note")))}};
     }
     const QSet<QString> existing = normTaskSet(existingTexts);
-    std::optional<qint64> made;
-    if (m_opener) {
-        made = co_await m_opener->open(eventId, items, existing, sessionId);
-    } else {
-        KitTaskSheet kit(context);
-        made = co_await kit.open(eventId, items, existing, sessionId);
-    }
+    KitTaskSheet kit(context);
+    TaskSheetOpener &opener = m_opener ? *m_opener : static_cast<TaskSheetOpener &>(kit);
+    auto sheet = opener.open(eventId, items, existing, sessionId);
+    const std::optional<qint64> made = co_await std::move(sheet);
     if (self && made)
         toast(app::tr(QStringLiteral("tasks_created"), {{QStringLiteral("n"), *made}}));
 }

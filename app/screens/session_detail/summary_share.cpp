@@ -36,7 +36,8 @@ QCoro::Task<void> shareSummary(QJsonObject detail, QPointer<QQuickItem> origin)
     try {
         const QString text = summaryMarkdown(detail, false);
         const QString subject = textOf(sessionOf(detail).value(QLatin1String("title")));
-        co_await ShareSheet::current().shareText(text, subject, origin);
+        auto sharing = ShareSheet::current().shareText(text, subject, origin);
+        co_await std::move(sharing);
     } catch (const std::exception &error) {
         toastFailure(error);
     }
@@ -48,12 +49,14 @@ QCoro::Task<QString> shareSummaryPdf(QJsonObject detail, QPointer<QQuickItem> pa
     const QString title = textOf(session.value(QLatin1String("title")));
     try {
         const QString id = textOf(session.value(QLatin1String("id")));
-        const QByteArray bytes = co_await Api::i().sessionPdf(id);
+        auto fetching = Api::i().sessionPdf(id);
+        const QByteArray bytes = co_await std::move(fetching);
         if (!page)
             co_return QString();
         const QString path = writePrivateTempFile(pdfFileName(session.value(QLatin1String("title"))), bytes);
         const QString type = QStringLiteral("application/pdf");
-        co_await ShareSheet::current().shareFile(path, type, title, page);
+        auto sharing = ShareSheet::current().shareFile(path, type, title, page);
+        co_await std::move(sharing);
         co_return path;
     } catch (const std::exception &error) {
         if (page)
