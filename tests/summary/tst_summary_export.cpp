@@ -60,10 +60,7 @@ private slots:
         QFETCH(bool, transcript);
         QFETCH(QString, golden);
         I18n::instance().load(lang);
-        // The transcript's heading is the session page's tab name, which that
-        // page's table owns: the fixtures name it by its key.
-        const QByteArray expected
-            = fixture(golden).replace("{tab_transcript}", quillory::app::tr(QStringLiteral("tab_transcript")).toUtf8());
+        const QByteArray expected = fixture(golden);
         const QByteArray text = summaryMarkdown(weeklySync(), transcript).toUtf8();
         QCOMPARE(text, expected);
     }
@@ -92,6 +89,14 @@ private slots:
                 {"tldr", "T"}, {"article", "Long text."}, {"keywords", QJsonArray{"k"}}, {"todos", QJsonArray{}}});
         QTest::newRow("article, keywords left out")
             << article << false << "# Weekly sync\n*Ann* · 1:02:03\n\n## In short\nT\n\n## Article\nLong text.\n";
+        QJsonObject quoteAndBullets = bare;
+        quoteAndBullets.insert(QStringLiteral("summary"),
+            QJsonObject{{"tldr", "T"},
+                {"sections", QJsonArray{QJsonObject{{"t", ""}, {"title", "Open"}, {"bullets", QJsonArray{}}}}},
+                {"quotes", QJsonArray{QJsonObject{{"text", "Q"}, {"t", ""}}}}});
+        QTest::newRow("empty t in a section and a quote") << quoteAndBullets << false
+                                                          << "# Weekly sync\n*Ann* · 1:02:03\n\n## In short\nT\n\n### "
+                                                             "Open\n\n## Quotes\n> Q — \n";
         QJsonObject noTldr = bare;
         noTldr.insert(QStringLiteral("summary"), QJsonObject{});
         QTest::newRow("summary without tldr") << noTldr << false << "# Weekly sync\n*Ann* · 1:02:03\n\n## In short\n\n";
