@@ -19,6 +19,7 @@
 #include "summary_export.h"
 #include "support/await_task.h"
 #include "support/fake_audio_player.h"
+#include "visual_tree.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -35,16 +36,9 @@
 
 using namespace quillory;
 
+using quillory::bench::findItem;
+
 namespace {
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (!root || root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    return nullptr;
-}
 
 // Waits for `ready`; a bench that cannot go on stops with `what`.
 template <typename F> void need(F ready, int ms, const char *what)
