@@ -162,6 +162,8 @@ int main(int argc, char **argv)
     auto *lines = findItem(app::navKey().current(), QStringLiteral("recordingLines"));
     QElapsedTimer t;
     t.start();
+    // The service says the same, so the screen's own reloads agree.
+    service.setSessionDetail(id, segments(kRows, QStringLiteral("v0")), QJsonValue());
     model->apply(segments(kRows, QStringLiteral("v0")));
     const double firstApply = t.nsecsElapsed() / 1e6;
     QTest::qWait(500);
@@ -176,16 +178,19 @@ int main(int argc, char **argv)
             = QJsonDocument(QJsonObject{{"segments", segments(kRows, QStringLiteral("v%1").arg(i))}}).toJson();
         const double cpu0 = threadCpuMs();
         const QJsonArray segs = QJsonDocument::fromJson(reply).object().value("segments").toArray();
+        const double parseEnd = threadCpuMs();
+        service.setSessionDetail(id, segs, QJsonValue());
         const double cpu1 = threadCpuMs();
         model->apply(segs);
         lastChanged << threadCpuMs() - cpu1;
-        parsed << cpu1 - cpu0;
+        parsed << parseEnd - cpu0;
         QTest::qWait(50);
     }
     const double placeAfter = lines ? lines->property("contentY").toReal() : 0;
     QList<double> appended;
     for (int i = 1; i <= 20; ++i) {
         const QJsonArray segs = segments(kRows + i, QStringLiteral("v20"));
+        service.setSessionDetail(id, segs, QJsonValue());
         const double cpu0 = threadCpuMs();
         model->apply(segs);
         appended << threadCpuMs() - cpu0;
@@ -200,8 +205,15 @@ int main(int argc, char **argv)
         "  apply, one row added: median %.2f ms, worst %.2f ms (main-thread CPU)\n", appendedF.median, appendedF.worst);
     std::printf("  list place across the last-row replies: contentY %.0f -> %.0f (%s)\n", placeBefore, placeAfter,
         qFuzzyCompare(placeBefore + 1, placeAfter + 1) ? "kept" : "moved");
-    std::printf("  delegates alive: %d\n",
-        lines ? int(lines->property("contentItem").value<QQuickItem *>()->childItems().size()) : -1);
+    int alive = 0, visible = 0;
+    if (lines) {
+        for (QQuickItem *child : lines->property("contentItem").value<QQuickItem *>()->childItems()) {
+            ++alive;
+            visible += child->isVisible() ? 1 : 0;
+        }
+    }
+    std::printf("  items in the list: %d, of which shown %d (list %.0f high, rows %.0f high)\n", alive, visible,
+        lines ? lines->height() : 0, lines ? lines->property("contentHeight").toReal() : 0);
 
     screen->dispose();
     app::navKey().pop();

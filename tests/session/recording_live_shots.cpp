@@ -10,6 +10,7 @@
 #include "capture/desktop_audio.h"
 #include "chunk_queue.h"
 #include "demo_world.h"
+#include "desktop_window.h"
 #include "fake_service.h"
 #include "i18n.h"
 #include "live_recorder.h"
@@ -104,6 +105,9 @@ int main(int argc, char **argv)
     QTest::qWait(seconds * 1000 / 2);
     shot(view, out, QStringLiteral("rec-live-") + suffix);
     screen->minimise();
+    // Without a window manager the window keeps its size: give it the bar's.
+    (void)QTest::qWaitFor([screen] { return screen->mini(); });
+    view.resize(app::DesktopWindow::kMini);
     QTest::qWait(1500);
     shot(view, out, QStringLiteral("rec-live-mini-") + suffix);
     screen->expand();
