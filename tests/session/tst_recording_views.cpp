@@ -341,11 +341,9 @@ private slots:
             QVERIFY(shown(page->findChild<QQuickItem *>("failedRetry")));
             QCOMPARE(state->failureText(), quillory::app::tr("err_stt_unavailable"));
             // A failed session is not polled.
-            QTest::qWait(100);
-            const int reads = rig->fx.detailReads(rig->sessionId);
+            QVERIFY(!state->pollArmed());
             rig->fx.clock.advance(60000);
-            QTest::qWait(50);
-            QCOMPARE(rig->fx.detailReads(rig->sessionId), reads);
+            QCOMPARE(state->body(), QStringLiteral("failed"));
         } else {
             QCOMPARE(state->body(), QStringLiteral("done"));
             QTRY_VERIFY(shown(page->findChild<QQuickItem *>("sessionTabs")));
