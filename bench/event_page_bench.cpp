@@ -11,7 +11,7 @@
 #include "prefs.h"
 #include "secrets_fake.h"
 #include "support/await_task.h"
-#include "visual_tree.h"
+#include "support/find_item.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -25,8 +25,7 @@
 #include <cstdio>
 
 using namespace quillory;
-
-using quillory::bench::findItem;
+using quillory::test::findItem;
 
 int main(int argc, char **argv)
 {

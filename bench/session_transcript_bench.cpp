@@ -19,7 +19,7 @@
 #include "summary_export.h"
 #include "support/await_task.h"
 #include "support/fake_audio_player.h"
-#include "visual_tree.h"
+#include "support/find_item.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -36,7 +36,7 @@
 
 using namespace quillory;
 
-using quillory::bench::findItem;
+using quillory::test::findItem;
 
 namespace {
 

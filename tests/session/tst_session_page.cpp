@@ -58,7 +58,7 @@ private slots:
     {
         I18n::instance().load(QStringLiteral("en"));
         // The recording screens these tests open use the process's upload
-        // queue: made now, on the real clock, with chunks in a private folder.
+        // queue: made now, with its chunks in a private folder.
         QVERIFY(stateDir.isValid());
         qputenv("XDG_STATE_HOME", stateDir.path().toLocal8Bit());
         defaultChunkQueue();

@@ -1,13 +1,12 @@
 #pragma once
 
-// The benchmarks' look-up of an item by its objectName in the visual tree
-// (tabs and loaders build their contents as visual children only).
-
 #include <QQuickItem>
 #include <QString>
 
-namespace quillory::bench {
+namespace quillory::test {
 
+// The item named `name` in the visual tree below `root` (loaders and list
+// delegates are not QObject children, so findChild misses them).
 inline QQuickItem *findItem(QQuickItem *root, const QString &name)
 {
     if (!root || root->objectName() == name)
@@ -18,4 +17,4 @@ inline QQuickItem *findItem(QQuickItem *root, const QString &name)
     return nullptr;
 }
 
-} // namespace quillory::bench
+} // namespace quillory::test
