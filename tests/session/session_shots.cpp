@@ -14,10 +14,10 @@
 #include "recording/desktop_audio.h"
 #include "recording/fake_capture_host.h"
 #include "recording_screen_state.h"
-#include "secrets_fake.h"
 #include "session_pages.h"
 #include "support/await_task.h"
 #include "support/fake_clock.h"
+#include "support/fake_secret_store.h"
 #include "theme.h"
 
 #include <QDir>
@@ -63,7 +63,8 @@ int main(int argc, char **argv)
 
     fake::FakeService service;
     const QString user = fake::seedDemo(service, QStringLiteral("demo1234"));
-    app::Api::setInstance(std::make_unique<app::Api>(service.origin(), std::make_unique<app::FakeSecretStore>()));
+    app::Api::setInstance(
+        std::make_unique<app::Api>(service.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
     test::awaitTask(app::Api::i().useToken(service.issueToken(user)));
     // A viewer's forms: the shared event's sessions in two more states.
     QString sharedEvent;
