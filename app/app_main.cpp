@@ -64,31 +64,25 @@ void loadRootView(QQuickView *view)
 
 QCoro::Task<void> startUp(QQuickView *view, QQmlEngine *engine)
 {
-    // 1. The toolkit binding.
     initAppLibrary(engine);
-    // 2. Date formatting for every locale: QLocale carries the locale data
-    //    of all languages, nothing to load.
-    // 3. The interface language and its table.
+    // QLocale carries every language's date formats: only the interface
+    // language and its table need loading.
     I18n::instance().setEngine(engine);
     co_await I18n::instance().init();
-    // 4. The device's time zone for X-Timezone; the default zone stays when
-    //    the system has none.
+    // X-Timezone; the default zone stays when the system has none.
     Api::i().readDeviceTimeZone();
-    // 5. The desktop window's size.
     DesktopWindow::setWindow(view);
     QtAppLifecycle::system().setWindow(view);
     co_await DesktopWindow::init();
-    // 6. Token and user.
     co_await Api::i().restore();
-    // 7. After 6: the lock drops a PIN when no token was restored.
+    // After the restore: the lock drops a PIN when no token came back.
     co_await AppLock::i().init(&AppLifecycle::current());
-    // 8. Push messaging exists on phone builds only.
+    // Push messaging exists on phone builds only.
     if (isMobile())
         co_await Push::i().init(&navKey());
-    // 9.
     setStartOnboarded(isOnboarded());
-    // 10. Refresh the user in the background; a 401 there signs out through
-    //     the root view's handler, every other failure is ignored.
+    // The user record is refreshed in the background; a 401 there signs out
+    // through the root view's handler, any other failure only reaches the log.
     if (Api::i().signedIn()) {
         [](QString token) -> QCoro::Task<void> {
             try {
@@ -96,10 +90,10 @@ QCoro::Task<void> startUp(QQuickView *view, QQmlEngine *engine)
             } catch (const std::exception &e) {
                 qCInfo(lcStart) << "refreshing the user failed:" << e.what();
             } catch (...) {
+                qCInfo(lcStart) << "refreshing the user failed";
             }
         }(Api::i().token());
     }
-    // 11.
     loadRootView(view);
 }
 

@@ -9,8 +9,8 @@
 #include "i18n.h"
 #include "navigation.h"
 #include "prefs.h"
-#include "secrets_fake.h"
 #include "support/await_task.h"
+#include "support/fake_secret_store.h"
 #include "support/find_item.h"
 
 #include <QElapsedTimer>
@@ -41,7 +41,7 @@ int main(int argc, char **argv)
         service.addSession(id,
             {{"title", QStringLiteral("Session %1 with a title that may wrap").arg(i + 1)}, {"status", statuses[i % 5]},
                 {"source", i % 2 ? "LIVE" : "UPLOAD"}, {"durationSec", 60 + i}, {"progress", 40}, {"speaker", "Ann"}});
-    app::Api::setInstance(std::make_unique<app::Api>(service.origin(), std::make_unique<app::FakeSecretStore>()));
+    app::Api::setInstance(std::make_unique<app::Api>(service.origin(), std::make_unique<test::FakeSecretStore>()));
     test::awaitTask(app::Api::i().useToken(service.issueToken(user)));
 
     QQuickView view;

@@ -16,10 +16,10 @@
 #include "recording/desktop_audio.h"
 #include "recording/fake_capture_host.h"
 #include "recording_screen_state.h"
-#include "secrets_fake.h"
 #include "session_pages.h"
 #include "support/await_task.h"
 #include "support/fake_clock.h"
+#include "support/fake_secret_store.h"
 #include "support/find_item.h"
 #include "ui/fake_window_backend.h"
 
@@ -106,7 +106,8 @@ int main(int argc, char **argv)
     const QString eventId = service.addEvent({{"name", "Standup"}, {"kind", "MEETING"}}).value("id").toString();
     const QString id
         = service.addSession(eventId, {{"title", "Weekly"}, {"status", "RECORDING"}}).value("id").toString();
-    app::Api::setInstance(std::make_unique<app::Api>(service.origin(), std::make_unique<app::FakeSecretStore>()));
+    app::Api::setInstance(
+        std::make_unique<app::Api>(service.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
     test::awaitTask(app::Api::i().useToken(service.issueToken(user)));
     app::defaultChunkQueue().setUser(user);
 

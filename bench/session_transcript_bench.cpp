@@ -13,12 +13,12 @@
 #include "i18n.h"
 #include "navigation.h"
 #include "prefs.h"
-#include "secrets_fake.h"
 #include "session_detail_screen_state.h"
 #include "session_pages.h"
 #include "summary_export.h"
 #include "support/await_task.h"
 #include "support/fake_audio_player.h"
+#include "support/fake_secret_store.h"
 #include "support/find_item.h"
 
 #include <QElapsedTimer>
@@ -135,7 +135,8 @@ int main(int argc, char **argv)
                            .value("id")
                            .toString();
     service.setSessionDetail(id, segments, QJsonObject{{"tldr", "A long day."}}, QStringLiteral("/media/day.m4a"));
-    app::Api::setInstance(std::make_unique<app::Api>(service.origin(), std::make_unique<app::FakeSecretStore>()));
+    app::Api::setInstance(
+        std::make_unique<app::Api>(service.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
     test::awaitTask(app::Api::i().useToken(service.issueToken(user)));
 
     QQuickView view;

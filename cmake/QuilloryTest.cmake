@@ -6,6 +6,7 @@ function(quillory_add_test name)
   qt_add_executable(${target} ${T_SOURCES})
   target_link_libraries(${target} PRIVATE Qt6::Test ${T_LIBS})
   if("quillory-app" IN_LIST T_LIBS)
+    target_link_libraries(${target} PRIVATE quillory-test-support)
     # A warning that the app's own QML prints fails the test function.
     if(NOT TARGET quillory-qml-warning-check)
       add_library(quillory-qml-warning-check OBJECT ${PROJECT_SOURCE_DIR}/tests/support/qml_warning_check.cpp)

@@ -13,7 +13,7 @@ namespace quillory::app {
 namespace {
 struct Seams {
     CuePlayer::Factory factory;
-    DelayClock *clock = nullptr;
+    Clock *clock = nullptr;
     QString assetDir = QStringLiteral(":/assets/audio/");
 };
 
@@ -68,11 +68,11 @@ QCoro::Task<void> Announce::recordingStarted()
             qCDebug(lcAnnounce) << "no cue for" << I18n::instance().lang();
             co_return;
         }
-        DelayClock *clock = seams().clock ? seams().clock : DelayClock::system();
+        Clock *clock = seams().clock ? seams().clock : &Clock::system();
         CueWait wait;
         QObject::connect(player.get(), &CuePlayer::completed, &wait, &CueWait::finish);
         QObject::connect(player.get(), &CuePlayer::failed, &wait, &CueWait::finish);
-        const DelayClock::Id cap = clock->schedule(kCapMs, [&wait] { wait.finish(); });
+        const Clock::TimerId cap = clock->singleShot(kCapMs, &wait, [&wait] { wait.finish(); });
         player->setSource(
             path.startsWith(QLatin1Char(':')) ? QUrl(QStringLiteral("qrc") + path) : QUrl::fromLocalFile(path));
         player->play();
@@ -89,7 +89,7 @@ void Announce::setPlayerFactory(CuePlayer::Factory factory)
     seams().factory = std::move(factory);
 }
 
-void Announce::setClock(DelayClock *clock)
+void Announce::setClock(Clock *clock)
 {
     seams().clock = clock;
 }

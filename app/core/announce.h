@@ -1,7 +1,7 @@
 #pragma once
 
+#include "clock.h"
 #include "cue_player.h"
-#include "delay_clock.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -25,7 +25,7 @@ public:
     // Test seams: the player factory, the clock of the 8 s cap and the asset
     // folder (":/assets/audio/"). reset() restores all three.
     static void setPlayerFactory(CuePlayer::Factory factory);
-    static void setClock(DelayClock *clock);
+    static void setClock(Clock *clock);
     static void setAssetDir(const QString &dir);
     static void reset();
 

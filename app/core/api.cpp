@@ -59,7 +59,7 @@ Api *Api::create(QQmlEngine *, QJSEngine *)
 
 void Api::readDeviceTimeZone()
 {
-    if (auto zone = deviceTimeZone())
+    if (auto zone = deviceTimeZone(clock().timeZone()))
         m_timeZone = *zone;
 }
 

@@ -156,12 +156,12 @@ QUrl configuredOrigin()
     return {};
 }
 
-std::optional<QString> deviceTimeZone()
+std::optional<QString> deviceTimeZone(const QTimeZone &zone)
 {
     // Qt falls back to UTC silently; only trust it when something names a zone.
     const bool configured = !qEnvironmentVariableIsEmpty("TZ") || QFileInfo::exists(QStringLiteral("/etc/localtime"))
         || QFileInfo::exists(QStringLiteral("/etc/timezone"));
-    const QByteArray id = QTimeZone::systemTimeZoneId();
+    const QByteArray id = zone.id();
     if (!configured || id.isEmpty())
         return std::nullopt;
     return QString::fromUtf8(id);

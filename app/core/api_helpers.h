@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+#include <QTimeZone>
 #include <QUrl>
 
 #include <optional>
@@ -39,9 +40,9 @@ std::optional<QUrl> checkOrigin(const QString &text);
 // acceptable, else the build setting.
 QUrl configuredOrigin();
 
-// The device's IANA zone name, or nullopt when the system has none
-// configured (Qt then reports UTC without saying so).
-std::optional<QString> deviceTimeZone();
+// The IANA name of `zone` (the clock's, i.e. the device's), or nullopt when
+// the system has none configured (Qt then reports UTC without saying so).
+std::optional<QString> deviceTimeZone(const QTimeZone &zone);
 // The zone X-Timezone carries when the device's cannot be read.
 QString defaultTimeZone();
 

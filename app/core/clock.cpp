@@ -89,6 +89,16 @@ qint64 Clock::wallMs() const
     return QDateTime::currentMSecsSinceEpoch();
 }
 
+QTimeZone Clock::timeZone() const
+{
+    return QTimeZone::systemTimeZone();
+}
+
+QDateTime Clock::now() const
+{
+    return QDateTime::fromMSecsSinceEpoch(wallMs(), timeZone());
+}
+
 QCoro::Task<void> Clock::sleep(qint64 ms)
 {
     SleepAwaiter awaiter{this, ms};

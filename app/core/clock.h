@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QDateTime>
 #include <QObject>
+#include <QTimeZone>
 
 #include <functional>
 
@@ -23,6 +25,10 @@ public:
     // Milliseconds since the Unix epoch (wall time: survives a restart, may
     // jump when the user sets the clock).
     virtual qint64 wallMs() const;
+    // The local time zone of every calendar-day rule ("today", local noon).
+    virtual QTimeZone timeZone() const;
+    // wallMs() as a moment in timeZone().
+    QDateTime now() const;
 
     // Calls `fn` once after `ms`. With a `context`, the timer is dropped when
     // the context is destroyed; without one it always fires.

@@ -6,8 +6,9 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+
 #include <QLoggingCategory>
-#include <QTimer>
+#include <utility>
 
 #include <qcoro/qcorosignal.h>
 
@@ -77,13 +78,11 @@ void WebAuth::setWaiting(bool waiting)
     emit waitingChanged();
 }
 
-BrowserWebAuth::BrowserWebAuth(Opener opener, QObject *parent)
+BrowserWebAuth::BrowserWebAuth(Opener opener, Clock &clock, QObject *parent)
     : WebAuth(parent)
     , m_opener(opener ? std::move(opener) : Opener([](const QUrl &url) { return QDesktopServices::openUrl(url); }))
-    , m_watch(new QTimer(this))
+    , m_clock(clock)
 {
-    m_watch->setInterval(kWatchMs);
-    connect(m_watch, &QTimer::timeout, this, &BrowserWebAuth::checkServer);
 }
 
 BrowserWebAuth::~BrowserWebAuth()
@@ -115,7 +114,8 @@ bool BrowserWebAuth::startListening(bool takeOver)
     }
     connect(server.get(), &QLocalServer::newConnection, this, &BrowserWebAuth::onConnection);
     m_server = std::move(server);
-    m_watch->start();
+    m_clock.cancel(m_watch);
+    m_watch = m_clock.periodic(kWatchMs, this, [this] { checkServer(); });
     return true;
 }
 
@@ -182,7 +182,7 @@ void BrowserWebAuth::onConnection()
             continue;
         }
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onLine(socket); });
-        QTimer::singleShot(kPeerTimeoutMs, socket, [socket] { socket->abort(); });
+        m_clock.singleShot(kPeerTimeoutMs, socket, [socket] { socket->abort(); });
         if (socket->bytesAvailable() > 0)
             onLine(socket);
     }
@@ -225,7 +225,7 @@ void BrowserWebAuth::finish(Outcome outcome)
 
 void BrowserWebAuth::stopListening()
 {
-    m_watch->stop();
+    m_clock.cancel(std::exchange(m_watch, 0));
     if (!m_server)
         return;
     m_server->close();

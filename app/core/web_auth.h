@@ -1,5 +1,7 @@
 #pragma once
 
+#include "clock.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -16,7 +18,6 @@
 
 class QLocalServer;
 class QLocalSocket;
-class QTimer;
 
 namespace quillory::app {
 
@@ -79,8 +80,9 @@ class BrowserWebAuth : public WebAuth {
 
 public:
     using Opener = std::function<bool(const QUrl &)>;
-    // `opener` shows a page in the browser (default: QDesktopServices).
-    explicit BrowserWebAuth(Opener opener = {}, QObject *parent = nullptr);
+    // `opener` shows a page in the browser (default: QDesktopServices);
+    // `clock` runs the server watch and the peer time-out.
+    explicit BrowserWebAuth(Opener opener = {}, Clock &clock = Clock::system(), QObject *parent = nullptr);
     ~BrowserWebAuth() override;
 
     QCoro::Task<QUrl> authenticate(QUrl page, QString callbackHost) override;
@@ -109,7 +111,8 @@ private:
 
     Opener m_opener;
     std::unique_ptr<QLocalServer> m_server;
-    QTimer *m_watch;
+    Clock &m_clock;
+    Clock::TimerId m_watch = 0;
     quint64 m_flow = 0;
     QString m_host;
     // Outcomes not yet taken by their flow's coroutine (resumed queued).

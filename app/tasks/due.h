@@ -15,7 +15,7 @@ namespace quillory::app {
 // 25 hours (a daylight-saving change) still counts as one.
 std::optional<int> calendarDays(const QDate &today, const QVariant &date);
 
-// The same from today's local date (EventClock).
+// The same from today's local date (the clock).
 std::optional<int> daysUntil(const QVariant &date);
 
 // "none", "overdue", "today", "soon" (1-3 days) or "later" of a due date,

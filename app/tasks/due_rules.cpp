@@ -1,7 +1,7 @@
 #include "due_rules.h"
 
+#include "core/clock.h"
 #include "due.h"
-#include "event_clock.h"
 #include "pick_due.h"
 
 namespace quillory::app {
@@ -19,7 +19,7 @@ QVariant DueRules::daysUntil(const QVariant &date) const
 
 QVariantMap DueRules::badge(const QVariant &dueAt, bool closed, const QString &lang) const
 {
-    const DueBadgeLook look = dueBadge(dueAt, closed, lang, EventClock::now().date());
+    const DueBadgeLook look = dueBadge(dueAt, closed, lang, Clock::current().now().date());
     return {{QStringLiteral("shown"), look.shown}, {QStringLiteral("text"), look.text},
         {QStringLiteral("tone"), look.tone}};
 }

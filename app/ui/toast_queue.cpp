@@ -2,9 +2,9 @@
 
 namespace quillory::app {
 
-ToastQueue::ToastQueue(DelayClock *clock, QObject *parent)
+ToastQueue::ToastQueue(Clock &clock, QObject *parent)
     : QObject(parent)
-    , m_clock(clock)
+    , m_clock(&clock)
 {
 }
 
@@ -26,12 +26,12 @@ ToastQueue *ToastQueue::create(QQmlEngine *, QJSEngine *)
     return &instance();
 }
 
-void ToastQueue::setClock(DelayClock *clock)
+void ToastQueue::setClock(Clock *clock)
 {
     if (m_timer)
         m_clock->cancel(m_timer);
     m_timer = 0;
-    m_clock = clock ? clock : DelayClock::system();
+    m_clock = clock ? clock : &Clock::system();
     m_queue.clear();
     m_current = {};
     setPhase(Idle);
@@ -58,7 +58,7 @@ void ToastQueue::arm(int ms, void (ToastQueue::*step)())
 {
     if (m_timer)
         m_clock->cancel(m_timer);
-    m_timer = m_clock->schedule(ms, [this, step] {
+    m_timer = m_clock->singleShot(ms, this, [this, step] {
         m_timer = 0;
         (this->*step)();
     });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "delay_clock.h"
+#include "core/clock.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -31,13 +31,14 @@ public:
     static constexpr int kHoldMs = 4000;
     static constexpr int kExitMs = 200;
 
-    explicit ToastQueue(DelayClock *clock = DelayClock::system(), QObject *parent = nullptr);
+    explicit ToastQueue(Clock &clock = Clock::system(), QObject *parent = nullptr);
     ~ToastQueue() override;
 
     // The process-wide queue behind `toast()`; tests swap its clock.
     static ToastQueue &instance();
     static ToastQueue *create(QQmlEngine *, QJSEngine *);
-    void setClock(DelayClock *clock);
+    // nullptr: the system clock.
+    void setClock(Clock *clock);
 
     // Shows `message` (already translated) at once, or right after the
     // showing toast has left. `error` gives the error background.
@@ -66,8 +67,8 @@ private:
     void setPhase(Phase phase);
     void arm(int ms, void (ToastQueue::*step)());
 
-    DelayClock *m_clock;
-    DelayClock::Id m_timer = 0;
+    Clock *m_clock;
+    Clock::TimerId m_timer = 0;
     QQueue<Item> m_queue;
     Item m_current;
     Phase m_phase = Idle;

@@ -9,9 +9,9 @@
 #include "fake_service.h"
 #include "i18n.h"
 #include "prefs.h"
-#include "secrets_fake.h"
 #include "support/await_task.h"
 #include "support/fake_clock.h"
+#include "support/fake_secret_store.h"
 
 #include <QNetworkAccessManager>
 #include <QTcpSocket>
@@ -63,7 +63,8 @@ private:
 struct ApiFixture {
     QTemporaryDir dir;
     std::unique_ptr<fake::FakeService> svc = std::make_unique<fake::FakeService>();
-    std::shared_ptr<app::FakeSecretStore::State> secrets = std::make_shared<app::FakeSecretStore::State>();
+    std::shared_ptr<quillory::test::FakeSecretStore::State> secrets
+        = std::make_shared<quillory::test::FakeSecretStore::State>();
     ApiClock clock;
     std::vector<milliseconds> &timeouts = clock.timeouts;
     std::vector<milliseconds> &waits = clock.waits;
@@ -98,7 +99,8 @@ struct ApiFixture {
     void makeApi()
     {
         Api::setInstance(nullptr);
-        Api::setInstance(std::make_unique<Api>(svc->origin(), std::make_unique<app::FakeSecretStore>(secrets)));
+        Api::setInstance(
+            std::make_unique<Api>(svc->origin(), std::make_unique<quillory::test::FakeSecretStore>(secrets)));
         api().setClock(&clock);
     }
 

@@ -314,7 +314,7 @@ private slots:
     {
         const QByteArray saved = qgetenv("TZ");
         qputenv("TZ", "Europe/Berlin");
-        QCOMPARE(deviceTimeZone(), std::optional<QString>(QStringLiteral("Europe/Berlin")));
+        QCOMPARE(deviceTimeZone(QTimeZone::systemTimeZone()), std::optional<QString>(QStringLiteral("Europe/Berlin")));
         Api api(QUrl(QStringLiteral("https://svc.example")), std::make_unique<MemorySecretStore>());
         QCOMPARE(api.timeZone(), QStringLiteral("Asia/Bangkok"));
         api.readDeviceTimeZone();

@@ -319,7 +319,7 @@ private slots:
             });
         });
         Api::setInstance(std::make_unique<Api>(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(redirector.serverPort())),
-            std::make_unique<app::FakeSecretStore>(f->secrets)));
+            std::make_unique<quillory::test::FakeSecretStore>(f->secrets)));
         f->secrets->values.insert(QStringLiteral("token"), QStringLiteral("tok-secret"));
         awaitTask(f->api().restore());
         const auto failure = failureOf(f->api().get(QStringLiteral("/events")));

@@ -10,10 +10,10 @@
 #include "prefs.h"
 #include "push.h"
 #include "root_view.h"
-#include "secrets_fake.h"
 #include "support/await_task.h"
 #include "support/fake_clock.h"
 #include "support/fake_push_messaging.h"
+#include "support/fake_secret_store.h"
 
 #include <QCoroSignal>
 #include <QCoroTask>
@@ -69,8 +69,9 @@ private slots:
         QVERIFY(m_service->isListening());
         m_userId
             = m_service->addUser(QStringLiteral("ann@example.com"), QStringLiteral("secret-1"), QStringLiteral("Ann"));
-        m_secrets = std::make_shared<FakeSecretStore::State>();
-        Api::setInstance(std::make_unique<Api>(m_service->origin(), std::make_unique<FakeSecretStore>(m_secrets)));
+        m_secrets = std::make_shared<quillory::test::FakeSecretStore::State>();
+        Api::setInstance(
+            std::make_unique<Api>(m_service->origin(), std::make_unique<quillory::test::FakeSecretStore>(m_secrets)));
     }
 
     void cleanup()
@@ -405,7 +406,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<quillory::test::FakeClock> m_clock;
     std::unique_ptr<FakeService> m_service;
-    std::shared_ptr<FakeSecretStore::State> m_secrets;
+    std::shared_ptr<quillory::test::FakeSecretStore::State> m_secrets;
     std::unique_ptr<QQuickView> m_view;
     QString m_userId;
 };

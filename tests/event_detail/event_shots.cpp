@@ -8,9 +8,9 @@
 #include "i18n.h"
 #include "navigation.h"
 #include "prefs.h"
-#include "secrets_fake.h"
 #include "support/await_task.h"
 #include "support/fake_file_picker.h"
+#include "support/fake_secret_store.h"
 #include "support/screen_shots.h"
 
 #include <QDir>
@@ -67,7 +67,8 @@ int main(int argc, char **argv)
 
     fake::FakeService service;
     const QString user = fake::seedDemo(service, QStringLiteral("demo1234"));
-    app::Api::setInstance(std::make_unique<app::Api>(service.origin(), std::make_unique<app::FakeSecretStore>()));
+    app::Api::setInstance(
+        std::make_unique<app::Api>(service.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
     test::awaitTask(app::Api::i().useToken(service.issueToken(user)));
     // The review's summary, made now, for the summary and tasks tabs.
     test::awaitTask(app::Api::i().summarizeEvent(eventNamed(service, "Quarterly Business Review Q4")));

@@ -5,8 +5,8 @@
 #include "api.h"
 #include "fake_service.h"
 #include "prefs.h"
-#include "secrets_fake.h"
 #include "support/await_task.h"
+#include "support/fake_secret_store.h"
 
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
@@ -24,7 +24,8 @@ struct EventsFixture {
     EventsFixture()
     {
         app::Prefs::useFile(dir.filePath(QStringLiteral("prefs.ini")));
-        app::Api::setInstance(std::make_unique<app::Api>(service.origin(), std::make_unique<app::FakeSecretStore>()));
+        app::Api::setInstance(
+            std::make_unique<app::Api>(service.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
         userId = service.addUser(QStringLiteral("ann@example.com"), QStringLiteral("secret12"), QStringLiteral("Ann"));
         awaitTask(app::Api::i().useToken(service.issueToken(userId)));
         service.clearLog();

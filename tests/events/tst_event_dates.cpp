@@ -1,5 +1,6 @@
-#include "event_clock.h"
+#include "core/clock.h"
 #include "event_dates.h"
+#include "support/fake_clock.h"
 
 #include <QLocale>
 #include <QTest>
@@ -9,8 +10,15 @@ using namespace quillory::app;
 class TestEventDates : public QObject {
     Q_OBJECT
 
+    quillory::test::FakeClock clock;
+
 private slots:
-    void cleanup() { EventClock::reset(); }
+    void init()
+    {
+        clock.setNow(QDateTime::currentDateTimeUtc());
+        Clock::setCurrent(&clock);
+    }
+    void cleanup() { Clock::setCurrent(nullptr); }
 
     void fmtDateTexts_data()
     {
@@ -49,7 +57,7 @@ private slots:
         QFETCH(QVariant, input);
         QFETCH(QString, lang);
         QFETCH(QString, expected);
-        EventClock::set({}, QTimeZone(zone.toLatin1()));
+        clock.setTimeZone(QTimeZone(zone.toLatin1()));
         QCOMPARE(fmtDate(input, lang), expected);
     }
 
@@ -94,17 +102,18 @@ private slots:
         QFETCH(QString, zone);
         QFETCH(QDate, day);
         QFETCH(QString, expected);
-        EventClock::set({}, QTimeZone(zone.toLatin1()));
+        clock.setTimeZone(QTimeZone(zone.toLatin1()));
         QCOMPARE(noonUtcIso(day), expected);
     }
 
     void clockFollowsZone()
     {
         const QDateTime fixed = QDateTime::fromString(QStringLiteral("2025-03-15T03:00:00Z"), Qt::ISODate);
-        EventClock::set([fixed] { return fixed; }, QTimeZone("America/Bogota"));
-        QCOMPARE(EventClock::now().date(), QDate(2025, 3, 14));
-        EventClock::set([fixed] { return fixed; }, QTimeZone("Asia/Bangkok"));
-        QCOMPARE(EventClock::now().date(), QDate(2025, 3, 15));
+        clock.setNow(fixed);
+        clock.setTimeZone(QTimeZone("America/Bogota"));
+        QCOMPARE(Clock::current().now().date(), QDate(2025, 3, 14));
+        clock.setTimeZone(QTimeZone("Asia/Bangkok"));
+        QCOMPARE(Clock::current().now().date(), QDate(2025, 3, 15));
     }
 };
 

@@ -1,6 +1,7 @@
-#include "event_clock.h"
+#include "core/clock.h"
 #include "event_form_state.h"
 #include "i18n.h"
+#include "support/fake_clock.h"
 
 #include "events_fixture.h"
 
@@ -30,13 +31,22 @@ struct Sent {
 class TestEventForm : public QObject {
     Q_OBJECT
 
+    quillory::test::FakeClock clock;
+    // "Now" as the calendar rules read it, in `zone`.
+    void setNow(const QByteArray &zone)
+    {
+        clock.setNow(kNow);
+        clock.setTimeZone(QTimeZone(zone));
+    }
+
 private slots:
     void initTestCase() { I18n::instance().load(QStringLiteral("en")); }
     void init()
     {
-        EventClock::set([] { return kNow; }, QTimeZone("Asia/Bangkok"));
+        setNow("Asia/Bangkok");
+        Clock::setCurrent(&clock);
     }
-    void cleanup() { EventClock::reset(); }
+    void cleanup() { Clock::setCurrent(nullptr); }
 
     void bodyInZones_data()
     {
@@ -51,7 +61,7 @@ private slots:
     {
         QFETCH(QString, zone);
         QFETCH(QString, date);
-        EventClock::set([] { return kNow; }, QTimeZone(zone.toLatin1()));
+        setNow(zone.toLatin1());
         const QJsonObject body
             = EventFormState::buildBody(" Kickoff ", "  ", " q2 ", QDate(2025, 3, 15), QStringLiteral("MEETING"));
         const QJsonObject expected{

@@ -1,8 +1,9 @@
-#include "event_clock.h"
+#include "core/clock.h"
 #include "event_kinds.h"
 #include "event_list.h"
 #include "events_screen_state.h"
 #include "i18n.h"
+#include "support/fake_clock.h"
 
 #include "events_fixture.h"
 
@@ -44,13 +45,22 @@ QStringList ids(const QList<EventGroup> &groups)
 class TestEventsList : public QObject {
     Q_OBJECT
 
+    quillory::test::FakeClock clock;
+    // "Now" as the calendar rules read it, in `zone`.
+    void setNow(const QByteArray &zone)
+    {
+        clock.setNow(kNow);
+        clock.setTimeZone(QTimeZone(zone));
+    }
+
 private slots:
     void initTestCase() { I18n::instance().load(QStringLiteral("en")); }
     void init()
     {
-        EventClock::set([] { return kNow; }, QTimeZone("Asia/Bangkok"));
+        setNow("Asia/Bangkok");
+        Clock::setCurrent(&clock);
     }
-    void cleanup() { EventClock::reset(); }
+    void cleanup() { Clock::setCurrent(nullptr); }
 
     void upcomingTest_data()
     {
@@ -79,7 +89,7 @@ private slots:
         QFETCH(QString, zone);
         QFETCH(QVariantMap, event);
         QFETCH(bool, upcoming);
-        EventClock::set([] { return kNow; }, QTimeZone(zone.toLatin1()));
+        setNow(zone.toLatin1());
         QCOMPARE(isUpcomingEvent(event), upcoming);
     }
 

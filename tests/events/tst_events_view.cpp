@@ -1,5 +1,5 @@
 #include "app_main.h"
-#include "event_clock.h"
+#include "core/clock.h"
 #include "event_form_state.h"
 #include "events_fixture.h"
 #include "events_screen_state.h"
@@ -70,12 +70,11 @@ private slots:
     {
         view.reset();
         fx.reset();
-        EventClock::reset();
     }
 
     void listShowsCardsAndOpensEvent()
     {
-        const QString today = EventClock::now().date().toString(Qt::ISODate);
+        const QString today = Clock::current().now().date().toString(Qt::ISODate);
         fx->service.addEvent(
             {{"id", "e1"}, {"name", "Pitch"}, {"kind", "INTERVIEW"}, {"date", today + "T05:00:00.000Z"}});
         fx->service.addEvent({{"id", "e2"}, {"name", "Board"}, {"date", QJsonValue::Null}});

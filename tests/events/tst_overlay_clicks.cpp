@@ -1,5 +1,4 @@
 #include "app_main.h"
-#include "event_clock.h"
 #include "event_form_state.h"
 #include "events_fixture.h"
 #include "i18n.h"
@@ -93,7 +92,6 @@ private slots:
     {
         view.reset();
         fx.reset();
-        EventClock::reset();
     }
 
     // The overlay opened from the form's field `opener`, then a click on it

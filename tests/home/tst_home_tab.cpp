@@ -1,5 +1,5 @@
 #include "api_error.h"
-#include "event_clock.h"
+#include "core/clock.h"
 #include "home_rules.h"
 #include "home_tab_state.h"
 #include "i18n.h"
@@ -53,8 +53,8 @@ class TestHomeTab : public QObject {
     // Today is 10 March 2026 in Bangkok.
     void bangkok()
     {
-        EventClock::set(
-            [] { return QDateTime::fromString("2026-03-10T09:00:00+07:00", Qt::ISODate); }, QTimeZone("Asia/Bangkok"));
+        clock->setNow(QDateTime::fromString("2026-03-10T09:00:00+07:00", Qt::ISODate));
+        clock->setTimeZone(QTimeZone("Asia/Bangkok"));
     }
     int homeRequests() const { return int(fx->service.requests("GET", "/api/m/home").size()); }
     // Advances the fake clock and waits until the load it started applied.
@@ -69,8 +69,8 @@ private slots:
     void initTestCase() { I18n::instance().load(QStringLiteral("en")); }
     void init()
     {
-        bangkok();
         clock = std::make_unique<FakeClock>();
+        bangkok();
         Clock::setCurrent(clock.get());
         fx = std::make_unique<EventsFixture>();
         home = std::make_unique<HomeTabState>();
@@ -84,7 +84,6 @@ private slots:
         fx.reset();
         Clock::setCurrent(nullptr);
         clock.reset();
-        EventClock::reset();
     }
 
     void upcoming_data()
@@ -136,7 +135,8 @@ private slots:
         QFETCH(QStringList, shown);
         QFETCH(QStringList, pills);
         const QDateTime moment = QDateTime::fromString(now, Qt::ISODate);
-        EventClock::set([moment] { return moment; }, QTimeZone(zone.toUtf8()));
+        clock->setNow(moment);
+        clock->setTimeZone(QTimeZone(zone.toUtf8()));
         for (const QJsonValue &e : events)
             fx->service.addEvent(e.toObject());
         awaitTask(home->load());

@@ -8,8 +8,8 @@
 #include "i18n.h"
 #include "navigation.h"
 #include "prefs.h"
-#include "secrets_fake.h"
 #include "support/await_task.h"
+#include "support/fake_secret_store.h"
 #include "support/screen_shots.h"
 
 #include <QDir>
@@ -53,7 +53,8 @@ int main(int argc, char **argv)
 
     fake::FakeService service;
     const QString user = fake::seedDemo(service, QStringLiteral("demo1234"));
-    app::Api::setInstance(std::make_unique<app::Api>(service.origin(), std::make_unique<app::FakeSecretStore>()));
+    app::Api::setInstance(
+        std::make_unique<app::Api>(service.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
     test::awaitTask(app::Api::i().useToken(service.issueToken(user)));
 
     QQuickView view;

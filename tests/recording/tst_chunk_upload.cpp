@@ -3,7 +3,6 @@
 #include "core/api.h"
 #include "core/i18n.h"
 #include "core/prefs.h"
-#include "core/secrets_fake.h"
 #include "fake_capture_host.h"
 #include "fake_service.h"
 #include "fake_uploader.h"
@@ -12,6 +11,7 @@
 #include "recording/desktop_audio.h"
 #include "recording/live_recorder.h"
 #include "support/await_task.h"
+#include "support/fake_secret_store.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -34,7 +34,7 @@ struct Rig {
     explicit Rig(const QString &status = QStringLiteral("RECORDING"))
     {
         Prefs::useFile(dir.filePath(QStringLiteral("prefs.ini")));
-        Api::setInstance(std::make_unique<Api>(svc.origin(), std::make_unique<FakeSecretStore>()));
+        Api::setInstance(std::make_unique<Api>(svc.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
         token = svc.issueToken(svc.addUser(QStringLiteral("rec@example.com"), QStringLiteral("secret12")));
         awaitTask(Api::i().useToken(token));
         const QJsonObject event = svc.addEvent({{"name", "Standup"}, {"kind", "MEETING"}});

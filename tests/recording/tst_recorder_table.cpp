@@ -8,7 +8,6 @@
 #include "core/api.h"
 #include "core/i18n.h"
 #include "core/prefs.h"
-#include "core/secrets_fake.h"
 #include "fake_capture_host.h"
 #include "fake_service.h"
 #include "fake_uploader.h"
@@ -18,6 +17,7 @@
 #include "recording/live_recorder.h"
 #include "recording/quit_guard.h"
 #include "support/await_task.h"
+#include "support/fake_secret_store.h"
 
 #include <QDir>
 #include <QQuickItem>
@@ -51,7 +51,7 @@ struct World {
     World()
     {
         Prefs::useFile(dir.filePath(QStringLiteral("prefs.ini")));
-        Api::setInstance(std::make_unique<Api>(svc.origin(), std::make_unique<FakeSecretStore>()));
+        Api::setInstance(std::make_unique<Api>(svc.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
         userId = svc.addUser(QStringLiteral("ann@example.com"), QStringLiteral("secret12"));
         awaitTask(Api::i().useToken(svc.issueToken(userId)));
         const QJsonObject event = svc.addEvent({{"name", "Weekly"}, {"kind", "MEETING"}});

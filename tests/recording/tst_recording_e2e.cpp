@@ -5,7 +5,6 @@
 #include "capture/desktop_audio.h"
 #include "core/api.h"
 #include "core/prefs.h"
-#include "core/secrets_fake.h"
 #include "decoded_audio.h"
 #include "fake_service.h"
 #include "fake_uploader.h"
@@ -16,6 +15,7 @@
 #include "recording/desktop_audio.h"
 #include "recording/live_recorder.h"
 #include "support/await_task.h"
+#include "support/fake_secret_store.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -192,7 +192,8 @@ private slots:
 
         // Service side.
         fake::FakeService svc;
-        app::Api::setInstance(std::make_unique<app::Api>(svc.origin(), std::make_unique<app::FakeSecretStore>()));
+        app::Api::setInstance(
+            std::make_unique<app::Api>(svc.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
         const QString token
             = svc.issueToken(svc.addUser(QStringLiteral("e2e@example.com"), QStringLiteral("secret12")));
         awaitTask(app::Api::i().useToken(token));
@@ -283,7 +284,8 @@ private slots:
         app::DesktopAudio::setUseSystem(false);
 
         fake::FakeService svc;
-        app::Api::setInstance(std::make_unique<app::Api>(svc.origin(), std::make_unique<app::FakeSecretStore>()));
+        app::Api::setInstance(
+            std::make_unique<app::Api>(svc.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
         awaitTask(app::Api::i().useToken(
             svc.issueToken(svc.addUser(QStringLiteral("e2e@example.com"), QStringLiteral("secret12")))));
         const QJsonObject event = svc.addEvent({{"name", "Weekly"}, {"kind", "MEETING"}});

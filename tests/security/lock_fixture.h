@@ -6,11 +6,11 @@
 #include "applock.h"
 #include "i18n.h"
 #include "prefs.h"
-#include "secrets_fake.h"
 #include "support/await_task.h"
 #include "support/fake_app_lifecycle.h"
 #include "support/fake_biometrics.h"
 #include "support/fake_clock.h"
+#include "support/fake_secret_store.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,7 +24,8 @@ struct LockFixture {
     std::unique_ptr<FakeClock> clock = std::make_unique<FakeClock>();
     std::shared_ptr<FakeBiometrics> bio = std::make_shared<FakeBiometrics>();
     std::unique_ptr<FakeAppLifecycle> lifecycle = std::make_unique<FakeAppLifecycle>();
-    std::shared_ptr<app::FakeSecretStore::State> secrets = std::make_shared<app::FakeSecretStore::State>();
+    std::shared_ptr<quillory::test::FakeSecretStore::State> secrets
+        = std::make_shared<quillory::test::FakeSecretStore::State>();
 
     QString prefsPath() const { return dir->filePath(QStringLiteral("prefs.ini")); }
 
@@ -37,7 +38,7 @@ struct LockFixture {
         if (signedIn)
             secrets->values.insert(QStringLiteral("token"), QStringLiteral("token-1"));
         app::Api::setInstance(std::make_unique<app::Api>(
-            QUrl(QStringLiteral("http://127.0.0.1:9")), std::make_unique<app::FakeSecretStore>(secrets)));
+            QUrl(QStringLiteral("http://127.0.0.1:9")), std::make_unique<quillory::test::FakeSecretStore>(secrets)));
         awaitTask(app::Api::i().restore());
         freshLock();
     }

@@ -10,10 +10,10 @@
 #include "navigation.h"
 #include "prefs.h"
 #include "push.h"
-#include "secrets_fake.h"
 #include "support/await_task.h"
 #include "support/fake_biometrics.h"
 #include "support/fake_clock.h"
+#include "support/fake_secret_store.h"
 
 #include <QPointer>
 #include <QQuickItem>
@@ -30,7 +30,7 @@ struct RootFixture {
     std::unique_ptr<FakeClock> clock;
     std::shared_ptr<FakeBiometrics> bio;
     std::unique_ptr<fake::FakeService> service;
-    std::shared_ptr<app::FakeSecretStore::State> secrets;
+    std::shared_ptr<quillory::test::FakeSecretStore::State> secrets;
     std::unique_ptr<QQuickView> view;
     QString userId;
 
@@ -47,9 +47,9 @@ struct RootFixture {
         app::Push::setInstance(nullptr);
         service = std::make_unique<fake::FakeService>();
         userId = service->addUser(QStringLiteral("ann@example.com"), QStringLiteral("secret-1"), QStringLiteral("Ann"));
-        secrets = std::make_shared<app::FakeSecretStore::State>();
+        secrets = std::make_shared<quillory::test::FakeSecretStore::State>();
         app::Api::setInstance(
-            std::make_unique<app::Api>(service->origin(), std::make_unique<app::FakeSecretStore>(secrets)));
+            std::make_unique<app::Api>(service->origin(), std::make_unique<quillory::test::FakeSecretStore>(secrets)));
     }
 
     void tearDown()

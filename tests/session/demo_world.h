@@ -6,8 +6,8 @@
 #include "api.h"
 #include "fake_service.h"
 #include "prefs.h"
-#include "secrets_fake.h"
 #include "support/await_task.h"
+#include "support/fake_secret_store.h"
 #include "theme.h"
 
 #include <QTemporaryDir>
@@ -21,7 +21,8 @@ inline QString enterDemo(const QTemporaryDir &state, const QString &theme, fake:
     app::Prefs::useFile(state.filePath(QStringLiteral("prefs.ini")));
     app::Theme::instance().setMode(theme);
     const QString user = fake::seedDemo(service, QStringLiteral("demo1234"));
-    app::Api::setInstance(std::make_unique<app::Api>(service.origin(), std::make_unique<app::FakeSecretStore>()));
+    app::Api::setInstance(
+        std::make_unique<app::Api>(service.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
     awaitTask(app::Api::i().useToken(service.issueToken(user)));
     return user;
 }

@@ -19,10 +19,10 @@
 #include "prefs.h"
 #include "recording/desktop_audio.h"
 #include "recording_screen_state.h"
-#include "secrets_fake.h"
 #include "session_detail_screen_state.h"
 #include "session_pages.h"
 #include "support/await_task.h"
+#include "support/fake_secret_store.h"
 #include "theme.h"
 
 #include <QDir>

@@ -38,13 +38,6 @@ private:
     qint64 m_ms;
 };
 
-// The cue's 8 s cap never comes first in these tests.
-struct NoCap : app::DelayClock {
-    Id schedule(int, std::function<void()>) override { return ++next; }
-    void cancel(Id) override {}
-    Id next = 0;
-};
-
 struct RecordingRig {
     SessionFixture fx;
     engine::BinaryMessenger messenger;
@@ -55,7 +48,8 @@ struct RecordingRig {
     app::ChunkQueue queue{fx.clock, uploader, tmp.filePath(QStringLiteral("recordings"))};
     std::shared_ptr<FakeWindowBackend> window = std::make_shared<FakeWindowBackend>();
     std::shared_ptr<ScriptedSessionDialogs> dialogs = std::make_shared<ScriptedSessionDialogs>();
-    NoCap cap;
+    // The cue's 8 s cap never comes first in these tests: its clock stays.
+    FakeClock cap;
     NavHarness nav;
     QString sessionId;
     std::unique_ptr<QQmlComponent> blank;

@@ -15,10 +15,10 @@
 #include "recording/desktop_audio.h"
 #include "recording/fake_capture_host.h"
 #include "recording_screen_state.h"
-#include "secrets_fake.h"
 #include "session_pages.h"
 #include "support/await_task.h"
 #include "support/fake_clock.h"
+#include "support/fake_secret_store.h"
 #include "support/screen_shots.h"
 #include "theme.h"
 

@@ -5,7 +5,7 @@
 #include "api.h"
 #include "i18n.h"
 #include "prefs.h"
-#include "secrets_fake.h"
+#include "support/fake_secret_store.h"
 
 #include "events/events_fixture.h"
 #include "tasks/toast_probe.h"
@@ -29,10 +29,11 @@ class TestAccountSheets : public QObject {
     // (so that keys the service always sends can be left out).
     void restoreWithUser(const QJsonObject &user)
     {
-        auto secrets = std::make_shared<FakeSecretStore::State>();
+        auto secrets = std::make_shared<quillory::test::FakeSecretStore::State>();
         secrets->values.insert(QStringLiteral("token"), fx->service.issueToken(fx->userId));
         Prefs::i().set(QStringLiteral("user"), QString::fromUtf8(QJsonDocument(user).toJson(QJsonDocument::Compact)));
-        Api::setInstance(std::make_unique<Api>(fx->service.origin(), std::make_unique<FakeSecretStore>(secrets)));
+        Api::setInstance(
+            std::make_unique<Api>(fx->service.origin(), std::make_unique<quillory::test::FakeSecretStore>(secrets)));
         awaitTask(Api::i().restore());
         QVERIFY(Api::i().signedIn());
         fx->service.clearLog();

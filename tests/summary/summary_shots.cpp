@@ -9,11 +9,11 @@
 #include "i18n.h"
 #include "navigation.h"
 #include "prefs.h"
-#include "secrets_fake.h"
 #include "session_detail_screen_state.h"
 #include "session_pages.h"
 #include "support/await_task.h"
 #include "support/fake_audio_player.h"
+#include "support/fake_secret_store.h"
 #include "theme.h"
 
 #include <QDir>
@@ -58,7 +58,8 @@ int main(int argc, char **argv)
 
     fake::FakeService service;
     const QString user = fake::seedDemo(service, QStringLiteral("demo1234"));
-    app::Api::setInstance(std::make_unique<app::Api>(service.origin(), std::make_unique<app::FakeSecretStore>()));
+    app::Api::setInstance(
+        std::make_unique<app::Api>(service.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
     test::awaitTask(app::Api::i().useToken(service.issueToken(user)));
     QString id;
     for (const QJsonValue &v : service.sessions()) {

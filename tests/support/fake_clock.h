@@ -25,6 +25,11 @@ public:
     // (the user changing the clock).
     qint64 wallMs() const override { return m_now + m_wallOffset; }
     void setWallMs(qint64 ms) { m_wallOffset = ms - m_now; }
+    // The wall time and zone of calendar rules; an invalid zone keeps the
+    // system's.
+    void setNow(const QDateTime &moment) { setWallMs(moment.toMSecsSinceEpoch()); }
+    QTimeZone timeZone() const override { return m_zone.isValid() ? m_zone : Clock::timeZone(); }
+    void setTimeZone(const QTimeZone &zone) { m_zone = zone; }
     TimerId singleShot(qint64 ms, QObject *context, std::function<void()> fn) override;
     TimerId periodic(qint64 ms, QObject *context, std::function<void()> fn) override;
     void cancel(TimerId id) override;
@@ -51,6 +56,7 @@ private:
 
     qint64 m_now = 1000000; // not 0, so "time 0" bugs show
     qint64 m_wallOffset = 1'780'000'000'000; // some day in 2026
+    QTimeZone m_zone;
     TimerId m_lastId = 0;
     quint64 m_seq = 0;
     std::vector<Timer> m_timers;

@@ -1,7 +1,8 @@
+#include "core/clock.h"
 #include "due.h"
-#include "event_clock.h"
 #include "i18n.h"
 #include "pick_due.h"
+#include "support/fake_clock.h"
 
 #include <QTest>
 #include <QTimeZone>
@@ -16,19 +17,34 @@ QDateTime at(const char *zone, const QString &local)
     return QDateTime(wall.date(), wall.time(), QTimeZone(zone));
 }
 
+quillory::test::FakeClock *fakeClock = nullptr;
+
 void useClock(const char *zone, const QString &local)
 {
-    const QDateTime now = at(zone, local);
-    EventClock::set([now] { return now; }, QTimeZone(zone));
+    fakeClock->setNow(at(zone, local));
+    fakeClock->setTimeZone(QTimeZone(zone));
 }
 } // namespace
 
 class TestDue : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<quillory::test::FakeClock> clock;
+
 private slots:
     void initTestCase() { I18n::instance().load(QStringLiteral("en")); }
-    void cleanup() { EventClock::reset(); }
+    void init()
+    {
+        clock = std::make_unique<quillory::test::FakeClock>();
+        fakeClock = clock.get();
+        Clock::setCurrent(fakeClock);
+    }
+    void cleanup()
+    {
+        Clock::setCurrent(nullptr);
+        fakeClock = nullptr;
+        clock.reset();
+    }
 
     void days_data()
     {
@@ -156,7 +172,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, tone);
         useClock("Asia/Bangkok", QStringLiteral("2026-03-05 10:00"));
-        const DueBadgeLook look = dueBadge(dueAt, closed, QStringLiteral("en"), EventClock::now().date());
+        const DueBadgeLook look = dueBadge(dueAt, closed, QStringLiteral("en"), Clock::current().now().date());
         QCOMPARE(look.shown, shown);
         QCOMPARE(look.text, text);
         QCOMPARE(look.tone, tone);
@@ -166,7 +182,7 @@ private slots:
     {
         useClock("Asia/Bangkok", QStringLiteral("2026-03-05 10:00"));
         const DueBadgeLook look = dueBadge(
-            QStringLiteral("2026-03-20T05:00:00.000Z"), false, QStringLiteral("th"), EventClock::now().date());
+            QStringLiteral("2026-03-20T05:00:00.000Z"), false, QStringLiteral("th"), Clock::current().now().date());
         QVERIFY2(look.text.endsWith(QStringLiteral(" 2569")), qPrintable(look.text));
     }
 
@@ -174,7 +190,7 @@ private slots:
     {
         useClock("America/Los_Angeles", QStringLiteral("2026-03-04 10:00"));
         const DueBadgeLook look = dueBadge(
-            QStringLiteral("2026-03-05T05:00:00.000Z"), false, QStringLiteral("en"), EventClock::now().date());
+            QStringLiteral("2026-03-05T05:00:00.000Z"), false, QStringLiteral("en"), Clock::current().now().date());
         QCOMPARE(look.text, QStringLiteral("Today · 4 Mar 2026"));
     }
 };

@@ -1,10 +1,11 @@
-#include "event_clock.h"
+#include "core/clock.h"
 #include "i18n.h"
 #include "tasks_tab_state.h"
 #include "toast_queue.h"
 
 #include "events/events_fixture.h"
 #include "scripted_dialogs.h"
+#include "support/fake_clock.h"
 #include "toast_probe.h"
 
 #include <QSignalSpy>
@@ -22,12 +23,15 @@ class TestTasksTab : public QObject {
     std::unique_ptr<TasksTabState> tab;
     std::shared_ptr<ScriptedDialogs> dialogs;
     quillory::test::ToastProbe toasts;
+    quillory::test::FakeClock clock;
 
 private slots:
     void initTestCase() { I18n::instance().load(QStringLiteral("en")); }
     void init()
     {
-        EventClock::set({}, QTimeZone("Asia/Bangkok"));
+        clock.setNow(QDateTime::currentDateTimeUtc());
+        clock.setTimeZone(QTimeZone("Asia/Bangkok"));
+        Clock::setCurrent(&clock);
         fx = std::make_unique<EventsFixture>();
         tab = std::make_unique<TasksTabState>();
         dialogs = std::make_shared<ScriptedDialogs>();
@@ -38,7 +42,7 @@ private slots:
     {
         tab.reset();
         fx.reset();
-        EventClock::reset();
+        Clock::setCurrent(nullptr);
     }
 
     void progress_data()

@@ -1,6 +1,5 @@
 #include "announce.h"
 #include "desktop_window.h"
-#include "fake_clock.h"
 #include "fake_window_backend.h"
 #include "i18n.h"
 #include "messenger.h"
@@ -8,6 +7,7 @@
 #include "platform_info.h"
 #include "prefs.h"
 #include "secure_window.h"
+#include "support/fake_clock.h"
 
 #include <QCoroTask>
 #include <QTemporaryDir>
@@ -15,6 +15,7 @@
 #include <QtTest>
 
 using namespace quillory::app;
+using quillory::test::FakeClock;
 
 // A player that completes, fails or never answers; counts live instances.
 class FakePlayer final : public CuePlayer {
@@ -209,7 +210,7 @@ private slots:
         QCoro::waitFor(std::move(task));
         QVERIFY(done);
         QCOMPARE(alive, 0);
-        QCOMPARE(clock.pending(), 0);
+        QCOMPARE(clock.pendingTimers(), 0);
     }
 
     void secureWindowSwallowsAMissingHandler()

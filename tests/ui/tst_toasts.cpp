@@ -1,10 +1,11 @@
-#include "fake_clock.h"
+#include "support/fake_clock.h"
 #include "toast_queue.h"
 
 #include <QtTest>
 
 using namespace quillory::app;
 using Phase = ToastQueue::Phase;
+using quillory::test::FakeClock;
 
 // Records when each message reached each phase.
 struct Log {
@@ -24,14 +25,16 @@ private:
     std::unique_ptr<FakeClock> clock;
     std::unique_ptr<ToastQueue> queue;
     Log log;
+    qint64 t0 = 0;
 private slots:
     void init()
     {
         clock = std::make_unique<FakeClock>();
-        queue = std::make_unique<ToastQueue>(clock.get());
+        t0 = clock->monotonicMs();
+        queue = std::make_unique<ToastQueue>(*clock);
         log = {};
         connect(queue.get(), &ToastQueue::phaseChanged, this, [this] {
-            log.events.append({queue->message(), queue->phase(), clock->now()});
+            log.events.append({queue->message(), queue->phase(), clock->monotonicMs() - t0});
         });
     }
     void cleanup()

@@ -1,6 +1,6 @@
 #include "event_dates.h"
 
-#include "event_clock.h"
+#include "core/clock.h"
 #include "i18n.h"
 
 #include <QLocale>
@@ -33,7 +33,7 @@ std::optional<QDateTime> parseIsoLocal(const QVariant &text)
     const QDateTime parsed = QDateTime::fromString(value, Qt::ISODateWithMs);
     if (!parsed.isValid())
         return std::nullopt;
-    const QTimeZone zone = EventClock::zone();
+    const QTimeZone zone = Clock::current().timeZone();
     if (parsed.timeSpec() == Qt::LocalTime) {
         const QDateTime local(parsed.date(), parsed.time(), zone);
         if (!local.isValid())
@@ -85,7 +85,7 @@ QString monthLabel(const QString &key, const QString &lang)
 
 QString noonUtcIso(const QDate &day)
 {
-    const QDateTime noon(day, QTime(12, 0), EventClock::zone());
+    const QDateTime noon(day, QTime(12, 0), Clock::current().timeZone());
     return noon.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QLatin1Char('Z');
 }
 

@@ -10,7 +10,7 @@
 namespace quillory::app {
 
 // An ISO 8601 date or date-time from the service, in the local zone of
-// EventClock. A text without offset is read as local wall time. None for
+// the clock. A text without offset is read as local wall time. None for
 // null, a non-text or an unreadable text.
 std::optional<QDateTime> parseIsoLocal(const QVariant &text);
 
@@ -31,7 +31,7 @@ QString monthKey(const QDateTime &moment);
 // Buddhist year. Empty for an unreadable key.
 QString monthLabel(const QString &key, const QString &lang);
 
-// 12:00 local time (EventClock's zone) on `day`, in UTC, as
+// 12:00 local time (the clock's zone) on `day`, in UTC, as
 // "yyyy-MM-ddTHH:mm:ss.zzzZ": how the event form writes a chosen day.
 QString noonUtcIso(const QDate &day);
 

@@ -1,6 +1,6 @@
 #include "event_form_state.h"
 
-#include "event_clock.h"
+#include "core/clock.h"
 #include "event_dates.h"
 #include "event_kinds.h"
 #include "events_api.h"
@@ -25,7 +25,7 @@ EventFormState::EventFormState(QObject *parent)
     : QObject(parent)
     , m_saver(&saveEvent)
 {
-    m_day = EventClock::now().date();
+    m_day = Clock::current().now().date();
     connect(&I18n::instance(), &I18n::langChanged, this, &EventFormState::changed);
 }
 
@@ -56,7 +56,7 @@ void EventFormState::init(const QVariant &event, const QVariant &prefill, const 
             : std::nullopt;
         m_day = noon ? std::optional(noon->date()) : std::nullopt;
     } else {
-        m_day = EventClock::now().date();
+        m_day = Clock::current().now().date();
     }
     emit changed();
 }
@@ -108,7 +108,7 @@ QString EventFormState::dateText() const
 
 QString EventFormState::pickerDay() const
 {
-    const QDate start = m_day.value_or(EventClock::now().date());
+    const QDate start = m_day.value_or(Clock::current().now().date());
     return std::clamp(start, kFirstDay, kLastDay).toString(QStringLiteral("yyyy-MM-dd"));
 }
 

@@ -10,7 +10,7 @@ namespace quillory::app {
 
 // Upcoming or history: an ended event is history; otherwise an event
 // without a readable `date` is upcoming, else it is upcoming when its local
-// calendar day is not before today (EventClock).
+// calendar day is not before today (the clock).
 bool isUpcomingEvent(const QVariantMap &event);
 
 // `date`, else `createdAt`, in local time; the current moment when the

@@ -1,6 +1,6 @@
 #include "event_rules.h"
 
-#include "event_clock.h"
+#include "core/clock.h"
 #include "event_dates.h"
 #include "event_kinds.h"
 
@@ -33,14 +33,14 @@ QString EventRules::kindPalette(const QString &kind) const
 
 QString EventRules::today() const
 {
-    return EventClock::now().date().toString(QStringLiteral("yyyy-MM-dd"));
+    return Clock::current().now().date().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 QVariantMap EventRules::splitDay(const QString &day) const
 {
     QDate date = QDate::fromString(day, QStringLiteral("yyyy-MM-dd"));
     if (!date.isValid())
-        date = EventClock::now().date();
+        date = Clock::current().now().date();
     return {{QStringLiteral("year"), date.year()}, {QStringLiteral("month"), date.month()},
         {QStringLiteral("day"), date.day()}};
 }

@@ -28,7 +28,7 @@ public:
     Q_INVOKABLE QString kindIcon(const QString &kind) const;
     Q_INVOKABLE QString kindPalette(const QString &kind) const;
     // Date picker helpers: "yyyy-MM-dd" <-> {year, month (1-12), day};
-    // today() follows EventClock.
+    // today() follows the clock.
     Q_INVOKABLE QString today() const;
     Q_INVOKABLE QVariantMap splitDay(const QString &day) const;
     Q_INVOKABLE QString fmtDay(int year, int month, int day, const QString &lang) const;

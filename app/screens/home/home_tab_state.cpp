@@ -2,7 +2,7 @@
 
 #include "api.h"
 #include "api_error.h"
-#include "event_clock.h"
+#include "core/clock.h"
 #include "i18n.h"
 #include "navigation.h"
 #include "open_notification_target.h"
@@ -126,7 +126,7 @@ void HomeTabState::armReload()
 
 void HomeTabState::rebuild()
 {
-    const QDate today = EventClock::now().date();
+    const QDate today = Clock::current().now().date();
     const QString lang = I18n::instance().lang();
     const DueTasks due = dueTasks(m_tasks, today);
     m_overdue = due.overdue;

@@ -22,7 +22,7 @@ QString notifText(const Notification &notification);
 // instants (never a difference of wall times, so a daylight-saving change
 // does not stretch it). A creation time without an offset is read in
 // `zone`. "" when unreadable; a time in the future reads as now.
-QString notifAge(const QString &createdAt, const QDateTime &now, const QTimeZone &zone = QTimeZone::systemTimeZone());
+QString notifAge(const QString &createdAt, const QDateTime &now, const QTimeZone &zone);
 
 // Icon name and colour role ("accent", "live") of a type.
 QString notifIcon(const QString &type);

@@ -1,12 +1,12 @@
 #include "notifications_model.h"
 
+#include "core/clock.h"
 #include "notif_rules.h"
 
 namespace quillory::app {
 
 NotificationsModel::NotificationsModel(QObject *parent)
     : QAbstractListModel(parent)
-    , m_now([] { return QDateTime::currentDateTimeUtc(); })
 {
 }
 
@@ -78,8 +78,10 @@ QVariant NotificationsModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
     case TextRole:
         return notifText(n);
-    case AgeRole:
-        return notifAge(n.createdAt, m_now());
+    case AgeRole: {
+        const Clock &clock = Clock::current();
+        return notifAge(n.createdAt, clock.now(), clock.timeZone());
+    }
     case IconRole:
         return notifIcon(n.type);
     case IconToneRole:

@@ -7,8 +7,6 @@
 #include <QList>
 #include <QQmlEngine>
 
-#include <functional>
-
 namespace quillory::app {
 
 // The loaded notifications in the service's order, keyed by `id`. Texts and
@@ -30,11 +28,8 @@ public:
     };
     Q_ENUM(Roles)
 
-    using Now = std::function<QDateTime()>;
-
     explicit NotificationsModel(QObject *parent = nullptr);
 
-    void setNow(Now now) { m_now = std::move(now); }
     void setItems(const QList<Notification> &items);
     const QList<Notification> &items() const { return m_items; }
     // -1 when no row has that id.
@@ -51,7 +46,6 @@ public:
 
 private:
     QList<Notification> m_items;
-    Now m_now;
 };
 
 } // namespace quillory::app

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "secrets.h"
+#include "core/secrets.h"
 
 #include <QHash>
 #include <QStringList>
 
 #include <memory>
 
-namespace quillory::app {
+namespace quillory::test {
 
 // A secret store for tests: its entries live in a shared state the test keeps
 // (so a "restart" with a new Api sees them), it logs every call, and it can be
 // told to fail.
-class FakeSecretStore : public SecretStore {
+class FakeSecretStore : public app::SecretStore {
 public:
     struct State {
         QHash<QString, QString> values;
@@ -54,4 +54,4 @@ private:
     std::shared_ptr<State> m_state;
 };
 
-} // namespace quillory::app
+} // namespace quillory::test
