@@ -3,6 +3,7 @@
 #include "api.h"
 
 #include "api_file_slice.h"
+#include "app_log.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,8 +17,6 @@
 using namespace std::chrono_literals;
 
 namespace quillory::app {
-
-Q_DECLARE_LOGGING_CATEGORY(lcApi)
 
 namespace {
 constexpr qint64 kPartSize = 41943040; // 40 MiB
