@@ -2,7 +2,7 @@
 // documents panel with the audience "people" and suggestions open, a share
 // sheet, a PDF preview and the view-only screen, over a fake service seeded
 // with the demo account, in Thai and English, light and dark.
-//   docs-shots <out dir>   (run under Xvfb)
+//   docs-shots <out dir> [window height]   (run under Xvfb)
 #include "api.h"
 #include "app_main.h"
 #include "fake_service.h"
@@ -60,7 +60,7 @@ int main(int argc, char **argv)
     app::initAppLibrary(view.engine());
     app::I18n::instance().load(QStringLiteral("th"));
     view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.resize(480, 860);
+    view.resize(480, argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 860);
     view.setSource(QUrl::fromLocalFile(QStringLiteral(DOCS_HARNESS_QML)));
     if (view.status() != QQuickView::Ready) {
         qCritical() << view.errors();

@@ -5,7 +5,6 @@
 #include "event_docs_state.h"
 #include "i18n.h"
 #include "web_auth.h"
-#include "web_auth_socket.h"
 
 #include "docs_fakes.h"
 #include "events/events_fixture.h"

@@ -8,6 +8,8 @@ import Quillory
 Item {
     id: root
     property string title
+    // Of the back arrow and the title (white over a camera picture).
+    property color tint: C.onSurface
     default property alias actions: actionRow.data
 
     implicitHeight: 60
@@ -18,7 +20,7 @@ Item {
         spacing: 0
         ToolButton {
             objectName: "back"
-            contentItem: Icon { name: "arrow_back"; size: 24; color: C.onSurface }
+            contentItem: Icon { name: "arrow_back"; size: 24; color: root.tint }
             onClicked: NavKey.pop()
         }
         Label {
@@ -28,7 +30,7 @@ Item {
             font.family: Theme.fontFamily
             font.pixelSize: 18
             font.weight: Font.DemiBold
-            color: C.onSurface
+            color: root.tint
             elide: Text.ElideRight
             maximumLineCount: 1
         }

@@ -29,9 +29,10 @@ Popup {
     padding: 24
     bottomPadding: 16
     Material.theme: dark ? Material.Dark : Material.Light
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.4) }
+    Overlay.modal: ModalScrim { popup: root; color: Qt.rgba(0, 0, 0, 0.4) }
 
     background: Rectangle {
+        PopupGuard {}
         C.theme: root.themeName
         radius: 24
         color: C.surface

@@ -16,8 +16,8 @@ Popup {
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : 360, 420)
     padding: 0
-    background: null
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.4) }
+    background: Item { PopupGuard {} }
+    Overlay.modal: ModalScrim { popup: root; color: Qt.rgba(0, 0, 0, 0.4) }
 
     contentItem: BrowserWaiting {
         onCancel: root.cancel()

@@ -35,9 +35,11 @@ Flickable {
             cache: false
         }
     }
-    PinchHandler {
-        target: null
-        onScaleChanged: delta => root.zoomBy(delta)
+    ZoomPinch {
+        zoom: root.zoom
+        from: 0.8
+        to: 6.0
+        onZoomTo: value => root.zoom = value
     }
     WheelHandler {
         onWheel: event => root.zoomBy(event.angleDelta.y > 0 ? 1.1 : 1 / 1.1)

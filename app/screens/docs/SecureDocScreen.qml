@@ -74,7 +74,8 @@ Page {
         bottomMargin: 12
         spacing: 10
         clip: true
-        model: Math.max(0, secure.pageCount)
+        // No page is asked for unless the pages are shown.
+        model: visible ? Math.max(0, secure.pageCount) : 0
         delegate: SecurePage {
             width: pages.width
             source: secure.pageUrl(index + 1)

@@ -30,9 +30,11 @@ Item {
             asynchronous: true
             cache: false
         }
-        PinchHandler {
-            target: null
-            onScaleChanged: delta => root.zoom = Math.max(1, Math.min(4, root.zoom * delta))
+        ZoomPinch {
+            zoom: root.zoom
+            from: 1
+            to: 4
+            onZoomTo: value => root.zoom = value
         }
     }
     Spinner {

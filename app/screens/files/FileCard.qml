@@ -69,9 +69,12 @@ ItemDelegate {
                     font.pixelSize: 13
                     color: root.hasEvent ? C.accent : C.muted
                     elide: Text.ElideRight
-                    TapHandler {
+                    // Takes the press, so the card under it does not open the preview too.
+                    MouseArea {
+                        anchors.fill: parent
                         enabled: root.hasEvent
-                        onTapped: Events.openEvent(root, {id: root.doc.eventId, name: root.doc.event || "",
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: Events.openEvent(root, {id: root.doc.eventId, name: root.doc.event || "",
                                                            eventKind: root.doc.eventKind || ""})
                     }
                 }
@@ -112,6 +115,14 @@ ItemDelegate {
             onClicked: menu.open()
             Menu {
                 id: menu
+                // A press beside the menu closes it and reaches nothing below.
+                modal: true
+                dim: true
+                Overlay.modal: MouseArea {
+                    acceptedButtons: Qt.AllButtons
+                    onPressed: menu.close()
+                    onWheel: wheel => wheel.accepted = true
+                }
                 MenuItem {
                     text: I18n.tr("share_file")
                     icon.name: "share"

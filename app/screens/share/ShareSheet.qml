@@ -37,7 +37,7 @@ Popup {
     topPadding: 12
     Material.theme: dark ? Material.Dark : Material.Light
 
-    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.4) }
+    Overlay.modal: ModalScrim { popup: root; color: Qt.rgba(0, 0, 0, 0.4) }
 
     enter: Transition {
         NumberAnimation { property: "y"; from: root.parent ? root.parent.height : 0; duration: 220; easing.type: Easing.OutCubic }
@@ -54,6 +54,7 @@ Popup {
 
     background: Item {
         C.theme: root.themeName
+        PopupGuard {}
         Rectangle { anchors.fill: parent; radius: 18; color: C.surface }
         Rectangle {
             anchors.left: parent.left

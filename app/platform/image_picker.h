@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+
+namespace quillory::app {
+
+enum class ImageSource { Camera, Gallery };
+
+// The answer of ImagePicker::pickImage.
+struct PickedImage {
+    enum class Outcome { Picked, Cancelled, Unavailable };
+    Outcome outcome = Outcome::Cancelled;
+    // The local file of the photo, when picked.
+    QString path;
+};
+
+// Takes a photo with the camera or chooses one from the photo library
+// (phone builds). Never throws; completes once, when the picker closes.
+class ImagePicker {
+public:
+    virtual ~ImagePicker() = default;
+    virtual QCoro::Task<PickedImage> pickImage(ImageSource source) = 0;
+
+    // The process-wide picker (on this desktop one that answers Unavailable)
+    // unless a test replaced it with setCurrent(); setCurrent(nullptr)
+    // restores it.
+    static ImagePicker &current();
+    static void setCurrent(ImagePicker *picker);
+};
+
+} // namespace quillory::app
