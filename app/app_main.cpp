@@ -2,12 +2,12 @@
 
 #include "api.h"
 #include "app_lifecycle.h"
+#include "app_log.h"
 #include "applock.h"
 #include "chunk_queue.h"
 #include "clock.h"
 #include "desktop_audio.h"
 #include "desktop_window.h"
-#include "gallery.h"
 #include "i18n.h"
 #include "live_recorder.h"
 #include "navigation.h"
@@ -25,8 +25,6 @@
 #include <QQuickStyle>
 #include <QQuickView>
 #include <QUrl>
-
-Q_LOGGING_CATEGORY(lcStart, "quillory.start")
 
 namespace quillory::app {
 
@@ -51,9 +49,6 @@ namespace {
 void loadRootView(QQuickView *view)
 {
     if (!view->source().isEmpty())
-        return;
-    // `--gallery` shows every component instead of the app (screenshots).
-    if (openGalleryIfRequested(view, QCoreApplication::arguments()))
         return;
     view->setResizeMode(QQuickView::SizeRootObjectToView);
     view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Quillory/RootView.qml")));

@@ -1,6 +1,7 @@
 #include "root_view.h"
 
 #include "api.h"
+#include "app_log.h"
 #include "applock.h"
 #include "desktop_window.h"
 #include "navigation.h"
@@ -8,8 +9,6 @@
 #include "push.h"
 
 #include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcRoot, "quillory.root")
 
 namespace quillory::app {
 namespace {
@@ -19,19 +18,6 @@ bool &onboardedFlag()
     return value;
 }
 } // namespace
-
-QUrl screenUrl(Screen screen)
-{
-    switch (screen) {
-    case Screen::Onboarding:
-        return QUrl(QStringLiteral("qrc:/qt/qml/Quillory/screens/onboarding/OnboardingScreen.qml"));
-    case Screen::Login:
-        return QUrl(QStringLiteral("qrc:/qt/qml/Quillory/screens/login/LoginScreen.qml"));
-    case Screen::MainShell:
-        return QUrl(QStringLiteral("qrc:/qt/qml/Quillory/screens/shell/MainShell.qml"));
-    }
-    return {};
-}
 
 Screen firstScreen(bool onboarded, bool signedIn)
 {

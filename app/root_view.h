@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screen_urls.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QQmlEngine>
@@ -7,11 +9,6 @@
 #include <QUrl>
 
 namespace quillory::app {
-
-enum class Screen { Onboarding, Login, MainShell };
-
-// The QML file of each screen the root view and the sign-out paths open.
-QUrl screenUrl(Screen screen);
 
 // The first screen: onboarding until it was finished, then sign-in without a
 // token, else the main shell.

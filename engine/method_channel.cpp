@@ -2,9 +2,6 @@
 
 #include <QCoroFuture>
 #include <QFutureInterface>
-#include <QLoggingCategory>
-
-Q_DECLARE_LOGGING_CATEGORY(lcMessenger)
 
 namespace quillory::engine {
 

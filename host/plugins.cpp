@@ -3,58 +3,48 @@
 namespace quillory::host {
 namespace {
 
-// One plug-in per kind of platform service. App reaches the services it uses
-// on this desktop through its own Qt-based layers, so these plug-ins claim
-// their names and open no channel; the phone-only kinds (identity sign-in,
-// push messaging, Google sign-in, barcode scanner) and the two kinds App has
-// no use for (web-view window, bring to front) are registered all the same.
-struct PluginKind {
-    const char *name;
-    void (*registerWith)(engine::PluginRegistrar *registrar);
-};
-
-void registersNothing(engine::PluginRegistrar *) {}
-
-constexpr PluginKind kPlugins[] = {
-    {"AudioSessionPlugin", registersNothing},
-    {"WebViewWindowPlugin", registersNothing},
-    {"FilePickerPlugin", registersNothing},
-    {"FileSelectorPlugin", registersNothing},
-    {"IdentitySignInPlugin", registersNothing},
-    {"AppServicesCorePlugin", registersNothing},
-    {"PushMessagingPlugin", registersNothing},
-    {"TimeZonePlugin", registersNothing},
-    {"WebAuthPlugin", registersNothing},
-    {"GoogleSignInPlugin", registersNothing},
-    {"AudioPlayerPlugin", registersNothing},
-    {"BiometricAuthPlugin", registersNothing},
-    {"BarcodeScannerPlugin", registersNothing},
-    {"PackageInfoPlugin", registersNothing},
-    {"MicRecorderPlugin", registersNothing},
-    {"ScreenInfoPlugin", registersNothing},
-    {"ShareSheetPlugin", registersNothing},
-    {"PreferencesPlugin", registersNothing},
-    {"UrlLauncherPlugin", registersNothing},
-    {"WakeLockPlugin", registersNothing},
-    {"WebViewPlugin", registersNothing},
-    {"WindowManagerPlugin", registersNothing},
-    {"WindowToFrontPlugin", registersNothing},
+// App reaches the services it uses on this desktop through its own Qt-based
+// layers, made once at start; none of them needs a channel of its own, so a
+// plug-in registers its name and opens nothing.
+constexpr PlatformPlugin kPlugins[] = {
+    {"AudioSessionPlugin", "audio session configuration", ServedBy::PhoneOnly, nullptr},
+    {"WebViewWindowPlugin", "web-view window", ServedBy::NotUsed, nullptr},
+    {"FilePickerPlugin", "file picker", ServedBy::Linux, "quillory::app::QuickFilePicker"},
+    {"FileSelectorPlugin", "file selector (save as)", ServedBy::Linux, "quillory::app::QuickFilePicker"},
+    {"IdentitySignInPlugin", "sign-in with outside identity providers", ServedBy::PhoneOnly, nullptr},
+    {"AppServicesCorePlugin", "app-services core", ServedBy::PhoneOnly, nullptr},
+    {"PushMessagingPlugin", "push messaging", ServedBy::PhoneOnly, nullptr},
+    {"TimeZonePlugin", "device time-zone name", ServedBy::Linux, "QTimeZone"},
+    {"WebAuthPlugin", "web sign-in through the browser", ServedBy::Linux, "quillory::app::BrowserWebAuth"},
+    {"GoogleSignInPlugin", "Google sign-in", ServedBy::PhoneOnly, nullptr},
+    {"AudioPlayerPlugin", "audio player", ServedBy::Linux, "quillory::app::(anonymous namespace)::QtCuePlayer"},
+    {"BiometricAuthPlugin", "biometric authentication (none on this desktop)", ServedBy::Linux,
+        "quillory::app::(anonymous namespace)::NoBiometrics"},
+    {"BarcodeScannerPlugin", "barcode scanner", ServedBy::PhoneOnly, nullptr},
+    {"PackageInfoPlugin", "application version information", ServedBy::App, nullptr},
+    {"MicRecorderPlugin", "microphone recorder", ServedBy::Linux, "quillory::app::PulseMicRecorder"},
+    {"ScreenInfoPlugin", "screen information", ServedBy::Linux, "quillory::app::QtWindowBackend"},
+    {"ShareSheetPlugin", "share sheet", ServedBy::Linux, "quillory::app::ShareEntry"},
+    {"PreferencesPlugin", "key-value preferences", ServedBy::Linux, "quillory::app::Prefs"},
+    {"UrlLauncherPlugin", "URL launcher", ServedBy::Linux, "quillory::app::UrlLauncher"},
+    {"WakeLockPlugin", "wake lock", ServedBy::Linux, "quillory::app::DbusWakeLock"},
+    {"WebViewPlugin", "web view", ServedBy::Linux, "QQuickWebEngineView"},
+    {"WindowManagerPlugin", "window manager", ServedBy::Linux, "quillory::app::QtWindowBackend"},
+    {"WindowToFrontPlugin", "bring window to front", ServedBy::NotUsed, nullptr},
 };
 
 } // namespace
 
-QStringList pluginNames()
+std::span<const PlatformPlugin> platformPlugins()
 {
-    QStringList names;
-    for (const PluginKind &kind : kPlugins)
-        names.append(QString::fromLatin1(kind.name));
-    return names;
+    return kPlugins;
 }
 
 void RegisterGeneratedPlugins(engine::PluginRegistry &registry)
 {
-    for (const PluginKind &kind : kPlugins)
-        kind.registerWith(registry.registrarForPlugin(QString::fromLatin1(kind.name)));
+    // Nothing to set up beyond the registrar: see kPlugins.
+    for (const PlatformPlugin &plugin : kPlugins)
+        registry.registrarForPlugin(QString::fromLatin1(plugin.name));
 }
 
 } // namespace quillory::host

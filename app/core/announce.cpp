@@ -1,13 +1,12 @@
 #include "announce.h"
 
+#include "app_log.h"
 #include "i18n.h"
 #include "prefs.h"
 
 #include <QCoroSignal>
 #include <QFile>
 #include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcAnnounce, "quillory.announce")
 
 namespace quillory::app {
 namespace {

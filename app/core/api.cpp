@@ -1,5 +1,6 @@
 #include "api.h"
 
+#include "app_log.h"
 #include "prefs.h"
 
 #include <QCoro/QCoroSignal>
@@ -8,8 +9,6 @@
 #include <QPointer>
 
 namespace quillory::app {
-
-Q_LOGGING_CATEGORY(lcApi, "quillory.api")
 
 namespace {
 const QString kTokenKey = QStringLiteral("token");

@@ -3,6 +3,7 @@
 
 #include "api_file_slice.h"
 #include "api_multipart.h"
+#include "app_log.h"
 #include "i18n.h"
 
 #include <QCoro/QCoroNetworkReply>
@@ -13,8 +14,6 @@
 #include <QPointer>
 
 namespace quillory::app {
-
-Q_DECLARE_LOGGING_CATEGORY(lcApi)
 
 namespace {
 struct ReplyDeleter {

@@ -2,6 +2,8 @@
 // confirms; after a failure the service is asked how far it got.
 #include "api.h"
 
+#include "app_log.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -14,8 +16,6 @@
 using namespace std::chrono_literals;
 
 namespace quillory::app {
-
-Q_DECLARE_LOGGING_CATEGORY(lcApi)
 
 namespace {
 constexpr qint64 kPartSize = 41943040; // 40 MiB

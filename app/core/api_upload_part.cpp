@@ -3,6 +3,7 @@
 // request of the client.
 #include "api.h"
 
+#include "app_log.h"
 #include "i18n.h"
 #include "upload_part_transfer.h"
 
@@ -17,8 +18,6 @@
 #include <unistd.h>
 
 namespace quillory::app {
-
-Q_DECLARE_LOGGING_CATEGORY(lcApi)
 
 int Api::openPartWindow(const QString &filePath, qint64 offset, qint64 length)
 {

@@ -1,5 +1,6 @@
 #include "i18n.h"
 
+#include "app_log.h"
 #include "prefs.h"
 
 #include <QCoreApplication>
@@ -10,8 +11,6 @@
 #include <QLibraryInfo>
 #include <QLoggingCategory>
 #include <QTranslator>
-
-Q_LOGGING_CATEGORY(lcI18n, "quillory.i18n")
 
 namespace quillory::app {
 namespace {

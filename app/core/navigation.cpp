@@ -1,13 +1,13 @@
 #include "navigation.h"
 
+#include "app_log.h"
+
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QQmlEngine>
 #include <QTimer>
 
 #include <utility>
-
-Q_LOGGING_CATEGORY(lcNav, "quillory.nav")
 
 namespace quillory::app {
 

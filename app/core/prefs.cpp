@@ -1,8 +1,8 @@
 #include "prefs.h"
 
-#include <QLoggingCategory>
+#include "app_log.h"
 
-Q_LOGGING_CATEGORY(lcPrefs, "quillory.prefs")
+#include <QLoggingCategory>
 
 namespace quillory::app {
 namespace {

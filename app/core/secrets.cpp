@@ -1,5 +1,7 @@
 #include "secrets.h"
 
+#include "app_log.h"
+
 #include <QCoro/QCoroSignal>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -8,8 +10,6 @@
 #include <qt6keychain/keychain.h>
 
 namespace quillory::app {
-
-Q_LOGGING_CATEGORY(lcSecrets, "quillory.secrets")
 
 namespace {
 const QString kSecretService = QStringLiteral("org.freedesktop.secrets");

@@ -1,11 +1,10 @@
 #include "secure_window.h"
 
+#include "app_log.h"
 #include "method_channel.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
-
-Q_LOGGING_CATEGORY(lcSecure, "quillory.secure")
 
 namespace quillory::app {
 namespace {

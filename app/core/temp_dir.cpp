@@ -1,5 +1,7 @@
 #include "temp_dir.h"
 
+#include "app_log.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
@@ -9,8 +11,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-Q_LOGGING_CATEGORY(lcTempDir, "quillory.files")
 
 namespace quillory::app {
 

@@ -1,5 +1,6 @@
 #include "web_auth.h"
 
+#include "app_log.h"
 #include "web_auth_socket.h"
 
 #include <QDesktopServices>
@@ -14,8 +15,6 @@
 
 #include <sys/socket.h>
 #include <unistd.h>
-
-Q_LOGGING_CATEGORY(lcWebAuth, "quillory.webauth")
 
 namespace quillory::app {
 

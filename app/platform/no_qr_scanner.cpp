@@ -1,9 +1,9 @@
 // This desktop has no camera scanner: a phone build brings its own.
 #include "qr_scanner.h"
 
-#include <QLoggingCategory>
+#include "app_log.h"
 
-Q_LOGGING_CATEGORY(lcQr, "quillory.qr")
+#include <QLoggingCategory>
 
 namespace quillory::app {
 namespace {

@@ -1,5 +1,6 @@
 #include "quick_file_picker.h"
 
+#include "app_log.h"
 #include "dialogs.h"
 #include "i18n.h"
 
@@ -14,8 +15,6 @@
 #include <QQuickWindow>
 
 #include <memory>
-
-Q_LOGGING_CATEGORY(lcPicker, "quillory.picker")
 
 namespace quillory::app {
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace quillory::app {
 
 // Keeps the screen from blanking while a recording runs. Calls nest: the
@@ -8,7 +10,8 @@ namespace quillory::app {
 class WakeLock {
 public:
     virtual ~WakeLock() = default;
-    virtual void enable() = 0;
+    // `reason` is the caller's text for the desktop's list of inhibitors.
+    virtual void enable(const QString &reason) = 0;
     virtual void disable() = 0;
 
     // The process-wide lock (freedesktop D-Bus on Linux) unless a test

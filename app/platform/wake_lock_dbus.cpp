@@ -1,6 +1,6 @@
 #include "wake_lock_dbus.h"
 
-#include "core/i18n.h"
+#include "app_log.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -9,8 +9,6 @@
 #include <QDBusPendingReply>
 #include <QLoggingCategory>
 #include <QVariantMap>
-
-Q_LOGGING_CATEGORY(lcWakeLock, "quillory.wakelock")
 
 namespace quillory::app {
 namespace {
@@ -29,11 +27,6 @@ WakeLock *&currentSlot()
     return slot;
 }
 
-QString reason()
-{
-    return quillory::app::tr(QStringLiteral("rec_wake_reason"));
-}
-
 } // namespace
 
 DbusWakeLock::DbusWakeLock(QObject *parent)
@@ -47,10 +40,12 @@ DbusWakeLock::~DbusWakeLock()
         release();
 }
 
-void DbusWakeLock::enable()
+void DbusWakeLock::enable(const QString &reason)
 {
-    if (m_count++ == 0)
-        acquire();
+    if (m_count++ != 0)
+        return;
+    m_reason = reason;
+    acquire();
 }
 
 void DbusWakeLock::disable()
@@ -71,7 +66,7 @@ void DbusWakeLock::acquire()
     const quint64 generation = ++m_generation;
     QDBusMessage call
         = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kPortalInhibit, QStringLiteral("Inhibit"));
-    call << QString() << kInhibitIdle << QVariantMap{{QStringLiteral("reason"), reason()}};
+    call << QString() << kInhibitIdle << QVariantMap{{QStringLiteral("reason"), m_reason}};
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, generation](QDBusPendingCallWatcher *w) {
         w->deleteLater();
@@ -98,7 +93,7 @@ void DbusWakeLock::acquireScreenSaver()
     const quint64 generation = m_generation;
     QDBusMessage call
         = QDBusMessage::createMethodCall(kSaverService, kSaverPath, kSaverService, QStringLiteral("Inhibit"));
-    call << QStringLiteral("Quillory") << reason();
+    call << QStringLiteral("Quillory") << m_reason;
     auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, generation](QDBusPendingCallWatcher *w) {
         w->deleteLater();

@@ -17,7 +17,7 @@ public:
     explicit DbusWakeLock(QObject *parent = nullptr);
     ~DbusWakeLock() override;
 
-    void enable() override;
+    void enable(const QString &reason) override;
     void disable() override;
 
 private:
@@ -26,6 +26,7 @@ private:
     void release();
 
     int m_count = 0;
+    QString m_reason;
     // Bumped on every acquire/release so that a late reply of an outdated
     // request releases what it got instead of keeping it.
     quint64 m_generation = 0;

@@ -1,11 +1,10 @@
 #include "api_chunk_uploader.h"
 
+#include "app_log.h"
 #include "core/api.h"
 #include "core/api_error.h"
 
 #include <QLoggingCategory>
-
-Q_DECLARE_LOGGING_CATEGORY(lcDesktopAudio)
 
 namespace quillory::app {
 
@@ -18,7 +17,7 @@ QCoro::Task<ChunkUploadOutcome> ApiChunkUploader::upload(QString sessionId, int 
     } catch (const ApiError &e) {
         co_return ChunkUploadOutcome::failure(e.status(), e.code());
     } catch (const std::exception &e) {
-        qCWarning(lcDesktopAudio) << "chunk" << idx << "could not be sent:" << e.what();
+        qCWarning(lcRecording) << "chunk" << idx << "could not be sent:" << e.what();
     }
     co_return ChunkUploadOutcome::failure(0, QString::fromLatin1("request_failed"));
 }

@@ -1,5 +1,6 @@
 #include "chunk_queue.h"
 
+#include "app_log.h"
 #include "chunk_uploader.h"
 #include "core/api.h"
 #include "core/clock.h"
@@ -16,8 +17,6 @@
 #include <QSaveFile>
 
 #include <algorithm>
-
-Q_DECLARE_LOGGING_CATEGORY(lcDesktopAudio)
 
 namespace quillory::app {
 namespace {
@@ -129,7 +128,7 @@ bool ChunkQueue::add(QueuedChunk chunk)
     if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(record).toJson(QJsonDocument::Compact)) < 0
         || !file.commit()) {
         // Still sent while the program runs; only a restart cannot find it.
-        qCWarning(lcDesktopAudio) << "chunk" << chunk.idx << "record not written:" << file.errorString();
+        qCWarning(lcRecording) << "chunk" << chunk.idx << "record not written:" << file.errorString();
     }
     m_queue.append(std::move(chunk));
     emit changed();
@@ -186,7 +185,7 @@ void ChunkQueue::restore()
     });
     if (found.isEmpty())
         return;
-    qCInfo(lcDesktopAudio) << found.size() << "chunks of an earlier run are sent again";
+    qCInfo(lcRecording) << found.size() << "chunks of an earlier run are sent again";
     m_queue.append(found);
     emit changed();
 }
@@ -215,8 +214,8 @@ QCoro::Task<void> ChunkQueue::run()
         const QueuedChunk head = m_queue.first();
         if (!readable(head.path)) {
             // It can never be sent; the chunks behind it can.
-            qCWarning(lcDesktopAudio) << "chunk" << head.idx << "of session" << head.sessionId
-                                      << "cannot be read and is dropped";
+            qCWarning(lcRecording) << "chunk" << head.idx << "of session" << head.sessionId
+                                   << "cannot be read and is dropped";
             drop(head, false);
             QFile::remove(recordPath(head.path));
             emit changed();

@@ -1,5 +1,6 @@
 #include "desktop_audio.h"
 
+#include "app_log.h"
 #include "core/prefs.h"
 #include "method_channel.h"
 
@@ -7,8 +8,6 @@
 #include <QPointer>
 
 #include <stdexcept>
-
-Q_LOGGING_CATEGORY(lcDesktopAudio, "quillory.recording")
 
 namespace quillory::app {
 namespace {
@@ -83,7 +82,7 @@ QCoro::Task<QList<MicDevice>> DesktopAudio::inputs()
         const QVariant reply = co_await channel().invoke(QString::fromLatin1("inputs"));
         co_return parseInputs(reply);
     } catch (const std::exception &e) {
-        qCInfo(lcDesktopAudio) << "inputs unavailable:" << e.what();
+        qCInfo(lcRecording) << "inputs unavailable:" << e.what();
     }
     co_return QList<MicDevice>{};
 }
@@ -132,7 +131,7 @@ QCoro::Task<void> DesktopAudio::stop()
     try {
         co_await channel().invoke(QString::fromLatin1("stop"));
     } catch (const std::exception &e) {
-        qCInfo(lcDesktopAudio) << "stop failed; ignored:" << e.what();
+        qCInfo(lcRecording) << "stop failed; ignored:" << e.what();
     } catch (...) {
     }
 }

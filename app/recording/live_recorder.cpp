@@ -1,7 +1,9 @@
 #include "live_recorder.h"
 
 #include "api_chunk_uploader.h"
+#include "app_log.h"
 #include "chunk_queue.h"
+#include "i18n.h"
 #include "method_channel.h"
 #include "platform/wake_lock.h"
 #include "recording/desktop_audio.h"
@@ -10,8 +12,6 @@
 #include <QPointer>
 
 #include <cmath>
-
-Q_DECLARE_LOGGING_CATEGORY(lcDesktopAudio)
 
 namespace quillory::app {
 
@@ -167,7 +167,7 @@ QCoro::Task<void> LiveRecorder::startDesktop()
             throw RecorderError(QStringLiteral("file"));
         m_dir = dir;
         m_user = m_queue->user();
-        m_wakeLock->enable();
+        m_wakeLock->enable(quillory::app::tr(QStringLiteral("rec_wake_reason")));
         m_wakeLockOn = true;
         m_levelTimer = m_clock->periodic(150, this, [this] { pollLevel(); });
         m_tickTimer = m_clock->periodic(500, this, [this] { emit elapsedChanged(); });
@@ -200,7 +200,7 @@ QCoro::Task<void> LiveRecorder::pauseNow()
         auto close = closeFile();
         co_await std::move(close);
     } catch (const std::exception &e) {
-        qCWarning(lcDesktopAudio) << "closing the chunk on pause failed:" << e.what();
+        qCWarning(lcRecording) << "closing the chunk on pause failed:" << e.what();
     }
 }
 
@@ -226,7 +226,7 @@ QCoro::Task<void> LiveRecorder::resumeNow()
         auto open = startFile(false); // nothing of the pause is recorded
         co_await std::move(open);
     } catch (const std::exception &e) {
-        qCWarning(lcDesktopAudio) << "opening a chunk on resume failed:" << e.what();
+        qCWarning(lcRecording) << "opening a chunk on resume failed:" << e.what();
         failed = true;
     }
     if (failed && self) {
@@ -284,7 +284,7 @@ QCoro::Task<void> LiveRecorder::runStop(int drainPasses)
             auto close = closeFile();
             co_await std::move(close);
         } catch (const std::exception &ex) {
-            qCWarning(lcDesktopAudio) << "closing the last chunk failed:" << ex.what();
+            qCWarning(lcRecording) << "closing the last chunk failed:" << ex.what();
         }
         if (!self)
             co_return;
@@ -318,7 +318,7 @@ QCoro::Task<void> LiveRecorder::cleanup()
                     auto close = rec->closeFile();
                     co_await std::move(close);
                 } catch (const std::exception &e) {
-                    qCWarning(lcDesktopAudio) << "closing the open chunk failed:" << e.what();
+                    qCWarning(lcRecording) << "closing the open chunk failed:" << e.what();
                 }
                 if (!self)
                     co_return;

@@ -1,6 +1,7 @@
 // Chunk files: opening, rotating and closing them into the upload queue.
 #include "live_recorder.h"
 
+#include "app_log.h"
 #include "chunk_queue.h"
 #include "recording/desktop_audio.h"
 
@@ -8,8 +9,6 @@
 #include <QLoggingCategory>
 
 #include <cmath>
-
-Q_DECLARE_LOGGING_CATEGORY(lcDesktopAudio)
 
 namespace quillory::app {
 namespace {
@@ -26,7 +25,7 @@ QString acceptedPath(const std::optional<QString> &returned, const QString &open
     if (!theirs.isEmpty() && theirs == ours)
         return opened;
     if (!opened.isEmpty() || !returned->isEmpty())
-        qCWarning(lcDesktopAudio) << "host closed a file App did not open; using App's own path";
+        qCWarning(lcRecording) << "host closed a file App did not open; using App's own path";
     return opened;
 }
 } // namespace
@@ -68,7 +67,7 @@ void closeChunkLater(QPointer<ChunkQueue> queue, OpenChunk chunk)
             auto close = closeChunkInto(q, c);
             co_await std::move(close);
         } catch (const std::exception &e) {
-            qCWarning(lcDesktopAudio) << "closing chunk" << c.idx << "failed:" << e.what();
+            qCWarning(lcRecording) << "closing chunk" << c.idx << "failed:" << e.what();
         }
     }(std::move(queue), std::move(chunk));
 }
@@ -129,7 +128,7 @@ QCoro::Task<void> LiveRecorder::rotateNow()
             co_await std::move(open);
         }
     } catch (const std::exception &e) {
-        qCWarning(lcDesktopAudio) << "chunk rotation failed:" << e.what();
+        qCWarning(lcRecording) << "chunk rotation failed:" << e.what();
         failed = true;
     }
     // Queued once the next chunk is open: writing its record takes a moment.

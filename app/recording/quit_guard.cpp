@@ -1,5 +1,6 @@
 #include "quit_guard.h"
 
+#include "app_log.h"
 #include "chunk_queue.h"
 #include "core/api.h"
 #include "core/clock.h"
@@ -12,8 +13,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QUrl>
-
-Q_DECLARE_LOGGING_CATEGORY(lcDesktopAudio)
 
 namespace quillory::app {
 namespace {
@@ -84,7 +83,7 @@ void QuitGuard::terminate()
 {
     if (m_closing)
         return;
-    qCInfo(lcDesktopAudio) << "the desktop session ends: stopping the recording";
+    qCInfo(lcRecording) << "the desktop session ends: stopping the recording";
     m_clock.singleShot(terminateLimitMs, this, [this] { quitNow(); });
     if (!m_quitting)
         stopAndQuit(terminateDrainPasses);
@@ -113,7 +112,7 @@ QCoro::Task<void> QuitGuard::stopAndQuit(int drainPasses)
             auto finish = m_api.finish(sessionId, seconds);
             co_await std::move(finish);
         } catch (const std::exception &e) {
-            qCWarning(lcDesktopAudio) << "finish request on quit failed:" << e.what();
+            qCWarning(lcRecording) << "finish request on quit failed:" << e.what();
         }
         if (!self)
             co_return;

@@ -1,6 +1,7 @@
 #include "applock.h"
 
 #include "api.h"
+#include "app_log.h"
 #include "biometrics.h"
 #include "i18n.h"
 #include "prefs.h"
@@ -8,8 +9,6 @@
 #include <QCryptographicHash>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
-
-Q_LOGGING_CATEGORY(lcLock, "quillory.lock")
 
 namespace quillory::app {
 namespace {

@@ -1,6 +1,7 @@
 #include "push.h"
 
 #include "api.h"
+#include "app_log.h"
 #include "clock.h"
 #include "files_intent.h"
 #include "i18n.h"
@@ -11,8 +12,6 @@
 #include <QLoggingCategory>
 #include <QQuickItem>
 #include <QQuickWindow>
-
-Q_LOGGING_CATEGORY(lcPush, "quillory.push")
 
 namespace quillory::app {
 namespace {

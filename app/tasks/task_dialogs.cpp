@@ -1,6 +1,7 @@
 #include "task_dialogs.h"
 
 #include "dialogs.h"
+#include "screen_urls.h"
 #include "task_entry.h"
 
 #include <QJSValue>
@@ -40,7 +41,7 @@ QCoro::Task<std::optional<QVariantMap>> KitTaskDialogs::newEvent()
         {QStringLiteral("heard"), QString()}, {QStringLiteral("prefill"), QVariant::fromValue(nullptr)}};
     // Kept out of the co_await expression: GCC 12 mishandles literals there.
     const char *answerSignal = SIGNAL(finished(QVariant));
-    const QUrl url(QStringLiteral("qrc:/qt/qml/Quillory/screens/events/EventFormSheet.qml"));
+    const QUrl url = screenUrl(Screen::EventForm);
     QVariant saved = co_await runPopup(m_context.data(), url, props, answerSignal);
     if (saved.canConvert<QJSValue>())
         saved = saved.value<QJSValue>().toVariant();

@@ -1,10 +1,10 @@
 #include "async_runner.h"
 
+#include "app_log.h"
+
 #include <QLoggingCategory>
 
 #include <qcoro/qcoroqmltask.h>
-
-Q_DECLARE_LOGGING_CATEGORY(lcUi)
 
 namespace quillory::app {
 namespace {

@@ -1,7 +1,9 @@
 #include "dialogs.h"
 
+#include "app_log.h"
 #include "color_roles.h"
 #include "i18n.h"
+#include "screen_urls.h"
 
 #include <QCoroSignal>
 #include <QLoggingCategory>
@@ -9,8 +11,6 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-
-Q_DECLARE_LOGGING_CATEGORY(lcUi)
 
 namespace quillory::app {
 namespace {
@@ -89,8 +89,7 @@ namespace {
 // Opens ui/<file> over the window of `context` and waits for its answer.
 QCoro::Task<QVariant> runKitPopup(QQuickItem *context, const QString &file, QVariantMap props)
 {
-    return runPopup(context, QUrl(QStringLiteral("qrc:/qt/qml/Quillory/ui/") + file), std::move(props),
-        SIGNAL(closedWith(QVariant)));
+    return runPopup(context, componentUrl(file), std::move(props), SIGNAL(closedWith(QVariant)));
 }
 } // namespace
 

@@ -1,7 +1,6 @@
 #include "dialogs_api.h"
 
 #include "dialogs.h"
-#include "js_promise.h"
 
 #include <QPointer>
 

@@ -1,5 +1,7 @@
 #include "system_appearance.h"
 
+#include "app_log.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -8,8 +10,6 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QPalette>
-
-Q_LOGGING_CATEGORY(lcUi, "quillory.ui")
 
 namespace quillory::app {
 namespace {

@@ -1,5 +1,6 @@
 #include "theme.h"
 
+#include "app_log.h"
 #include "system_appearance.h"
 
 #include <QFile>
@@ -9,8 +10,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
-
-Q_DECLARE_LOGGING_CATEGORY(lcUi)
 
 namespace quillory::app {
 namespace {

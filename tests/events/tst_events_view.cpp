@@ -83,7 +83,7 @@ private slots:
         QVERIFY(screen);
         auto *state = screen->property("listState").value<EventsScreenState *>();
         QVERIFY(state);
-        QTRY_COMPARE(state->status(), QStringLiteral("list"));
+        QTRY_COMPARE(state->status(), quillory::app::EventsScreenState::List);
         QTRY_COMPARE(countItems(screen, "EventCard"), 2);
 
         // A task card's map: no `kind`, the kind as `eventKind`.
@@ -114,7 +114,7 @@ private slots:
         load();
         QQuickItem *screen = navKey().pages().value(0);
         auto *state = screen->property("listState").value<EventsScreenState *>();
-        QTRY_COMPARE(state->status(), QStringLiteral("list"));
+        QTRY_COMPARE(state->status(), quillory::app::EventsScreenState::List);
         QTRY_COMPARE(countItems(screen, "EventCard"), 1);
         QQuickItem *card = nullptr;
         for (int i = 0; i < 40 && !card; ++i) {

@@ -43,11 +43,12 @@ private slots:
     {
         MainWindow window;
         const QStringList names = window.registry()->registeredNames();
-        QCOMPARE(names.size(), 23);
-        QCOMPARE(names, pluginNames());
-        QCOMPARE(names.first(), QStringLiteral("AudioSessionPlugin"));
-        QCOMPARE(names.indexOf(QStringLiteral("TimeZonePlugin")), 7);
-        QCOMPARE(names.last(), QStringLiteral("WindowToFrontPlugin"));
+        const QStringList order{"AudioSessionPlugin", "WebViewWindowPlugin", "FilePickerPlugin", "FileSelectorPlugin",
+            "IdentitySignInPlugin", "AppServicesCorePlugin", "PushMessagingPlugin", "TimeZonePlugin", "WebAuthPlugin",
+            "GoogleSignInPlugin", "AudioPlayerPlugin", "BiometricAuthPlugin", "BarcodeScannerPlugin",
+            "PackageInfoPlugin", "MicRecorderPlugin", "ScreenInfoPlugin", "ShareSheetPlugin", "PreferencesPlugin",
+            "UrlLauncherPlugin", "WakeLockPlugin", "WebViewPlugin", "WindowManagerPlugin", "WindowToFrontPlugin"};
+        QCOMPARE(names, order);
     }
 
     void servesTheCaptureChannelButNotTheSecureOne()

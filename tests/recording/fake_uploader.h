@@ -88,7 +88,7 @@ private:
 
 class FakeWakeLock final : public app::WakeLock {
 public:
-    void enable() override { ++on; }
+    void enable(const QString &) override { ++on; }
     void disable() override { ++off; }
     int on = 0;
     int off = 0;

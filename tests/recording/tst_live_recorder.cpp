@@ -12,7 +12,6 @@ class TestLiveRecorder : public QObject {
     Q_OBJECT
 
 private slots:
-    // 1
     void recordsAndUploadsInOrder()
     {
         Rig r;
@@ -39,7 +38,6 @@ private slots:
         QCOMPARE(r.clock.pendingTimers(), 0);
     }
 
-    // 2
     void rotationLatencyDrifts()
     {
         Rig r;
@@ -58,7 +56,6 @@ private slots:
         QCOMPARE(starts, (QList<int>{0, 31, 62, 94}));
     }
 
-    // 3
     void continuedRecording()
     {
         Rig r;
@@ -74,7 +71,6 @@ private slots:
         QCOMPARE(r.uploads(), (QList<QPair<int, int>>{{7, 212}}));
     }
 
-    // 4
     void shortChunksAreKeptAndSkipped()
     {
         Rig r;
@@ -89,7 +85,6 @@ private slots:
         QCOMPARE(r.openedPaths().last(), r.chunk(2));
     }
 
-    // 5
     void hostPathsAreCheckedAndQueuedOnce()
     {
         Rig r;
@@ -114,7 +109,6 @@ private slots:
         QVERIFY(QFile::exists(foreign));
     }
 
-    // 6
     void oneUploadAtATime()
     {
         Rig r;
@@ -130,7 +124,6 @@ private slots:
         QCOMPARE(r.rec->pendingCount(), 0);
     }
 
-    // 7
     void networkErrorRetriesAfterFourSeconds()
     {
         Rig r;
@@ -150,7 +143,6 @@ private slots:
         QCOMPARE(r.rec->sentCount(), 1);
     }
 
-    // 8
     void refusalDropsTheQueue_data()
     {
         QTest::addColumn<int>("status");
@@ -182,7 +174,6 @@ private slots:
         QCOMPARE(r.rec->sentCount(), 1);
     }
 
-    // 9
     void stopDrainIsBounded()
     {
         Rig r;
@@ -208,7 +199,6 @@ private slots:
         QVERIFY(QFile::exists(r.chunk(0)));
     }
 
-    // 10
     void stopWaitsOnePass()
     {
         Rig r;
@@ -223,7 +213,6 @@ private slots:
         QCOMPARE(resultOf(stop), 5);
     }
 
-    // 11
     void stopWhilePaused()
     {
         Rig r;
@@ -242,7 +231,6 @@ private slots:
         QCOMPARE(r.host.count(QStringLiteral("stop")), 1);
     }
 
-    // 12
     void pauseAndResume()
     {
         Rig r;

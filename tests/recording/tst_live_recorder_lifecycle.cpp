@@ -16,7 +16,6 @@ class TestLiveRecorderLifecycle : public QObject {
     Q_OBJECT
 
 private slots:
-    // 13
     void failedRotationStopsFilesUntilResume()
     {
         Rig r;
@@ -29,7 +28,7 @@ private slots:
         QCOMPARE(r.rec->error(), QStringLiteral("mic"));
         QVERIFY(r.uploader.releaseOne());
         QCOMPARE(r.rec->sentCount(), 1);
-        QCOMPARE(r.rec->error(), QStringLiteral("mic")); // F2
+        QCOMPARE(r.rec->error(), QStringLiteral("mic"));
         const int opens = r.host.count(QStringLiteral("openFile"));
         const int closes = r.host.count(QStringLiteral("closeFile"));
         const int levels = r.host.count(QStringLiteral("level"));
@@ -45,7 +44,6 @@ private slots:
         QCOMPARE(r.rec->error(), QString());
     }
 
-    // 13b (F6)
     void failedResumeReportsMic()
     {
         Rig r;
@@ -61,7 +59,6 @@ private slots:
         QCOMPARE(r.rec->error(), QStringLiteral("mic"));
     }
 
-    // 14
     void fatalStartCodes_data()
     {
         QTest::addColumn<QString>("code");
@@ -126,7 +123,6 @@ private slots:
         QVERIFY(!rec);
     }
 
-    // 15
     void stopDuringStart_data()
     {
         QTest::addColumn<bool>("dispose");
@@ -180,7 +176,6 @@ private slots:
         QCOMPARE(r.wake.on, 0);
     }
 
-    // 16
     void levelHistory()
     {
         Rig r;
@@ -209,7 +204,6 @@ private slots:
         QCOMPARE(r.rec->level(), 0.0);
     }
 
-    // 17 (F4)
     void unauthorizedEndsTheLoop()
     {
         Rig r;
@@ -231,7 +225,6 @@ private slots:
         QVERIFY(QFile::exists(r.chunk(1)));
     }
 
-    // 18 (F3)
     void stopDuringRotationOpensNothing()
     {
         Rig r;
@@ -251,7 +244,6 @@ private slots:
         QCOMPARE(resultOf(stop), 30);
     }
 
-    // F5
     void continuedRecordingSkipsExistingChunks()
     {
         Rig r;

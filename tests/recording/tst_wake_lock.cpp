@@ -44,8 +44,8 @@ private slots:
         QVERIFY(bus.registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
 
         DbusWakeLock lock;
-        lock.enable();
-        lock.enable(); // nested: one inhibition
+        lock.enable(QStringLiteral("Recording"));
+        lock.enable(QStringLiteral("Recording")); // nested: one inhibition
         QTRY_COMPARE_WITH_TIMEOUT(saver.calls, QStringList{QStringLiteral("inhibit Quillory +")}, 10000);
         lock.disable();
         QTest::qWait(50);
@@ -55,7 +55,7 @@ private slots:
         QCOMPARE(saver.calls.last(), QStringLiteral("uninhibit 42"));
 
         // Released before any reply came: nothing stays inhibited.
-        lock.enable();
+        lock.enable(QStringLiteral("Recording"));
         lock.disable();
         QTest::qWait(300);
         QCOMPARE(saver.calls.size() % 2, 0);
@@ -69,7 +69,7 @@ private slots:
     void missingServicesAreQuiet()
     {
         DbusWakeLock lock;
-        lock.enable();
+        lock.enable(QStringLiteral("Recording"));
         QTest::qWait(200);
         lock.disable();
         lock.disable(); // more releases than holds: ignored

@@ -101,7 +101,7 @@ int main(int argc, char *argv[])
         auto *state = stateOfTop<app::LoginScreenState>();
         state->providerTask(QStringLiteral("browser"));
     } else if (screen.startsWith(QLatin1String("register"))) {
-        app::authnav::push(QStringLiteral("RegisterScreen"));
+        app::authnav::push(app::Screen::Register);
         settle();
         auto *state = stateOfTop<app::RegisterScreenState>();
         if (screen == QLatin1String("register-org")) {
@@ -118,7 +118,7 @@ int main(int argc, char *argv[])
             state->setCode(QStringLiteral("1 2 3"));
         }
     } else if (screen.startsWith(QLatin1String("forgot"))) {
-        app::authnav::push(QStringLiteral("ForgotScreen"));
+        app::authnav::push(app::Screen::Forgot);
         settle();
         if (screen == QLatin1String("forgot-code")) {
             auto *state = stateOfTop<app::ForgotScreenState>();

@@ -22,10 +22,31 @@ class TestRegisterForgot : public QObject {
     // Sign-in screen with `screen` pushed above it, as its link does.
     template <typename T> T *open(SigninWorld &world, const QString &screen)
     {
-        app::authnav::push(screen);
+        app::authnav::push(screen == QLatin1String("ForgotScreen") ? app::Screen::Forgot : app::Screen::Register);
         if (!QTest::qWaitFor([&] { return world.pages().size() == 2; }, 5000))
             return nullptr;
         return world.stateOf<T>(world.top());
+    }
+
+    // The visible control on `root` that shows `text` and can be pressed.
+    static QQuickItem *control(QQuickItem *root, const QString &text)
+    {
+        for (QQuickItem *child : root->childItems()) {
+            if (!child->isVisible())
+                continue;
+            if (child->property("text").toString() == text && child->metaObject()->indexOfSignal("clicked()") >= 0)
+                return child;
+            if (QQuickItem *found = control(child, text))
+                return found;
+        }
+        return nullptr;
+    }
+
+    static QCoro::Task<> sendCode(app::EmailCodeFlow *state)
+    {
+        if (auto *registration = qobject_cast<app::RegisterScreenState *>(state))
+            return registration->sendCodeTask();
+        return qobject_cast<app::ForgotScreenState *>(state)->sendCodeTask();
     }
 
 private slots:
@@ -291,6 +312,50 @@ private slots:
         state.setProperty(field.toLatin1(), value);
         QVERIFY(state.errorText().isEmpty());
         QCOMPARE(spy.size(), 1);
+    }
+
+    void aDoublePressSendsOnce_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("inCodeStep");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("register: send code")
+            << "RegisterScreen" << false << "send_code" << QStringLiteral("/api/auth/register/start");
+        QTest::newRow("register: resend")
+            << "RegisterScreen" << true << "resend_code" << QStringLiteral("/api/auth/register/start");
+    }
+    void aDoublePressSendsOnce()
+    {
+        QFETCH(QString, screen);
+        QFETCH(bool, inCodeStep);
+        QFETCH(QString, button);
+        QFETCH(QString, path);
+        SigninWorld world;
+        if (screen == QLatin1String("ForgotScreen"))
+            world.svc.addUser(QStringLiteral("ann@example.com"), QStringLiteral("old password"));
+        QPointer<app::EmailCodeFlow> state = open<app::EmailCodeFlow>(world, screen);
+        QVERIFY(state);
+        for (const char *field : {"name", "password", "newPassword"})
+            state->setProperty(field, QStringLiteral("password1"));
+        state->setProperty("email", QStringLiteral("ann@example.com"));
+        if (inCodeStep) {
+            QCoro::waitFor(sendCode(state));
+            QVERIFY(state->codeSent());
+            state->setCode(QStringLiteral("123456"));
+        }
+        QVERIFY(this->control(world.top(), app::tr(button)));
+        const int before = world.svc.requests("POST", path).size();
+        world.svc.script("POST", path, fake::Step::delay(300));
+
+        auto first = sendCode(state);
+        QVERIFY(state->busy());
+        QCoro::waitFor(sendCode(state)); // pressed again at once: no second request
+        QCoro::waitFor(std::move(first));
+        QTRY_VERIFY(!state || !state->busy());
+        QCOMPARE(world.svc.requests("POST", path).size(), before + 1);
+        if (state)
+            QVERIFY2(state->errorText().isEmpty(), qPrintable(state->errorText()));
     }
 
     void forgotInputErrorGoesWhenAFieldChanges()

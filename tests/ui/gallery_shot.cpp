@@ -34,7 +34,7 @@ int main(int argc, char *argv[])
     view.setInitialProperties(
         {{QStringLiteral("only"), only}, {QStringLiteral("open"), cli.value(QStringLiteral("open"))}});
     view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Quillory/ui/Gallery.qml")));
+    view.setSource(QUrl(QStringLiteral("qrc:/gallery/Gallery.qml")));
     if (view.status() != QQuickView::Ready)
         return 1;
     const int width = cli.value(QStringLiteral("width")).isEmpty() ? (only.isEmpty() ? 960 : 480)

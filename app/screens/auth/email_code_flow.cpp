@@ -11,6 +11,7 @@ EmailCodeFlow::EmailCodeFlow(QObject *parent)
     connect(this, &EmailCodeFlow::codeSentChanged, this, &EmailCodeFlow::subtitleChanged);
     connect(this, &EmailCodeFlow::emailChanged, this, &EmailCodeFlow::clearFieldError);
     connect(this, &EmailCodeFlow::codeChanged, this, &EmailCodeFlow::clearFieldError);
+    connect(&m_action, &ScreenAction::busyChanged, this, &EmailCodeFlow::busyChanged);
 }
 
 void EmailCodeFlow::setCode(const QString &code)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screen_action.h"
+
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
@@ -16,6 +18,8 @@ class EmailCodeFlow : public QObject {
     Q_PROPERTY(QString code READ code WRITE setCode NOTIFY codeChanged)
     Q_PROPERTY(bool codeSent READ codeSent NOTIFY codeSentChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
+    // A request runs: one at a time, whichever button asked for it.
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     // The screen's subtitle for the current step.
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY subtitleChanged)
 
@@ -26,6 +30,7 @@ public:
     void setCode(const QString &code);
     bool codeSent() const { return m_codeSent; }
     QString errorText() const { return m_errorText; }
+    bool busy() const { return m_action.busy(); }
     virtual QString subtitle() const { return {}; }
 
 signals:
@@ -33,6 +38,7 @@ signals:
     void codeChanged();
     void codeSentChanged();
     void errorTextChanged();
+    void busyChanged();
     void subtitleChanged();
 
 protected:
@@ -45,6 +51,7 @@ protected:
     QString m_email;
     QString m_code;
     bool m_codeSent = false;
+    ScreenAction m_action;
 
 private:
     QString m_errorText;

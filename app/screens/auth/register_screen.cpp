@@ -6,8 +6,6 @@
 #include "auth_rules.h"
 #include "i18n.h"
 
-#include <QPointer>
-
 namespace quillory::app {
 
 RegisterScreenState::RegisterScreenState(QObject *parent)
@@ -56,21 +54,20 @@ QCoro::Task<> RegisterScreenState::sendCodeTask()
         setFieldError(quillory::app::tr(QStringLiteral("err_password_too_short")));
         co_return;
     }
-    QPointer<RegisterScreenState> self(this);
-    QString error;
-    try {
-        // The organisation name goes whatever the type, as typed (trimmed).
-        co_await Api::i().registerStart(name, email, m_password, m_orgName.trimmed(), m_type);
-    } catch (...) {
-        error = errText(std::current_exception());
-    }
-    if (!self)
+    // The organisation name goes whatever the type, as typed (trimmed).
+    const QString password = m_password;
+    const QString orgName = m_orgName.trimmed();
+    const QString type = m_type;
+    auto attempt = m_action.run([name, email, password, orgName, type] {
+        return Api::i().registerStart(name, email, password, orgName, type);
+    });
+    const auto sent = co_await std::move(attempt);
+    if (!sent)
         co_return;
-    if (!error.isEmpty()) {
-        setError(error);
-        co_return;
-    }
-    markCodeSent();
+    if (sent->failure)
+        setError(errText(sent->failure));
+    else
+        markCodeSent();
 }
 
 QCoro::QmlTask RegisterScreenState::verify()
@@ -81,18 +78,15 @@ QCoro::QmlTask RegisterScreenState::verify()
 QCoro::Task<> RegisterScreenState::verifyTask()
 {
     setError({});
-    QPointer<RegisterScreenState> self(this);
-    QString error;
-    Api::RegisterResult outcome;
-    try {
-        outcome = co_await Api::i().registerVerify(AuthRules::normEmail(m_email), m_code.trimmed());
-    } catch (...) {
-        error = errText(std::current_exception());
-    }
-    if (!self)
+    const QString email = AuthRules::normEmail(m_email);
+    const QString code = m_code.trimmed();
+    auto attempt = m_action.run([email, code] { return Api::i().registerVerify(email, code); });
+    const auto done = co_await std::move(attempt);
+    if (!done)
         co_return;
-    if (!error.isEmpty())
-        setError(error);
+    const Api::RegisterResult &outcome = done->value;
+    if (done->failure)
+        setError(errText(done->failure));
     else if (outcome.ok)
         authnav::goHome();
     else

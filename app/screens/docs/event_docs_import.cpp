@@ -4,6 +4,7 @@
 
 #include "api.h"
 #include "api_error.h"
+#include "app_log.h"
 #include "doc_rules.h"
 #include "i18n.h"
 #include "platform_info.h"
@@ -13,8 +14,6 @@
 
 #include <QLoggingCategory>
 #include <QUrlQuery>
-
-Q_DECLARE_LOGGING_CATEGORY(lcDocs)
 
 namespace quillory::app {
 

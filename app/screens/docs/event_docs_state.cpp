@@ -2,6 +2,7 @@
 
 #include "api.h"
 #include "api_error.h"
+#include "app_log.h"
 #include "i18n.h"
 #include "qml_flow.h"
 #include "toast_queue.h"
@@ -9,8 +10,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcDocs, "quillory.docs")
 
 namespace quillory::app {
 

@@ -1,5 +1,7 @@
 #include "media_fetch.h"
 
+#include "app_log.h"
+
 #include <QFile>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
@@ -10,8 +12,6 @@
 #include <QCoroNetworkReply>
 
 #include <memory>
-
-Q_LOGGING_CATEGORY(lcMedia, "quillory.media")
 
 namespace quillory::app {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "api.h"
 #include "api_error.h"
+#include "app_log.h"
 #include "event_dates.h"
 #include "event_kinds.h"
 #include "event_summary_rules.h"
@@ -15,8 +16,6 @@
 #include <QLoggingCategory>
 
 namespace quillory::app {
-
-Q_LOGGING_CATEGORY(lcEventPage, "quillory.event")
 
 namespace {
 // The documents are only counted: a failure counts as none.

@@ -9,7 +9,7 @@ import Quillory
 Item {
     id: root
     required property EventsScreenState screenState
-    readonly property string status: screenState.status
+    readonly property int status: screenState.status
     signal retry()
 
     implicitHeight: column.implicitHeight
@@ -27,7 +27,7 @@ Item {
 
     Spinner {
         anchors.centerIn: parent
-        visible: root.status === "loading"
+        visible: root.status === EventsScreenState.Loading
         size: 32
         stroke: 3
     }
@@ -35,7 +35,7 @@ Item {
     EmptyState {
         anchors.centerIn: parent
         width: Math.min(parent.width - 32, 360)
-        visible: root.status === "error"
+        visible: root.status === EventsScreenState.Error
         icon: "cloud_off"
         title: I18n.tr("err_load")
         text: root.screenState.error
@@ -49,7 +49,7 @@ Item {
     EmptyState {
         anchors.centerIn: parent
         width: Math.min(parent.width - 32, 360)
-        visible: root.status === "empty"
+        visible: root.status === EventsScreenState.Empty
         icon: "event_note"
         title: I18n.tr("no_events")
         text: I18n.tr("no_events_text")
@@ -58,7 +58,7 @@ Item {
     ColumnLayout {
         id: column
         width: parent.width
-        visible: root.status === "list"
+        visible: root.status === EventsScreenState.List
         spacing: 12
 
         Text {

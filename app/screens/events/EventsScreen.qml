@@ -18,25 +18,10 @@ Page {
 
     EventsScreenState {
         id: screenState
-    }
-
-    // Algorithm of a new event: the voice sheet, then the form, then the new
-    // event's page; each step only while this tab still exists.
-    function newEvent() {
-        VoiceCreate.showVoiceCreate(root).then(choice => {
-            if (!choice)
-                return
-            return Events.showEventForm(root, {prefill: choice.event, heard: choice.heard}).then(saved => {
-                if (!saved)
-                    return
-                return Events.promise(screenState.reload()).then(() => Events.openEvent(root, saved))
-                                                             .then(() => Events.promise(screenState.reload()))
-            })
-        })
+        context: root
     }
 
     function open(event) {
-        // Not returned: a Promise would call the task's one-argument then() with two.
         Events.openEvent(root, event).then(() => { screenState.reload() })
     }
 
@@ -76,10 +61,10 @@ Page {
         spacing: 10
         clip: true
         boundsBehavior: Flickable.DragAndOvershootBounds
-        model: screenState.status === "list" ? screenState.model : null
+        model: screenState.status === EventsScreenState.List ? screenState.model : null
         header: EventsListHeader {
             width: list.width - list.leftMargin - list.rightMargin
-            height: screenState.status === "list" ? implicitHeight : list.height - list.topMargin
+            height: screenState.status === EventsScreenState.List ? implicitHeight : list.height - list.topMargin
             screenState: root.listState
             onRetry: screenState.reload()
         }
@@ -121,6 +106,6 @@ Page {
         iconName: "add"
         text: I18n.tr("new_item")
         implicitHeight: 56
-        onClicked: root.newEvent()
+        onClicked: screenState.newEvent()
     }
 }

@@ -1,9 +1,10 @@
 #include "events_entry.h"
 
 #include "dialogs.h"
+#include "dialogs_api.h"
 #include "event_kinds.h"
-#include "js_promise.h"
 #include "navigation.h"
+#include "screen_urls.h"
 
 #include <QFile>
 #include <QQuickItem>
@@ -13,8 +14,6 @@
 
 namespace quillory::app {
 namespace {
-const QString kBase = QStringLiteral("qrc:/qt/qml/Quillory/screens/");
-
 // The tallest overlay open over the window of `context` (they live on its
 // root item), 0 when none is.
 qreal openSheetHeight(QQuickItem *context)
@@ -35,86 +34,92 @@ QVariant optionOrNull(const QVariantMap &o, const QString &key)
     const QVariant v = o.value(key);
     return v.isValid() && !v.isNull() ? v : QVariant::fromValue(nullptr);
 }
+
+// What QML receives for an answer: null when there was none.
+QVariant answerOrNull(const QVariant &answer)
+{
+    return answer.isValid() ? answer : QVariant::fromValue(nullptr);
+}
+
+QCoro::Task<QVariant> openSheet(QQuickItem *context, Screen sheet, QVariantMap props)
+{
+    if (sheet != Screen::EventDatePicker)
+        props.insert(QStringLiteral("coverHeight"), openSheetHeight(context));
+    // Kept out of the co_await expression: GCC 12 mishandles literals there.
+    const char *answerSignal = SIGNAL(finished(QVariant));
+    const QVariant answer = co_await runPopup(context, screenUrl(sheet), props, answerSignal);
+    co_return answerOrNull(answer);
+}
 } // namespace
 
-QVariant EventsEntry::searchScreen() const
+QCoro::Task<QVariant> showEventForm(QQuickItem *context, QVariantMap options)
 {
-    if (!QFile::exists(QStringLiteral(":/qt/qml/Quillory/screens/search/SearchScreen.qml")))
-        return QVariant::fromValue(nullptr);
-    return QUrl(kBase + QStringLiteral("search/SearchScreen.qml"));
-}
-
-QJSValue EventsEntry::promise(const QJSValue &task)
-{
-    QJSEngine *engine = qjsEngine(this);
-    if (!engine)
-        return {};
-    QJSValue wrap = engine->evaluate(
-        QStringLiteral("(function (task) { return new Promise(function (resolve) {"
-                       " if (task && typeof task.then === 'function') task.then(function (v) { resolve(v) });"
-                       " else resolve(task) }) })"));
-    return wrap.call({task});
-}
-
-QJSValue EventsEntry::openSheet(QQuickItem *context, const QString &file, QVariantMap props)
-{
-    QJSEngine *engine = qjsEngine(this);
-    if (!engine)
-        return {};
-    if (file != QLatin1String("EventDatePicker.qml"))
-        props.insert(QStringLiteral("coverHeight"), openSheetHeight(context));
-    const JsDeferred d = makeJsDeferred(engine);
-    settleJs(QPointer<QJSEngine>(engine), d.resolve,
-        runPopup(context, QUrl(kBase + QStringLiteral("events/") + file), props, SIGNAL(finished(QVariant))),
-        [](QJSEngine *e, const QVariant &v) {
-            return v.isValid() ? e->toScriptValue(v) : QJSValue(QJSValue::NullValue);
-        });
-    return d.promise;
-}
-
-QJSValue EventsEntry::showEventForm(QQuickItem *context, const QVariantMap &options)
-{
-    return openSheet(context, QStringLiteral("EventFormSheet.qml"),
+    return openSheet(context, Screen::EventForm,
         {{QStringLiteral("event"), optionOrNull(options, QStringLiteral("event"))},
             {QStringLiteral("heard"), options.value(QStringLiteral("heard")).toString()},
             {QStringLiteral("prefill"), optionOrNull(options, QStringLiteral("prefill"))}});
 }
 
-QJSValue EventsEntry::showEventKindPicker(QQuickItem *context, const QString &kind)
+QCoro::Task<QVariant> showEventKindPicker(QQuickItem *context, QString kind)
 {
-    return openSheet(context, QStringLiteral("EventKindPicker.qml"),
+    return openSheet(context, Screen::EventKindPicker,
         {{QStringLiteral("current"), kind.isEmpty() ? QStringLiteral("EVENT") : kind}});
 }
 
-QJSValue EventsEntry::showEventDatePicker(QQuickItem *context, const QVariant &day)
+QCoro::Task<QVariant> showEventDatePicker(QQuickItem *context, QVariant day)
 {
-    return openSheet(context, QStringLiteral("EventDatePicker.qml"),
-        {{QStringLiteral("startDay"), day.isNull() ? QString() : day.toString()}});
+    return openSheet(
+        context, Screen::EventDatePicker, {{QStringLiteral("startDay"), day.isNull() ? QString() : day.toString()}});
 }
 
-QJSValue EventsEntry::showSessionForm(QQuickItem *context, const QVariantMap &options)
+QCoro::Task<QVariant> showSessionForm(QQuickItem *context, QVariantMap options)
 {
-    return openSheet(context, QStringLiteral("SessionFormSheet.qml"),
+    return openSheet(context, Screen::SessionForm,
         {{QStringLiteral("create"), options.value(QStringLiteral("create")).toBool()},
             {QStringLiteral("session"), optionOrNull(options, QStringLiteral("session"))}});
 }
 
+QCoro::Task<QVariant> openEventPage(QVariantMap map)
+{
+    const QVariantMap args = eventPageArgs(map);
+    const QVariantMap props{{QStringLiteral("eventId"), args.value(QStringLiteral("id"))},
+        {QStringLiteral("name"), args.value(QStringLiteral("name"))},
+        {QStringLiteral("single"), args.value(QStringLiteral("single"))}};
+    const QVariant result = co_await navKey().push(screenUrl(Screen::EventDetail), props);
+    co_return answerOrNull(result);
+}
+
+QVariant EventsEntry::searchScreen() const
+{
+    const QUrl url = screenUrl(Screen::Search);
+    if (!QFile::exists(QLatin1Char(':') + url.path()))
+        return QVariant::fromValue(nullptr);
+    return url;
+}
+
+QJSValue EventsEntry::showEventForm(QQuickItem *context, const QVariantMap &options)
+{
+    return settleJs(qjsEngine(this), app::showEventForm(context, options));
+}
+
+QJSValue EventsEntry::showEventKindPicker(QQuickItem *context, const QString &kind)
+{
+    return settleJs(qjsEngine(this), app::showEventKindPicker(context, kind));
+}
+
+QJSValue EventsEntry::showEventDatePicker(QQuickItem *context, const QVariant &day)
+{
+    return settleJs(qjsEngine(this), app::showEventDatePicker(context, day));
+}
+
+QJSValue EventsEntry::showSessionForm(QQuickItem *context, const QVariantMap &options)
+{
+    return settleJs(qjsEngine(this), app::showSessionForm(context, options));
+}
+
 QJSValue EventsEntry::openEvent(QQuickItem *, const QVariantMap &map)
 {
-    QJSEngine *engine = qjsEngine(this);
-    if (!engine)
-        return {};
-    const QVariantMap args = eventPageArgs(map);
-    const JsDeferred d = makeJsDeferred(engine);
-    settleJs(QPointer<QJSEngine>(engine), d.resolve,
-        Navigator::i().push(QUrl(kBase + QStringLiteral("event_detail/EventDetailScreen.qml")),
-            {{QStringLiteral("eventId"), args.value(QStringLiteral("id"))},
-                {QStringLiteral("name"), args.value(QStringLiteral("name"))},
-                {QStringLiteral("single"), args.value(QStringLiteral("single"))}}),
-        [](QJSEngine *e, const QVariant &v) {
-            return v.isValid() ? e->toScriptValue(v) : QJSValue(QJSValue::NullValue);
-        });
-    return d.promise;
+    return settleJs(qjsEngine(this), openEventPage(map));
 }
 
 } // namespace quillory::app

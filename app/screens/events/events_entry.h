@@ -6,11 +6,28 @@
 #include <QQuickItem>
 #include <QVariant>
 
+#include <QCoroTask>
+
 namespace quillory::app {
 
-// The events area's entry points for every screen: the event form, the
-// kind and date pickers, the session form and opening an event page. Each
-// returns a Promise of the sheet's or page's result (null when dismissed).
+// The events area's sheets and pages as awaitable answers: each completes
+// with the sheet's or page's result, or null when it was dismissed.
+
+// Creates (no `event`) or edits an event; the saved record.
+// options: {event, heard, prefill}, each optional.
+QCoro::Task<QVariant> showEventForm(QQuickItem *context, QVariantMap options);
+// The chosen kind text.
+QCoro::Task<QVariant> showEventKindPicker(QQuickItem *context, QString kind);
+// `day`: "yyyy-MM-dd" to start on. {year, month (1-12), day}.
+QCoro::Task<QVariant> showEventDatePicker(QQuickItem *context, QVariant day);
+// options: {create: bool, session: record}. {title, speaker, language, style}.
+QCoro::Task<QVariant> showSessionForm(QQuickItem *context, QVariantMap options);
+// Pushes the event page for any map carrying an event's id, name and kind
+// (or eventKind); completes when that page closes.
+QCoro::Task<QVariant> openEventPage(QVariantMap map);
+
+// The QML face of the entry points above, for every screen: each returns a
+// Promise of the same result.
 class EventsEntry : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(Events)
@@ -26,24 +43,11 @@ public:
 
     QVariant searchScreen() const;
 
-    // Wraps a QCoro QmlTask (or any thenable, or a plain value) in a Promise.
-    Q_INVOKABLE QJSValue promise(const QJSValue &task);
-    // Creates (no `event`) or edits an event; resolves with the saved record.
-    // options: {event, heard, prefill}, each optional.
     Q_INVOKABLE QJSValue showEventForm(QQuickItem *context, const QVariantMap &options = {});
-    // Resolves with the chosen kind text, or null.
     Q_INVOKABLE QJSValue showEventKindPicker(QQuickItem *context, const QString &kind = {});
-    // `day`: "yyyy-MM-dd" to start on. Resolves with {year, month (1-12), day}.
     Q_INVOKABLE QJSValue showEventDatePicker(QQuickItem *context, const QVariant &day = {});
-    // options: {create: bool, session: record}. Resolves with
-    // {title, speaker, language, style}, or null when closed.
     Q_INVOKABLE QJSValue showSessionForm(QQuickItem *context, const QVariantMap &options = {});
-    // Pushes the event page for any map carrying an event's id, name and
-    // kind (or eventKind); resolves when that page closes.
     Q_INVOKABLE QJSValue openEvent(QQuickItem *context, const QVariantMap &map);
-
-private:
-    QJSValue openSheet(QQuickItem *context, const QString &file, QVariantMap props);
 };
 
 } // namespace quillory::app

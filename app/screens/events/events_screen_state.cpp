@@ -1,12 +1,11 @@
 #include "events_screen_state.h"
 
+#include "app_log.h"
 #include "event_list.h"
 #include "events_api.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
-
-Q_LOGGING_CATEGORY(lcEvents, "quillory.events")
 
 namespace quillory::app {
 
@@ -16,11 +15,19 @@ EventsScreenState::EventsScreenState(QObject *parent)
 {
 }
 
-QString EventsScreenState::status() const
+void EventsScreenState::setContext(QQuickItem *context)
+{
+    if (context == m_context)
+        return;
+    m_context = context;
+    emit contextChanged();
+}
+
+EventsScreenState::Status EventsScreenState::status() const
 {
     if (m_events)
-        return m_events->isEmpty() ? QStringLiteral("empty") : QStringLiteral("list");
-    return m_error.isEmpty() ? QStringLiteral("loading") : QStringLiteral("error");
+        return m_events->isEmpty() ? Empty : List;
+    return m_error.isEmpty() ? Loading : Error;
 }
 
 void EventsScreenState::setSegment(const QString &segment)
@@ -58,6 +65,10 @@ void EventsScreenState::rebuild()
     m_shownEmpty = groups.isEmpty();
     m_model.setGroups(groups);
     emit changed();
+    if (status() != m_status) {
+        m_status = status();
+        emit statusChanged();
+    }
 }
 
 QCoro::Task<> EventsScreenState::load()
@@ -82,6 +93,40 @@ QCoro::Task<> EventsScreenState::load()
 QCoro::QmlTask EventsScreenState::reload()
 {
     return load();
+}
+
+std::shared_ptr<NewEventSteps> EventsScreenState::newEventSteps()
+{
+    if (!m_steps)
+        m_steps = std::make_shared<KitNewEventSteps>(m_context.data());
+    return m_steps;
+}
+
+QCoro::Task<> EventsScreenState::newEventTask()
+{
+    QPointer<EventsScreenState> self(this);
+    // Held here: the steps outlive this state if the tab goes mid-chain.
+    const std::shared_ptr<NewEventSteps> steps = newEventSteps();
+    const std::optional<QVariantMap> choice = co_await steps->voiceSheet();
+    if (!self || !choice)
+        co_return;
+    const QVariant prefill = choice->value(QStringLiteral("event"));
+    const QString heard = choice->value(QStringLiteral("heard")).toString();
+    const std::optional<QVariantMap> saved = co_await steps->eventForm(prefill, heard);
+    if (!self || !saved)
+        co_return;
+    co_await load();
+    if (!self)
+        co_return;
+    co_await steps->eventPage(*saved);
+    if (!self)
+        co_return;
+    co_await load();
+}
+
+QCoro::QmlTask EventsScreenState::newEvent()
+{
+    return newEventTask();
 }
 
 } // namespace quillory::app

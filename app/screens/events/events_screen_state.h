@@ -7,9 +7,14 @@
 #include <QCoroQmlTask>
 #include <QCoroTask>
 
+#include <QPointer>
+#include <QQuickItem>
+
 #include <functional>
+#include <memory>
 
 #include "events_list_model.h"
+#include "new_event_steps.h"
 
 namespace quillory::app {
 
@@ -18,9 +23,7 @@ namespace quillory::app {
 class EventsScreenState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    // "loading" (nothing loaded, no error), "error" (the first load failed),
-    // "empty" (the service has no events) or "list".
-    Q_PROPERTY(QString status READ status NOTIFY changed)
+    Q_PROPERTY(Status status READ status NOTIFY statusChanged)
     // errText of the last failed load; shown only while status is "error".
     Q_PROPERTY(QString error READ error NOTIFY changed)
     Q_PROPERTY(QVariantList events READ events NOTIFY changed)
@@ -34,13 +37,23 @@ class EventsScreenState : public QObject {
     // filter ("search_none", "upcoming_none", "history_none"), else "".
     Q_PROPERTY(QString emptyKey READ emptyKey NOTIFY changed)
     Q_PROPERTY(quillory::app::EventsListModel *model READ model CONSTANT)
+    // An item of the tab's view: the new event's sheets open over its window.
+    Q_PROPERTY(QQuickItem *context READ context WRITE setContext NOTIFY contextChanged)
 
 public:
     using Loader = std::function<QCoro::Task<QVariantList>()>;
 
+    enum Status {
+        Loading, // nothing loaded, no error
+        Error, // the first load failed
+        Empty, // the service has no events
+        List,
+    };
+    Q_ENUM(Status)
+
     explicit EventsScreenState(QObject *parent = nullptr);
 
-    QString status() const;
+    Status status() const;
     QString error() const { return m_error; }
     QVariantList events() const { return m_events.value_or(QVariantList{}); }
     QString segment() const { return m_segment; }
@@ -52,6 +65,8 @@ public:
     int historyCount() const { return totalCount() - m_upcoming; }
     QString emptyKey() const;
     EventsListModel *model() { return &m_model; }
+    QQuickItem *context() const { return m_context; }
+    void setContext(QQuickItem *context);
 
     // GET /events. Success replaces the list and clears the error; failure
     // only stores the error, so a list loaded earlier stays. Loads may
@@ -66,19 +81,35 @@ public:
     // Rebuilds the rows and counts, e.g. when "today" moved on.
     Q_INVOKABLE void rebuild();
 
+    // A new event: the voice sheet, then the form with what it heard, then
+    // (after a reload, so the list holds it) the saved event's page, and a
+    // reload when that closes. Each step runs only while this tab is still
+    // shown; closing a sheet ends the chain.
+    QCoro::Task<> newEventTask();
+    Q_INVOKABLE QCoro::QmlTask newEvent();
+    // Replaces the sheets and page (tests); the default is the app's own.
+    void setNewEventSteps(std::shared_ptr<NewEventSteps> steps) { m_steps = std::move(steps); }
+
 signals:
     void changed();
+    void statusChanged();
     // Emitted after every load, successful or not.
     void loadFinished();
+    void contextChanged();
 
 private:
+    std::shared_ptr<NewEventSteps> newEventSteps();
+
     Loader m_loader;
+    QPointer<QQuickItem> m_context;
+    std::shared_ptr<NewEventSteps> m_steps;
     std::optional<QVariantList> m_events;
     QString m_error;
     QString m_segment = QStringLiteral("upcoming");
     QString m_filter;
     int m_upcoming = 0;
     bool m_shownEmpty = false;
+    Status m_status = Loading;
     EventsListModel m_model;
 };
 

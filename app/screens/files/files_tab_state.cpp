@@ -2,6 +2,7 @@
 
 #include "api.h"
 #include "api_error.h"
+#include "app_log.h"
 #include "files_intent.h"
 #include "i18n.h"
 #include "qml_flow.h"
@@ -10,8 +11,6 @@
 #include <QLoggingCategory>
 
 #include <cmath>
-
-Q_LOGGING_CATEGORY(lcFiles, "quillory.files")
 
 namespace quillory::app {
 

@@ -2,6 +2,7 @@
 
 #include "api.h"
 #include "api_error.h"
+#include "app_log.h"
 #include "core/clock.h"
 #include "i18n.h"
 #include "navigation.h"
@@ -12,8 +13,6 @@
 #include <QLoggingCategory>
 
 namespace quillory::app {
-
-Q_LOGGING_CATEGORY(lcHome, "quillory.home")
 
 namespace {
 QString text(const QJsonObject &o, const char *key)

@@ -2,6 +2,7 @@
 
 #include "api.h"
 #include "api_error.h"
+#include "app_log.h"
 #include "auth_nav.h"
 #include "auth_rules.h"
 #include "i18n.h"
@@ -13,8 +14,6 @@
 #include <QUrlQuery>
 
 #include <typeinfo>
-
-Q_LOGGING_CATEGORY(lcLogin, "quillory.login")
 
 namespace quillory::app {
 
@@ -30,6 +29,99 @@ QUrl servicePage(const QString &pathAndQuery)
     return QUrl::fromEncoded((origin + pathAndQuery).toUtf8(), QUrl::StrictMode);
 }
 
+// A sign-in the service holds until an administrator approves the account.
+bool awaitsApproval(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiError &e) {
+        return e.code() == QLatin1String("pending_approval");
+    } catch (...) {
+        return false;
+    }
+}
+
+QString signInFailureText(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ApiError &e) {
+        if (e.code() == QLatin1String("invalid_credentials"))
+            return quillory::app::tr(QStringLiteral("err_login"));
+        if (e.code() == QLatin1String("too_many_attempts"))
+            return quillory::app::tr(QStringLiteral("err_too_many"));
+        return errText(e);
+    } catch (const ApiReplyError &e) {
+        return errText(e); // a 2xx reply without a session
+    } catch (const std::exception &e) {
+        qCWarning(lcLogin) << "sign-in failed:" << typeid(e).name();
+    } catch (...) {
+        qCWarning(lcLogin) << "sign-in failed";
+    }
+    return errText(failure);
+}
+
+// The user closed the browser flow: no banner for that.
+bool canceled(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const WebAuthError &e) {
+        return e.canceled();
+    } catch (...) {
+        return false;
+    }
+}
+
+// Signs in with a token the service hands over; none may stay behind
+// unstored when that fails: back to signed out then.
+QCoro::Task<> useTokenOrSignOut(QString token)
+{
+    try {
+        co_await Api::i().useToken(token);
+    } catch (...) {
+        Api::i().logout();
+        throw;
+    }
+}
+
+// The browser flow for the desktop: the callback carries the token.
+QCoro::Task<> signInWithCallback(QUrl page)
+{
+    const QUrl callback = co_await WebAuth::instance().authenticate(page, kCallbackHost);
+    const QString token = QUrlQuery(callback).queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded);
+    if (token.isEmpty())
+        throw WebAuthError("callback without token");
+    co_await useTokenOrSignOut(token);
+}
+
+struct OutlookResult {
+    enum Outcome { Failed, SignedIn, Pending } outcome = Failed;
+    QString org;
+    QString errorKey;
+};
+
+// The outside provider's flow: a token, an account awaiting approval, or a refusal.
+QCoro::Task<OutlookResult> outlookSignIn(QUrl page)
+{
+    const QUrl callback = co_await WebAuth::instance().authenticate(page, kCallbackHost);
+    const QUrlQuery query(callback);
+    const QString token = query.queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded);
+    OutlookResult result;
+    if (!token.isEmpty()) {
+        co_await useTokenOrSignOut(token);
+        result.outcome = OutlookResult::SignedIn;
+    } else if (query.hasQueryItem(QStringLiteral("pending"))) {
+        result.outcome = OutlookResult::Pending;
+        result.org = query.queryItemValue(QStringLiteral("org"), QUrl::FullyDecoded);
+    } else if (query.queryItemValue(QStringLiteral("error")) == QLatin1String("disabled")) {
+        result.errorKey = QStringLiteral("err_disabled");
+    } else {
+        result.errorKey = QStringLiteral("err_outlook");
+    }
+    co_return result;
+}
+
 bool isTrue(const QJsonValue &config, const char *key)
 {
     const QJsonValue value = config.toObject().value(QLatin1String(key));
@@ -41,6 +133,8 @@ LoginScreenState::LoginScreenState(QObject *parent)
     : QObject(parent)
 {
     connect(&WebAuth::instance(), &WebAuth::waitingChanged, this, &LoginScreenState::browserWaitingChanged);
+    connect(&m_action, &ScreenAction::busyChanged, this, &LoginScreenState::busyChanged);
+    connect(&m_action, &ScreenAction::started, this, [this] { setError({}); });
 }
 
 void LoginScreenState::setEmail(const QString &email)
@@ -106,22 +200,6 @@ QCoro::Task<> LoginScreenState::loadConfig()
     emit configChanged();
 }
 
-bool LoginScreenState::begin()
-{
-    if (m_busy)
-        return false;
-    setError({});
-    m_busy = true;
-    emit busyChanged();
-    return true;
-}
-
-void LoginScreenState::end()
-{
-    m_busy = false;
-    emit busyChanged();
-}
-
 void LoginScreenState::setError(const QString &text)
 {
     if (m_errorText == text)
@@ -137,41 +215,18 @@ QCoro::QmlTask LoginScreenState::signIn()
 
 QCoro::Task<> LoginScreenState::signInTask()
 {
-    if (!begin())
+    const QString email = AuthRules::normEmail(m_email);
+    const QString password = m_password;
+    auto attempt = m_action.run([email, password] { return Api::i().login(email, password); });
+    const auto done = co_await std::move(attempt);
+    if (!done)
         co_return;
-    QPointer<LoginScreenState> self(this);
-    QString error;
-    bool signedIn = false;
-    bool pending = false;
-    try {
-        co_await Api::i().login(AuthRules::normEmail(m_email), m_password);
-        signedIn = true;
-    } catch (const ApiError &e) {
-        if (e.code() == QLatin1String("pending_approval"))
-            pending = true;
-        else if (e.code() == QLatin1String("invalid_credentials"))
-            error = quillory::app::tr(QStringLiteral("err_login"));
-        else if (e.code() == QLatin1String("too_many_attempts"))
-            error = quillory::app::tr(QStringLiteral("err_too_many"));
-        else
-            error = errText(e);
-    } catch (const ApiReplyError &e) {
-        // A 2xx reply without a session: the screen stays and says so.
-        error = errText(e);
-    } catch (const std::exception &e) {
-        qCWarning(lcLogin) << "sign-in failed:" << typeid(e).name();
-    } catch (...) {
-        qCWarning(lcLogin) << "sign-in failed";
-    }
-    if (!self)
-        co_return;
-    end();
-    if (signedIn)
+    if (!done->failure)
         authnav::goHome();
-    else if (pending)
+    else if (awaitsApproval(done->failure))
         authnav::pushPending({}, false);
     else
-        setError(error);
+        setError(signInFailureText(done->failure));
 }
 
 QCoro::QmlTask LoginScreenState::providerSignIn(const QString &provider)
@@ -195,119 +250,57 @@ void LoginScreenState::cancelBrowser()
 
 QCoro::Task<> LoginScreenState::browserTask()
 {
-    if (!begin())
+    const QUrl page = browserPage();
+    auto attempt = m_action.run([page] { return signInWithCallback(page); });
+    const auto done = co_await std::move(attempt);
+    if (!done)
         co_return;
-    QPointer<LoginScreenState> self(this);
-    QString error;
-    bool signedIn = false;
-    try {
-        const QUrl callback = co_await WebAuth::instance().authenticate(browserPage(), kCallbackHost);
-        const QString token = QUrlQuery(callback).queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded);
-        if (token.isEmpty())
-            throw WebAuthError("callback without token");
-        try {
-            co_await Api::i().useToken(token);
-        } catch (...) {
-            // No unstored token may stay behind: back to signed out.
-            Api::i().logout();
-            throw;
-        }
-        signedIn = true;
-    } catch (const WebAuthError &e) {
-        if (!e.canceled())
-            error = quillory::app::tr(QStringLiteral("err_social"));
-    } catch (...) {
-        error = quillory::app::tr(QStringLiteral("err_social"));
-    }
-    if (!self)
-        co_return;
-    end();
-    if (signedIn)
+    if (!done->failure)
         authnav::goHome();
-    else
-        setError(error);
+    else if (!canceled(done->failure))
+        setError(quillory::app::tr(QStringLiteral("err_social")));
 }
 
 QCoro::Task<> LoginScreenState::identityTask(QString provider)
 {
-    if (!begin())
+    auto attempt = m_action.run([provider] { return SocialLogin::signIn(provider); });
+    const auto done = co_await std::move(attempt);
+    if (!done)
         co_return;
-    QPointer<LoginScreenState> self(this);
-    QString error;
-    QJsonObject reply;
-    bool ok = false;
-    try {
-        reply = co_await SocialLogin::signIn(provider);
-        ok = true;
-    } catch (...) {
-        error = SocialLogin::failureText(std::current_exception());
-    }
-    if (!self)
-        co_return;
-    end();
-    if (!ok) {
-        setError(error);
-    } else if (reply.value(QLatin1String("pending")).toBool()) {
-        authnav::pushPending(reply.value(QLatin1String("org")).toString(), false);
-    } else {
+    if (done->failure)
+        setError(SocialLogin::failureText(done->failure));
+    else if (done->value.value(QLatin1String("pending")).toBool())
+        authnav::pushPending(done->value.value(QLatin1String("org")).toString(), false);
+    else
         authnav::goHome();
-    }
 }
 
 QCoro::Task<> LoginScreenState::outlookTask()
 {
-    if (!begin())
+    const QUrl page = servicePage(QStringLiteral("/api/auth/microsoft?app=1"));
+    auto attempt = m_action.run([page] { return outlookSignIn(page); });
+    const auto done = co_await std::move(attempt);
+    if (!done)
         co_return;
-    QPointer<LoginScreenState> self(this);
-    QString error;
-    enum { Failed, SignedIn, Pending } result = Failed;
-    QString org;
-    try {
-        const QUrl callback = co_await WebAuth::instance().authenticate(
-            servicePage(QStringLiteral("/api/auth/microsoft?app=1")), kCallbackHost);
-        const QUrlQuery query(callback);
-        const QString token = query.queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded);
-        if (!token.isEmpty()) {
-            try {
-                co_await Api::i().useToken(token);
-            } catch (...) {
-                Api::i().logout();
-                throw;
-            }
-            result = SignedIn;
-        } else if (query.hasQueryItem(QStringLiteral("pending"))) {
-            org = query.queryItemValue(QStringLiteral("org"), QUrl::FullyDecoded);
-            result = Pending;
-        } else if (query.queryItemValue(QStringLiteral("error")) == QLatin1String("disabled")) {
-            error = quillory::app::tr(QStringLiteral("err_disabled"));
-        } else {
-            error = quillory::app::tr(QStringLiteral("err_outlook"));
-        }
-    } catch (const WebAuthError &e) {
-        if (!e.canceled())
-            error = quillory::app::tr(QStringLiteral("err_outlook"));
-    } catch (...) {
-        error = quillory::app::tr(QStringLiteral("err_outlook"));
-    }
-    if (!self)
-        co_return;
-    end();
-    if (result == SignedIn)
+    const OutlookResult &result = done->value;
+    if (done->failure)
+        setError(canceled(done->failure) ? QString() : quillory::app::tr(QStringLiteral("err_outlook")));
+    else if (result.outcome == OutlookResult::SignedIn)
         authnav::goHome();
-    else if (result == Pending)
-        authnav::pushPending(org, false);
+    else if (result.outcome == OutlookResult::Pending)
+        authnav::pushPending(result.org, false);
     else
-        setError(error);
+        setError(quillory::app::tr(result.errorKey));
 }
 
 void LoginScreenState::openForgot()
 {
-    authnav::push(QStringLiteral("ForgotScreen"));
+    authnav::push(Screen::Forgot);
 }
 
 void LoginScreenState::openRegister()
 {
-    authnav::push(QStringLiteral("RegisterScreen"));
+    authnav::push(Screen::Register);
 }
 
 } // namespace quillory::app

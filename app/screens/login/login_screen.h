@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screen_action.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
@@ -42,7 +44,7 @@ public:
     bool obscure() const { return m_obscure; }
     void setObscure(bool obscure);
     QString errorText() const { return m_errorText; }
-    bool busy() const { return m_busy; }
+    bool busy() const { return m_action.busy(); }
     bool showForgot() const { return m_showForgot; }
     bool showRegister() const { return m_showRegister; }
     bool browserWaiting() const;
@@ -78,16 +80,13 @@ private:
     QCoro::Task<> browserTask();
     QCoro::Task<> identityTask(QString provider);
     QCoro::Task<> outlookTask();
-    // Starts an attempt: false when one is running already.
-    bool begin();
-    void end();
     void setError(const QString &text);
 
     QString m_email;
     QString m_password;
     bool m_obscure = true;
     QString m_errorText;
-    bool m_busy = false;
+    ScreenAction m_action;
     bool m_showForgot = false;
     bool m_showRegister = false;
 };

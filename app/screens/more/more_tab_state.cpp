@@ -2,21 +2,20 @@
 
 #include "announce.h"
 #include "api.h"
+#include "app_log.h"
 #include "applock.h"
 #include "desktop_audio.h"
 #include "i18n.h"
 #include "navigation.h"
 #include "platform_info.h"
 #include "push.h"
-#include "root_view.h"
+#include "screen_urls.h"
 #include "settings_rules.h"
 #include "toast_queue.h"
 #include "url_launcher.h"
 
 #include <QDesktopServices>
 #include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcSettings, "quillory.settings")
 
 #ifndef QUILLORY_VERSION
 #define QUILLORY_VERSION "0.0.0"
@@ -27,13 +26,6 @@ Q_LOGGING_CATEGORY(lcSettings, "quillory.settings")
 
 namespace quillory::app {
 namespace {
-const QString kScreens = QStringLiteral("qrc:/qt/qml/Quillory/screens/");
-
-QUrl notificationPermissionUrl()
-{
-    return QUrl(kScreens + QStringLiteral("onboarding/NotificationPermissionScreen.qml"));
-}
-
 QVariantMap fromSettingsProps()
 {
     return {{QStringLiteral("fromSettings"), true}};
@@ -233,12 +225,12 @@ void MoreTabState::openPage(const QString &page)
 
 void MoreTabState::openSearch()
 {
-    navKey().push(QUrl(kScreens + QStringLiteral("search/SearchScreen.qml")));
+    navKey().push(screenUrl(Screen::Search));
 }
 
 void MoreTabState::openTeam()
 {
-    navKey().push(QUrl(kScreens + QStringLiteral("more/TeamScreen.qml")));
+    navKey().push(screenUrl(Screen::Team));
 }
 
 QCoro::Task<void> MoreTabState::pickMicTask()
@@ -298,7 +290,7 @@ QCoro::Task<void> MoreTabState::notifTapTask()
     } else if (now == PushPermission::Denied) {
         QDesktopServices::openUrl(QUrl(QStringLiteral("app-settings:")));
     } else {
-        const QUrl page = notificationPermissionUrl();
+        const QUrl page = screenUrl(Screen::NotificationPermission);
         const QVariantMap props = fromSettingsProps();
         co_await navKey().push(page, props);
     }

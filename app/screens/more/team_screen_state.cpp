@@ -1,14 +1,13 @@
 #include "team_screen_state.h"
 
 #include "api.h"
+#include "app_log.h"
 #include "i18n.h"
 #include "toast_queue.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcTeam, "quillory.team")
 
 namespace quillory::app {
 

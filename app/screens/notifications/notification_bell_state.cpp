@@ -2,14 +2,13 @@
 
 #include "api.h"
 #include "app_lifecycle.h"
+#include "app_log.h"
 #include "navigation.h"
 #include "open_notification_target.h"
 
 #include <QLoggingCategory>
 
 #include <algorithm>
-
-Q_LOGGING_CATEGORY(lcBell, "quillory.notifications.bell")
 
 namespace quillory::app {
 

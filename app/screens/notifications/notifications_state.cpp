@@ -1,6 +1,7 @@
 #include "notifications_state.h"
 
 #include "api.h"
+#include "app_log.h"
 #include "files_intent.h"
 #include "i18n.h"
 #include "navigation.h"
@@ -11,8 +12,6 @@
 
 #include <QPointer>
 #include <algorithm>
-
-Q_LOGGING_CATEGORY(lcNotifications, "quillory.notifications")
 
 namespace quillory::app {
 

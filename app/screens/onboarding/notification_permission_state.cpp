@@ -1,12 +1,11 @@
 #include "notification_permission_state.h"
 
+#include "app_log.h"
 #include "onboarding.h"
 #include "push.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
-
-Q_DECLARE_LOGGING_CATEGORY(lcPush)
 
 namespace quillory::app {
 

@@ -4,12 +4,11 @@
 #include "navigation.h"
 #include "platform_info.h"
 #include "prefs.h"
-#include "root_view.h"
+#include "screen_urls.h"
 
 namespace quillory::app {
 namespace {
 const QString kOnboarded = QStringLiteral("onboarded_v1");
-const QUrl kPermissionUrl(QStringLiteral("qrc:/qt/qml/Quillory/screens/onboarding/NotificationPermissionScreen.qml"));
 
 QVariantMap slide(const char *icon, const char *title, const char *text)
 {
@@ -57,7 +56,7 @@ bool OnboardingScreenState::last() const
 void OnboardingScreenState::skip()
 {
     if (isMobile())
-        navKey().replaceAll(kPermissionUrl, {{QStringLiteral("fromSettings"), false}});
+        navKey().replaceAll(screenUrl(Screen::NotificationPermission), {{QStringLiteral("fromSettings"), false}});
     else
         finishOnboarding();
 }

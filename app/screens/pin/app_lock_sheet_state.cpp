@@ -1,5 +1,6 @@
 #include "app_lock_sheet_state.h"
 
+#include "app_log.h"
 #include "applock.h"
 #include "dialogs.h"
 #include "i18n.h"
@@ -10,8 +11,6 @@
 
 #include <QLoggingCategory>
 #include <QPointer>
-
-Q_DECLARE_LOGGING_CATEGORY(lcLock)
 
 namespace quillory::app {
 namespace {

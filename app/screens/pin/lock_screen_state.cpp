@@ -1,13 +1,12 @@
 #include "lock_screen_state.h"
 
+#include "app_log.h"
 #include "applock.h"
 #include "dialogs.h"
 #include "i18n.h"
 #include "pin_texts.h"
 
 #include <QLoggingCategory>
-
-Q_DECLARE_LOGGING_CATEGORY(lcLock)
 
 namespace quillory::app {
 

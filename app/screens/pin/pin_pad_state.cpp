@@ -1,10 +1,9 @@
 #include "pin_pad_state.h"
 
+#include "app_log.h"
 #include "i18n.h"
 
 #include <QLoggingCategory>
-
-Q_DECLARE_LOGGING_CATEGORY(lcLock)
 
 namespace quillory::app {
 

@@ -3,6 +3,7 @@
 #include "announce.h"
 #include "api.h"
 #include "api_error.h"
+#include "app_log.h"
 #include "desktop_window.h"
 #include "i18n.h"
 #include "navigation.h"
@@ -13,8 +14,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcRecScreen, "quillory.recording.screen")
 
 namespace quillory::app {
 

@@ -1,6 +1,7 @@
 #include "search_screen_state.h"
 
 #include "api.h"
+#include "app_log.h"
 #include "i18n.h"
 #include "navigation.h"
 #include "open_notification_target.h"
@@ -9,8 +10,6 @@
 #include <QJsonArray>
 #include <QLoggingCategory>
 #include <QPointer>
-
-Q_LOGGING_CATEGORY(lcSearch, "quillory.search")
 
 namespace quillory::app {
 

@@ -2,6 +2,7 @@
 
 #include "api.h"
 #include "api_error.h"
+#include "app_log.h"
 #include "dialogs.h"
 #include "i18n.h"
 #include "qml_flow.h"
@@ -10,8 +11,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcShare, "quillory.share")
 
 namespace quillory::app {
 namespace {

@@ -23,28 +23,9 @@ Page {
             refresh: root.screenState.homeRefresh
             onGo: index => root.screenState.go(index)
         }
-        Item {
-            // The events list lives in its own screen family; it is loaded by
-            // its file name so that this shell needs no stand-in type for it.
+        EventsScreen {
             id: events
-            property alias item: eventsLoader.item
-            Loader {
-                id: eventsLoader
-                anchors.fill: parent
-                source: "qrc:/qt/qml/Quillory/screens/events/EventsScreen.qml"
-            }
-            Binding {
-                target: eventsLoader.item
-                property: "refresh"
-                value: root.screenState.eventsRefresh
-                when: eventsLoader.status === Loader.Ready
-            }
-            TabStandin {
-                anchors.fill: parent
-                visible: eventsLoader.status === Loader.Error
-                icon: "calendar_month"
-                title: I18n.tr("nav_events")
-            }
+            refresh: root.screenState.eventsRefresh
         }
         TasksTab {
             id: tasks

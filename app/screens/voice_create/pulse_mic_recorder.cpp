@@ -1,5 +1,6 @@
 #include "pulse_mic_recorder.h"
 
+#include "app_log.h"
 #include "capture/aac_writer.h"
 #include "capture/pulse_backend.h"
 
@@ -11,8 +12,6 @@
 #include <stdexcept>
 
 namespace quillory::app {
-
-Q_LOGGING_CATEGORY(lcMic, "quillory.voice.mic")
 
 namespace {
 constexpr double kSilenceDb = -160;

@@ -1,25 +1,22 @@
 #include "voice_create_entry.h"
 
 #include "dialogs.h"
-#include "js_promise.h"
-
-#include <QUrl>
+#include "dialogs_api.h"
+#include "screen_urls.h"
 
 namespace quillory::app {
 
+QCoro::Task<QVariant> showVoiceCreate(QQuickItem *context)
+{
+    // Kept out of the co_await expression: GCC 12 mishandles literals there.
+    const char *answerSignal = SIGNAL(finished(QVariant));
+    const QVariant choice = co_await runPopup(context, screenUrl(Screen::VoiceCreate), {}, answerSignal);
+    co_return choice.isValid() && !choice.isNull() ? choice : QVariant::fromValue(nullptr);
+}
+
 QJSValue VoiceCreateEntry::showVoiceCreate(QQuickItem *context)
 {
-    QJSEngine *engine = qjsEngine(this);
-    if (!engine)
-        return {};
-    const JsDeferred d = makeJsDeferred(engine);
-    settleJs(QPointer<QJSEngine>(engine), d.resolve,
-        runPopup(context, QUrl(QStringLiteral("qrc:/qt/qml/Quillory/screens/voice_create/VoiceCreateSheet.qml")), {},
-            SIGNAL(finished(QVariant))),
-        [](QJSEngine *e, const QVariant &v) {
-            return v.isValid() && !v.isNull() ? e->toScriptValue(v) : QJSValue(QJSValue::NullValue);
-        });
-    return d.promise;
+    return settleJs(qjsEngine(this), app::showVoiceCreate(context));
 }
 
 } // namespace quillory::app

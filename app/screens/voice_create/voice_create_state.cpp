@@ -2,6 +2,7 @@
 
 #include "api.h"
 #include "api_error.h"
+#include "app_log.h"
 #include "i18n.h"
 #include "qml_flow.h"
 #include "temp_dir.h"
@@ -12,8 +13,6 @@
 #include <stdexcept>
 
 namespace quillory::app {
-
-Q_LOGGING_CATEGORY(lcVoice, "quillory.voice")
 
 namespace {
 const QString kIdle = QStringLiteral("idle");

@@ -1,9 +1,9 @@
 #include "task_members.h"
 
 #include "api.h"
+#include "app_log.h"
 #include "task_record.h"
 
-#include "tasks_log.h"
 #include <QJsonArray>
 #include <QPointer>
 

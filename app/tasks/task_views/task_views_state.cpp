@@ -2,9 +2,9 @@
 
 #include "api.h"
 #include "api_error.h"
+#include "app_log.h"
 #include "i18n.h"
 #include "task_record.h"
-#include "tasks_log.h"
 
 #include <QJsonArray>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "auth_nav.h"
 
 #include "navigation.h"
-#include "root_view.h"
+#include "screen_urls.h"
 
 #include <QQuickItem>
 #include <QUrl>
@@ -9,11 +9,6 @@
 namespace quillory::app::authnav {
 
 namespace {
-QVariant page(const QString &path)
-{
-    return QUrl(QStringLiteral("qrc:/qt/qml/Quillory/screens/") + path);
-}
-
 // Pushes without awaiting the page's result: none of these pages returns
 // one, and a waiting push would outlive the stack when a sign-out or
 // goHome() removes several pages at once.
@@ -43,7 +38,7 @@ void goHome()
 
 void pushPending(const QString &org, bool orgPending)
 {
-    pushOnly(page(QStringLiteral("auth/PendingScreen.qml")), pendingProps(org, orgPending));
+    pushOnly(QVariant(screenUrl(Screen::Pending)), pendingProps(org, orgPending));
 }
 
 void replaceWithPending(const QString &org, bool orgPending)
@@ -54,9 +49,9 @@ void replaceWithPending(const QString &org, bool orgPending)
     pushPending(org, orgPending);
 }
 
-void push(const QString &screen)
+void push(Screen screen)
 {
-    pushOnly(page(QStringLiteral("auth/") + screen + QStringLiteral(".qml")));
+    pushOnly(QVariant(screenUrl(screen)));
 }
 
 void backToLogin()

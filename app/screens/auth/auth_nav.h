@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screen_urls.h"
+
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
@@ -14,8 +16,8 @@ void goHome();
 void pushPending(const QString &org, bool orgPending);
 // Replaces the current screen with the waiting-for-approval screen.
 void replaceWithPending(const QString &org, bool orgPending);
-// Pushes "RegisterScreen" or "ForgotScreen".
-void push(const QString &screen);
+// Pushes a sign-in screen (registration, password reset) above the current one.
+void push(Screen screen);
 // Pops back to the first screen (the sign-in screen).
 void backToLogin();
 

@@ -1,3 +1,0 @@
-#include "tasks_log.h"
-
-Q_LOGGING_CATEGORY(lcTasks, "quillory.tasks")
