@@ -32,7 +32,8 @@ struct ViewRig {
     FakeCaptureHost host{&messenger, &fx.clock};
     FakeWakeLock wake;
     std::shared_ptr<FakeWindowBackend> window = std::make_shared<FakeWindowBackend>();
-    NoCap cap;
+    // The cue's 8 s cap never comes first in these tests: its clock stays.
+    FakeClock cap;
     NavHarness nav;
     QString sessionId;
     QPointer<QQuickItem> page;
