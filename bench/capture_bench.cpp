@@ -61,26 +61,26 @@ int offline(double minutes, bool encode)
     for (std::size_t i = 0; i < micSecond.size(); ++i)
         micSecond[i] = 0.3f * float(std::sin(2 * M_PI * 440.0 * double(i) / 44100.0));
     const int steps = int(minutes * 600);
-    std::vector<float> sys(4800), mic(4410);
+    AudioBuffer sys{{48000, 1}, std::vector<float>(4800)}, mic{{44100, 1}, std::vector<float>(4410)};
     const double start = cpuSeconds();
     const auto wall = std::chrono::steady_clock::now();
     std::size_t n = 0;
     for (int step = 0; step < steps; ++step) {
         // System sound at 48 kHz, the microphone at 44.1 kHz (resampled).
         const std::size_t tenth = std::size_t(step % 10);
-        std::copy_n(sysSecond.begin() + std::ptrdiff_t(tenth * 4800), 4800, sys.begin());
-        std::copy_n(micSecond.begin() + std::ptrdiff_t(tenth * 4410), 4410, mic.begin());
-        if (auto s = convert({{48000, 1}, sys}, sysConv))
+        std::copy_n(sysSecond.begin() + std::ptrdiff_t(tenth * 4800), 4800, sys.samples.begin());
+        std::copy_n(micSecond.begin() + std::ptrdiff_t(tenth * 4410), 4410, mic.samples.begin());
+        if (auto s = convert(sys, sysConv))
             mixer.appendSys(*s);
-        if (auto m = convert({{44100, 1}, mic}, micConv))
+        if (auto m = convert(mic, micConv))
             mixer.appendMic(*m);
         now += std::chrono::milliseconds(100);
-        const auto out = mixer.mix(false);
+        const auto &out = mixer.mix(false);
         n += out.size();
         if (encode)
             writer->write(out);
     }
-    const auto rest = mixer.mix(true);
+    const auto &rest = mixer.mix(true);
     n += rest.size();
     writer->write(rest);
     writer->finish();
@@ -122,9 +122,12 @@ int encodeFiles(const QString &sysPath, const QString &micPath, const QString &o
     for (std::size_t at = 0; at < frames; at += step) {
         const std::size_t n = std::min(step, frames - at);
         auto begin = [at](const std::vector<float> &v) { return v.begin() + std::ptrdiff_t(at); };
-        if (auto s = convert({{48000, 1}, std::vector<float>(begin(sys), begin(sys) + std::ptrdiff_t(n))}, sysConv))
+        // A fresh buffer a step, as the capture streams hand them over.
+        const AudioBuffer sysStep{{48000, 1}, std::vector<float>(begin(sys), begin(sys) + std::ptrdiff_t(n))};
+        const AudioBuffer micStep{{48000, 1}, std::vector<float>(begin(mic), begin(mic) + std::ptrdiff_t(n))};
+        if (auto s = convert(sysStep, sysConv))
             mixer.appendSys(*s);
-        if (auto m = convert({{48000, 1}, std::vector<float>(begin(mic), begin(mic) + std::ptrdiff_t(n))}, micConv))
+        if (auto m = convert(micStep, micConv))
             mixer.appendMic(*m);
         now += std::chrono::milliseconds(100);
         writer->write(mixer.mix(false));

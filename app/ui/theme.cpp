@@ -41,7 +41,7 @@ Theme::Theme(QObject *parent)
         if (m_mode == QLatin1String("system"))
             emit darkChanged();
     });
-    loadFonts();
+    loadTextFonts();
 }
 
 Theme &Theme::instance()
@@ -78,7 +78,7 @@ void Theme::setMode(const QString &mode)
         emit darkChanged();
 }
 
-void Theme::loadFonts()
+void Theme::loadTextFonts()
 {
     const QStringList text = addFonts({QStringLiteral("IBMPlexSansThaiLooped-Regular.woff2"),
         QStringLiteral("IBMPlexSansThaiLooped-Medium.woff2"), QStringLiteral("IBMPlexSansThaiLooped-SemiBold.woff2"),
@@ -88,12 +88,14 @@ void Theme::loadFonts()
     QStringList substitutes = text;
     substitutes << QStringLiteral("Loma") << QStringLiteral("Tlwg Typo") << QStringLiteral("Garuda");
     QFont::insertSubstitutions(fontFamily(), substitutes);
+}
 
-    const QStringList filled = addFonts({QStringLiteral("material-icons.woff2")});
-    const QStringList outlined = addFonts({QStringLiteral("material-icons-outlined.woff2")});
-    m_iconFamily = filled.value(0);
-    m_iconOutlinedFamily = outlined.value(0, m_iconFamily);
-
+void Theme::loadIcons() const
+{
+    if (m_iconsLoaded)
+        return;
+    m_iconsLoaded = true;
+    m_iconFamily = addFonts({QStringLiteral("material-icons.woff2")}).value(0);
     QFile map(QStringLiteral(":/assets/fonts/material-icons.json"));
     if (!m_iconFamily.isEmpty() && map.open(QIODevice::ReadOnly)) {
         const QJsonObject obj = QJsonDocument::fromJson(map.readAll()).object();
@@ -108,8 +110,36 @@ void Theme::loadFonts()
         qCInfo(lcUi) << "icon font not bundled; icons stay blank";
 }
 
+void Theme::loadOutlinedIcons() const
+{
+    if (m_outlinedLoaded)
+        return;
+    m_outlinedLoaded = true;
+    loadIcons();
+    m_iconOutlinedFamily = addFonts({QStringLiteral("material-icons-outlined.woff2")}).value(0, m_iconFamily);
+}
+
+QString Theme::iconFamily() const
+{
+    loadIcons();
+    return m_iconFamily;
+}
+
+QString Theme::iconOutlinedFamily() const
+{
+    loadOutlinedIcons();
+    return m_iconOutlinedFamily;
+}
+
+bool Theme::iconsAvailable() const
+{
+    loadIcons();
+    return !m_glyphs.isEmpty() && !m_iconFamily.isEmpty();
+}
+
 QString Theme::glyph(const QString &name) const
 {
+    loadIcons();
     return m_glyphs.value(name);
 }
 

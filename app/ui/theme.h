@@ -46,9 +46,11 @@ public:
     // The family every text uses; resolves to the bundled font, else to an
     // installed Thai font.
     static QString fontFamily() { return QStringLiteral("IBMPlexSansThaiLooped"); }
-    QString iconFamily() const { return m_iconFamily; }
-    QString iconOutlinedFamily() const { return m_iconOutlinedFamily; }
-    bool iconsAvailable() const { return !m_glyphs.isEmpty() && !m_iconFamily.isEmpty(); }
+    // The icon fonts are registered on first use: a screen without icons,
+    // or without outlined ones, never pays for decoding them.
+    QString iconFamily() const;
+    QString iconOutlinedFamily() const;
+    bool iconsAvailable() const;
 
     // The glyph of a Material icon name ("check_circle"); empty when the name
     // is unknown or the icon font is missing, so nothing is drawn.
@@ -60,15 +62,19 @@ signals:
 
 private:
     explicit Theme(QObject *parent = nullptr);
-    void loadFonts();
+    void loadTextFonts();
+    void loadIcons() const;
+    void loadOutlinedIcons() const;
 
     QString m_mode = QStringLiteral("system");
     SystemAppearance *m_system = nullptr;
     ColorScheme *m_light;
     ColorScheme *m_dark;
-    QString m_iconFamily;
-    QString m_iconOutlinedFamily;
-    QHash<QString, QString> m_glyphs;
+    mutable bool m_iconsLoaded = false;
+    mutable bool m_outlinedLoaded = false;
+    mutable QString m_iconFamily;
+    mutable QString m_iconOutlinedFamily;
+    mutable QHash<QString, QString> m_glyphs;
 };
 
 } // namespace quillory::app

@@ -39,6 +39,13 @@ void ConverterCache::useCommonFormat()
     m_format = InputFormat{commonRate, 1};
 }
 
+std::span<float> ConverterCache::output(std::size_t capacity)
+{
+    if (m_output.size() < capacity)
+        m_output.resize(capacity);
+    return {m_output.data(), capacity};
+}
+
 int outputCapacity(int frames, int rate)
 {
     if (rate <= 0 || frames < 0)
@@ -53,22 +60,14 @@ bool isCommonFormat(const InputFormat &format)
 }
 } // namespace
 
-std::optional<std::vector<float>> convert(AudioBuffer &&buffer, ConverterCache &cache)
-{
-    if (!isCommonFormat(buffer.format))
-        return convert(std::as_const(buffer), cache);
-    cache.useCommonFormat();
-    return std::move(buffer.samples);
-}
-
-std::optional<std::vector<float>> convert(const AudioBuffer &buffer, ConverterCache &cache)
+std::optional<std::span<const float>> convert(const AudioBuffer &buffer, ConverterCache &cache)
 {
     const int channels = buffer.format.channels;
     if (channels <= 0 || buffer.samples.size() % std::size_t(channels) != 0)
         return std::nullopt;
     if (isCommonFormat(buffer.format)) {
         cache.useCommonFormat();
-        return buffer.samples;
+        return std::span<const float>(buffer.samples);
     }
     Resampler *resampler = cache.converterFor(buffer.format);
     if (!resampler)
@@ -76,12 +75,11 @@ std::optional<std::vector<float>> convert(const AudioBuffer &buffer, ConverterCa
 
     const int frames = int(buffer.samples.size() / std::size_t(channels));
     const int capacity = outputCapacity(frames, buffer.format.rate);
-    std::vector<float> out(static_cast<std::size_t>(capacity));
+    const std::span<float> out = cache.output(std::size_t(capacity));
     const int got = resampler->convert(buffer.samples.data(), frames, out.data(), capacity);
     if (got < 0)
         return std::nullopt;
-    out.resize(std::size_t(got));
-    return out;
+    return std::span<const float>(out.first(std::size_t(got)));
 }
 
 } // namespace quillory::host

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace quillory::host {
@@ -38,10 +39,13 @@ public:
     Resampler *converterFor(const InputFormat &format);
     // The common format needs no converter: drops the one kept for another.
     void useCommonFormat();
+    // Room for `capacity` converted frames, reused from buffer to buffer.
+    std::span<float> output(std::size_t capacity);
 
 private:
     std::optional<InputFormat> m_format;
     std::unique_ptr<Resampler> m_resampler;
+    std::vector<float> m_output;
     int m_created = 0;
 };
 
@@ -50,9 +54,11 @@ constexpr int commonRate = 48000;
 // Output room for one buffer, in frames: its length at 48 kHz plus slack.
 int outputCapacity(int frames, int rate);
 
-// Converts one buffer to the common format; nothing when it cannot.
-std::optional<std::vector<float>> convert(const AudioBuffer &buffer, ConverterCache &cache);
-// The same, handing a buffer already in the common format on without a copy.
-std::optional<std::vector<float>> convert(AudioBuffer &&buffer, ConverterCache &cache);
+// Converts one buffer to the common format; nothing when it cannot. Gives
+// the buffer's own samples when they already are in it (no copy), else the
+// cache's output, which the next conversion with that cache overwrites.
+std::optional<std::span<const float>> convert(const AudioBuffer &buffer, ConverterCache &cache);
+// The frames would outlive the buffer they may point into.
+std::optional<std::span<const float>> convert(AudioBuffer &&buffer, ConverterCache &cache) = delete;
 
 } // namespace quillory::host

@@ -259,7 +259,8 @@ void DesktopAudio::onSamples(Source source, std::uint64_t generation, std::vecto
     if (generation != m_generation)
         return; // queued before a stop or a new start
     ConverterCache &cache = source == Source::System ? sysConv : micConv;
-    const auto converted = convert(AudioBuffer{InputFormat{sampleRate, 1}, std::move(samples)}, cache);
+    const AudioBuffer buffer{InputFormat{sampleRate, 1}, std::move(samples)};
+    const auto converted = convert(buffer, cache);
     if (!converted)
         return;
     if (source == Source::System)
@@ -318,7 +319,7 @@ void DesktopAudio::reconnect()
 
 void DesktopAudio::mix(bool flush)
 {
-    std::vector<float> frames = m_mixer.mix(flush);
+    const std::vector<float> &frames = m_mixer.mix(flush);
     if (frames.empty())
         return;
     if (file) {

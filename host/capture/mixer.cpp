@@ -10,13 +10,13 @@ Mixer::Mixer(Clock clock)
 {
 }
 
-void Mixer::appendSys(const std::vector<float> &samples)
+void Mixer::appendSys(std::span<const float> samples)
 {
     m_sysBuf.insert(m_sysBuf.end(), samples.begin(), samples.end());
     m_sysAt = m_clock();
 }
 
-void Mixer::appendMic(const std::vector<float> &samples)
+void Mixer::appendMic(std::span<const float> samples)
 {
     m_micBuf.insert(m_micBuf.end(), samples.begin(), samples.end());
     m_micAt = m_clock();
@@ -42,7 +42,7 @@ float Mixer::levelOf(float sumOfSquares, std::size_t frames)
     return float(std::clamp(level, 0.0, 1.0));
 }
 
-std::vector<float> Mixer::mix(bool flush)
+const std::vector<float> &Mixer::mix(bool flush)
 {
     const TimePoint now = m_clock();
     const bool sysLive = isLive(m_sysAt, now);
@@ -61,13 +61,15 @@ std::vector<float> Mixer::mix(bool flush)
         m_sysBuf.clear();
     }
 
+    m_out.clear();
     if (n == 0) {
         if (!sysLive && !micLive)
             m_level = 0.0f;
-        return {};
+        return m_out;
     }
 
-    std::vector<float> out(n);
+    m_out.resize(n); // keeps its capacity: no allocation once steps are of a steady size
+    float *out = m_out.data();
     float sum = 0.0f; // float32 like the meter it feeds; exact enough for ~4800 frames
     for (std::size_t i = 0; i < n; ++i) {
         const float sys = i < m_sysBuf.size() ? m_sysBuf[i] : 0.0f;
@@ -79,7 +81,7 @@ std::vector<float> Mixer::mix(bool flush)
     m_sysBuf.erase(m_sysBuf.begin(), m_sysBuf.begin() + std::ptrdiff_t(std::min(n, m_sysBuf.size())));
     m_micBuf.erase(m_micBuf.begin(), m_micBuf.begin() + std::ptrdiff_t(std::min(n, m_micBuf.size())));
     m_level = levelOf(sum, n);
-    return out;
+    return m_out;
 }
 
 } // namespace quillory::host

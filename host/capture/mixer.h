@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace quillory::host {
@@ -20,12 +21,14 @@ public:
     // A source counts as live while its last buffer is younger than this.
     static constexpr std::chrono::milliseconds liveWindow{500};
 
-    void appendSys(const std::vector<float> &samples);
-    void appendMic(const std::vector<float> &samples);
+    void appendSys(std::span<const float> samples);
+    void appendMic(std::span<const float> samples);
 
     // One mixing step: the frames to write (empty when nothing was mixed).
     // `flush` takes everything pending, padding the shorter source with silence.
-    std::vector<float> mix(bool flush);
+    // The frames live in a buffer of the mixer's own, reused by every step so
+    // the capture path allocates nothing per step: valid until the next mix.
+    const std::vector<float> &mix(bool flush);
 
     void clearSys() { m_sysBuf.clear(); }
     void clearMic() { m_micBuf.clear(); }
@@ -45,6 +48,7 @@ private:
     Clock m_clock;
     std::vector<float> m_sysBuf;
     std::vector<float> m_micBuf;
+    std::vector<float> m_out;
     std::optional<TimePoint> m_sysAt; // none = the distant past
     std::optional<TimePoint> m_micAt;
     float m_level = 0.0f;

@@ -31,14 +31,18 @@ private slots:
         ConverterCache cache;
         const InputFormat f44{44100, 1};
         const InputFormat f48{48000, 1};
-        QVERIFY(convert({f44, std::vector<float>(4410, 0.1f)}, cache));
+        const auto converts = [&cache](InputFormat format, std::size_t samples) {
+            const AudioBuffer buffer{format, std::vector<float>(samples, 0.1f)};
+            return convert(buffer, cache).has_value();
+        };
+        QVERIFY(converts(f44, 4410));
         QCOMPARE(cache.created(), 1);
-        QVERIFY(convert({f44, std::vector<float>(4410, 0.1f)}, cache));
+        QVERIFY(converts(f44, 4410));
         QCOMPARE(cache.created(), 1); // reused while the format stays
-        QVERIFY(convert({f48, std::vector<float>(4800, 0.1f)}, cache));
+        QVERIFY(converts(f48, 4800));
         QCOMPARE(cache.created(), 1); // the common format needs none
         QCOMPARE(*cache.format(), f48);
-        QVERIFY(convert({f44, std::vector<float>(4410, 0.1f)}, cache));
+        QVERIFY(converts(f44, 4410));
         QCOMPARE(cache.created(), 2);
         QCOMPARE(*cache.format(), f44);
     }
@@ -47,16 +51,29 @@ private slots:
     {
         ConverterCache cache;
         const auto in = sine(440, 0.5, 4800);
-        const auto out = convert({{48000, 1}, in}, cache);
+        const AudioBuffer buffer{{48000, 1}, in};
+        const auto out = convert(buffer, cache);
         QVERIFY(out);
         QCOMPARE(out->size(), in.size());
         for (std::size_t i = 0; i < in.size(); ++i)
             QVERIFY(std::abs((*out)[i] - in[i]) < 1e-6f);
-        auto moved = in;
-        const float *storage = moved.data();
-        const auto handedOn = convert(AudioBuffer{{48000, 1}, std::move(moved)}, cache);
-        QVERIFY(handedOn);
-        QCOMPARE(handedOn->data(), storage); // no copy on the capture path
+        QCOMPARE(out->data(), buffer.samples.data()); // no copy on the capture path
+    }
+
+    void reusesItsOutputFromBufferToBuffer()
+    {
+        // The capture path converts ten buffers a second per source: after
+        // the first, the output lives in the same storage.
+        ConverterCache cache;
+        const AudioBuffer first{{44100, 1}, sine(440, 0.5, 4410, 44100)};
+        const AudioBuffer second{{44100, 1}, sine(440, 0.5, 4410, 44100)};
+        const auto a = convert(first, cache);
+        QVERIFY(a);
+        const float *storage = a->data();
+        const auto b = convert(second, cache);
+        QVERIFY(b);
+        QCOMPARE(b->data(), storage);
+        QVERIFY(b->size() > 4700);
     }
 
     void resamplesAStreamWithoutLoss()
@@ -67,8 +84,9 @@ private slots:
         const auto tone = sine(440, 0.5, 44100, 44100);
         std::vector<float> all;
         for (int b = 0; b < 10; ++b) {
-            const std::vector<float> part(tone.begin() + b * 4410, tone.begin() + (b + 1) * 4410);
-            const auto out = convert({{44100, 1}, part}, cache);
+            const AudioBuffer part{
+                {44100, 1}, std::vector<float>(tone.begin() + b * 4410, tone.begin() + (b + 1) * 4410)};
+            const auto out = convert(part, cache);
             QVERIFY(out);
             QVERIFY(int(out->size()) <= outputCapacity(4410, 44100));
             all.insert(all.end(), out->begin(), out->end());
@@ -85,7 +103,8 @@ private slots:
             stereo.push_back(0.4f);
             stereo.push_back(0.2f);
         }
-        const auto out = convert({{48000, 2}, stereo}, cache);
+        const AudioBuffer buffer{{48000, 2}, stereo};
+        const auto out = convert(buffer, cache);
         QVERIFY(out);
         QCOMPARE(out->size(), std::size_t(4800));
         QVERIFY((*out)[100] > 0.1f);
@@ -106,7 +125,8 @@ private slots:
         QFETCH(int, channels);
         QFETCH(int, samples);
         ConverterCache cache;
-        QVERIFY(!convert({{rate, channels}, std::vector<float>(std::size_t(samples), 0.1f)}, cache));
+        const AudioBuffer buffer{{rate, channels}, std::vector<float>(std::size_t(samples), 0.1f)};
+        QVERIFY(!convert(buffer, cache));
     }
 };
 

@@ -120,6 +120,29 @@ private slots:
         QCOMPARE(mixer.sysPending(), std::size_t(2400));
     }
 
+    void steadyStepsWriteFromTheSameStorage()
+    {
+        // Ten steps a second for hours: the output buffer is reused, and a
+        // step that mixes nothing gives an empty one.
+        Mixer::TimePoint now = Mixer::TimePoint() + 1h;
+        Mixer mixer([&] { return now; });
+        mixer.appendSys(std::vector<float>(4800, 0.1f));
+        mixer.appendMic(std::vector<float>(4800, 0.2f));
+        const float *storage = mixer.mix(false).data();
+        for (int step = 0; step < 5; ++step) {
+            now += 100ms;
+            mixer.appendSys(std::vector<float>(4800, 0.1f));
+            mixer.appendMic(std::vector<float>(4000, 0.2f));
+            const std::vector<float> &out = mixer.mix(false);
+            QCOMPARE(out.data(), storage);
+            QCOMPARE(out.front(), 0.3f);
+        }
+        QCOMPARE(mixer.sysPending(), std::size_t(4000));
+        now += 600ms;
+        QVERIFY(mixer.mix(false).empty());
+        QCOMPARE(mixer.mix(true).size(), std::size_t(4000));
+    }
+
     void level_data()
     {
         QTest::addColumn<std::vector<float>>("samples");

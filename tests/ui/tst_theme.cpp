@@ -2,6 +2,8 @@
 #include "color_roles.h"
 #include "theme.h"
 
+#include <QFile>
+#include <QFontDatabase>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QtTest>
@@ -12,6 +14,25 @@ class TestTheme : public QObject {
     Q_OBJECT
 private slots:
     void init() { Theme::instance().setMode(QStringLiteral("light")); }
+
+    // First: no earlier test may have drawn an icon yet.
+    void iconFontsRegisterOnFirstUse()
+    {
+        if (!QFile::exists(QStringLiteral(":/assets/fonts/material-icons.woff2")))
+            QSKIP("icon fonts not bundled in this build");
+        const auto registered
+            = [](const QString &family) { return !family.isEmpty() && QFontDatabase::families().contains(family); };
+        QVERIFY(!registered(QStringLiteral("Material Icons")));
+        const QString filled = Theme::instance().iconFamily();
+        QVERIFY(registered(filled));
+        QVERIFY(!registered(QStringLiteral("Material Icons Outlined")));
+        QVERIFY(Theme::instance().iconsAvailable());
+        QCOMPARE(Theme::instance().glyph(QStringLiteral("check_circle")).size(), 1);
+        QVERIFY(Theme::instance().glyph(QStringLiteral("no_such_icon")).isEmpty());
+        const QString outlined = Theme::instance().iconOutlinedFamily();
+        QVERIFY(registered(outlined));
+        QVERIFY(outlined != filled);
+    }
 
     void roles_data()
     {
