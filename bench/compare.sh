@@ -8,7 +8,8 @@
 # default 10), LIVE_S (live capture window, default 20), AUDIO_S (offline
 # samples, default 600), UPLOAD_MIB (default 1024), ONLY (a space-separated
 # subset of: startup capture offline upload), NO_BUILD=1 (use the programs
-# as they are built).
+# as they are built), UPLOADER (the upload client of another build, to compare
+# two builds against the same reference).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # A private session bus, keyring and PulseAudio server, as the tests have.
@@ -33,7 +34,7 @@ QUILLORY="$BUILD_DIR/host/quillory"
 REFERENCE="$BUILD_DIR/bench/quillory-reference-window"
 STANDIN="$BUILD_DIR/tests/fakeservice/quillory-standin"
 CAPTURE="$BUILD_DIR/tests/capture/capture_bench"
-UPLOADER="$BUILD_DIR/tests/api/quillory-upload-bench"
+UPLOADER="${UPLOADER:-$BUILD_DIR/tests/api/quillory-upload-bench}"
 DISCARD="$BUILD_DIR/bench/quillory-discard-server"
 
 WORK="$(mktemp -d "${TMPDIR:-/tmp}/quillory-compare.XXXXXX")"

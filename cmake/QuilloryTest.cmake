@@ -5,6 +5,14 @@ function(quillory_add_test name)
   set(target tst_${name})
   qt_add_executable(${target} ${T_SOURCES})
   target_link_libraries(${target} PRIVATE Qt6::Test ${T_LIBS})
+  if("quillory-app" IN_LIST T_LIBS)
+    # A warning that the app's own QML prints fails the test function.
+    if(NOT TARGET quillory-qml-warning-check)
+      add_library(quillory-qml-warning-check OBJECT ${PROJECT_SOURCE_DIR}/tests/support/qml_warning_check.cpp)
+      target_link_libraries(quillory-qml-warning-check PRIVATE Qt6::Test)
+    endif()
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:quillory-qml-warning-check>)
+  endif()
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   add_test(NAME ${target} COMMAND ${target})
   if(NOT T_TIMEOUT)
@@ -16,12 +24,6 @@ function(quillory_add_test name)
   set_tests_properties(${target} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_CONTROLS_STYLE=Material;QTWEBENGINE_DISABLE_SANDBOX=1")
-  if("quillory-app" IN_LIST T_LIBS)
-    # A warning that the app's own QML prints while the test runs fails it:
-    # QtTest writes each one as a QWARN line naming the file.
-    set_tests_properties(${target} PROPERTIES
-      FAIL_REGULAR_EXPRESSION "QWARN[^\n]*qrc:/qt/qml/Quillory/")
-  endif()
   if(T_LABELS)
     set_tests_properties(${target} PROPERTIES LABELS "${T_LABELS}")
   endif()

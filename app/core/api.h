@@ -240,6 +240,9 @@ private:
     // transmit + the reply rules: 2xx -> decoded body; a 401 to a std call
     // that carried the current token signs out; else ApiError.
     QCoro::Task<QJsonValue> send(Call call);
+    // The reply rules of send, for a response that came by another way.
+    QCoro::Task<QJsonValue> settle(Response response, Family family);
+    static const QByteArray &userAgent();
     QCoro::Task<void> signOutAfter401(const QString &sentToken);
     // Adopts a sign-in reply: its token (text, required) and user record.
     QCoro::Task<void> adoptSession(const QJsonValue &reply);
@@ -247,6 +250,13 @@ private:
     void setState(std::optional<QString> token, std::optional<QJsonObject> user);
     Clock &clock() const { return m_clock ? *m_clock : Clock::current(); }
 
+    // A descriptor of the file for [offset, offset + length); throws when the
+    // file cannot be read that far.
+    static int openPartWindow(const QString &filePath, qint64 offset, qint64 length);
+    // One part from `fd` (owned from the call on) through PartTransfer, with
+    // the std family's headers and send's reply rules.
+    QCoro::Task<QJsonValue> sendPart(
+        QString path, int fd, qint64 offset, qint64 length, std::chrono::milliseconds timeout);
     QCoro::Task<QJsonObject> sendParts(QJsonObject session, QString filePath, qint64 size, Progress progress);
     // The offset the service reports for a session, when it names a valid one.
     QCoro::Task<std::optional<qint64>> probeOffset(QString sessionId, qint64 size);

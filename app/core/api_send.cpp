@@ -57,13 +57,13 @@ bool isStatusError(QNetworkReply::NetworkError error, int status)
 }
 
 constexpr qint64 kReadBufferBytes = 1024 * 1024;
+} // namespace
 
-const QByteArray &userAgent()
+const QByteArray &Api::userAgent()
 {
     static const QByteArray agent = QByteArray("Quillory/") + QUILLORY_VERSION;
     return agent;
 }
-} // namespace
 
 Api::Call Api::json(QByteArray verb, QString path, const QJsonObject &body, Family family)
 {
@@ -205,7 +205,12 @@ QCoro::Task<void> Api::signOutAfter401(const QString &sentToken)
 QCoro::Task<QJsonValue> Api::send(Call call)
 {
     const Family family = call.family;
-    const Response response = co_await transmit(std::move(call));
+    Response response = co_await transmit(std::move(call));
+    co_return co_await settle(std::move(response), family);
+}
+
+QCoro::Task<QJsonValue> Api::settle(Response response, Family family)
+{
     if (response.status == 0)
         throw ApiError(0, QStringLiteral("network"));
     const QJsonValue body = decodeJson(response.body);

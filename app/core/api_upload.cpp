@@ -2,8 +2,6 @@
 // confirms; after a failure the service is asked how far it got.
 #include "api.h"
 
-#include "api_file_slice.h"
-
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -88,20 +86,12 @@ QCoro::Task<QJsonObject> Api::sendParts(QJsonObject session, QString filePath, q
         const qint64 length = std::min({kPartSize, size - offset, file.size() - offset});
         if (length <= 0)
             throw std::runtime_error("the file became shorter during the upload");
-        auto slice = std::make_unique<FileSlice>(filePath, offset, length);
-        if (!slice->open(QIODevice::ReadOnly))
-            throw std::runtime_error("the file to upload cannot be read");
-        Call call;
-        call.verb = "POST";
-        call.path = sessionPath(id, QStringLiteral("/upload/part?offset=%1").arg(offset));
-        call.contentType = "application/octet-stream";
-        call.timeout = 600s;
-        call.device = slice.release();
-
+        const int fd = openPartWindow(filePath, offset, length);
         std::exception_ptr failure;
         QJsonValue reply;
         try {
-            reply = co_await send(std::move(call));
+            reply = co_await sendPart(
+                sessionPath(id, QStringLiteral("/upload/part?offset=%1").arg(offset)), fd, offset, length, 600s);
         } catch (const ApiError &error) {
             if (error.status() == 401)
                 throw; // already signed out: no wait, no probe

@@ -7,6 +7,16 @@ import Quillory
 Pane {
     id: root
     padding: 16
+    // A card is a focus scope: Tab into it would go to the child focused
+    // there last, past the card itself, so it forgets that child when the
+    // focus leaves.
+    onActiveFocusChanged: if (!activeFocus) forgetFocus(contentItem)
+    function forgetFocus(item) {
+        for (let i = 0; i < item.children.length; ++i) {
+            item.children[i].focus = false
+            forgetFocus(item.children[i])
+        }
+    }
     background: Rectangle {
         color: C.surface
         radius: 14

@@ -10,6 +10,7 @@
 #include "prefs.h"
 #include "secrets_fake.h"
 #include "support/await_task.h"
+#include "support/screen_shots.h"
 #include "theme.h"
 
 #include <QDir>
@@ -24,21 +25,6 @@
 using namespace quillory;
 
 namespace {
-void shot(QQuickView &view, const QString &dir, const QString &name, int settle = 900)
-{
-    QTest::qWait(settle);
-    view.grabWindow().save(QDir(dir).filePath(name));
-    qInfo("saved %s", qPrintable(name));
-}
-
-void closePopups(QQuickView &view)
-{
-    for (QObject *o : view.contentItem()->findChildren<QObject *>())
-        if (o->inherits("QQuickPopup") && o->property("visible").toBool())
-            QMetaObject::invokeMethod(o, "close");
-    QTest::qWait(400);
-}
-
 QJsonObject docNamed(const QJsonArray &docs, const QString &name)
 {
     for (const QJsonValue &v : docs)
@@ -81,7 +67,7 @@ int main(int argc, char **argv)
         return 1;
     }
     view.show();
-    QTest::qWait(1500);
+    test::stillFrame(view, 500);
     QObject *root = view.rootObject();
     auto open = [&](const QString &file, const QVariantMap &props) {
         QMetaObject::invokeMethod(root, "open", Q_ARG(QVariant, file), Q_ARG(QVariant, props));
@@ -91,33 +77,33 @@ int main(int argc, char **argv)
         app::Theme::instance().setMode(mode);
         for (const QString &lang : {QStringLiteral("th"), QStringLiteral("en")}) {
             test::awaitTask(app::I18n::instance().setLang(lang));
-            shot(view, out, QStringLiteral("files-tab-%1-%2.png").arg(lang, mode));
+            test::shot(view, out, QStringLiteral("files-tab-%1-%2.png").arg(lang, mode));
 
             open(QStringLiteral("files/AddFilesScreen.qml"), {{"eventId", eventId}, {"targetName", eventName}});
-            QTest::qWait(600);
+            test::stillFrame(view);
             if (QObject *panel = top(root)->findChild<QObject *>(QStringLiteral("EventDocs"))) {
                 QObject *state = panel->property("docsState").value<QObject *>();
                 state->setProperty("audience", QStringLiteral("people"));
-                QTest::qWait(300);
+                test::stillFrame(view);
                 if (auto *field = top(root)->findChild<QQuickItem *>(QStringLiteral("emailField"))) {
                     field->forceActiveFocus();
                     field->setProperty("text", QStringLiteral("d"));
                 }
             }
-            shot(view, out, QStringLiteral("docs-panel-%1-%2.png").arg(lang, mode), 1200);
+            test::shot(view, out, QStringLiteral("docs-panel-%1-%2.png").arg(lang, mode), 1200);
             QMetaObject::invokeMethod(root, "back");
 
             QMetaObject::invokeMethod(root, "share", Q_ARG(QVariant, eventId), Q_ARG(QVariant, eventName));
-            shot(view, out, QStringLiteral("share-sheet-%1-%2.png").arg(lang, mode));
-            closePopups(view);
+            test::shot(view, out, QStringLiteral("share-sheet-%1-%2.png").arg(lang, mode));
+            test::closePopups(view);
 
             open(QStringLiteral("docs/DocPreviewScreen.qml"), {{"document", pdf.toVariantMap()}});
-            shot(view, out, QStringLiteral("pdf-preview-%1-%2.png").arg(lang, mode), 2000);
+            test::shot(view, out, QStringLiteral("pdf-preview-%1-%2.png").arg(lang, mode), 2000);
             QMetaObject::invokeMethod(root, "back");
             open(QStringLiteral("docs/DocPreviewScreen.qml"), {{"document", policy.toVariantMap()}});
-            shot(view, out, QStringLiteral("view-only-%1-%2.png").arg(lang, mode), 1500);
+            test::shot(view, out, QStringLiteral("view-only-%1-%2.png").arg(lang, mode), 1500);
             QMetaObject::invokeMethod(root, "back");
-            QTest::qWait(300);
+            test::stillFrame(view);
         }
     }
     app::Api::setInstance(nullptr);

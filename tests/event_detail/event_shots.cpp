@@ -11,6 +11,7 @@
 #include "secrets_fake.h"
 #include "support/await_task.h"
 #include "support/fake_file_picker.h"
+#include "support/screen_shots.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,9 +30,7 @@ QString suffix;
 
 void shot(QQuickView &view, const QString &name)
 {
-    QTest::qWait(700);
-    view.grabWindow().save(QDir(out).filePath(name + suffix));
-    qInfo("saved %s", qPrintable(name + suffix));
+    test::shot(view, out, name + suffix);
 }
 QString eventNamed(const fake::FakeService &svc, const QString &name)
 {

@@ -9,6 +9,7 @@
 #include "prefs.h"
 #include "secrets_fake.h"
 #include "support/await_task.h"
+#include "support/screen_shots.h"
 
 #include <QDate>
 #include <QDir>
@@ -23,31 +24,6 @@
 using namespace quillory;
 
 namespace {
-void settle(int ms)
-{
-    QTest::qWait(ms);
-}
-
-void shot(QQuickView &view, const QString &dir, const QString &name)
-{
-    settle(700);
-    view.grabWindow().save(QDir(dir).filePath(name));
-    qInfo("saved %s", qPrintable(name));
-}
-
-// Closes every open sheet and dialog, topmost first.
-void closeAll(QQuickView &view)
-{
-    QList<QObject *> popups;
-    for (QObject *o : view.contentItem()->findChildren<QObject *>()) {
-        if (o->inherits("QQuickPopup") && o->property("visible").toBool())
-            popups.prepend(o);
-    }
-    for (QObject *popup : popups)
-        QMetaObject::invokeMethod(popup, "close");
-    settle(500);
-}
-
 void call(QQuickView &view, const char *function, const QVariant &arg)
 {
     QMetaObject::invokeMethod(view.rootObject(), function, Q_ARG(QVariant, arg));
@@ -96,32 +72,31 @@ int main(int argc, char **argv)
         return 1;
     }
     view.show();
-    settle(1500);
+    test::stillFrame(view, 500);
 
     for (const QString &lang : langs) {
         test::awaitTask(app::I18n::instance().setLang(lang));
-        settle(500);
-        shot(view, out, QStringLiteral("events-list-%1.png").arg(lang));
+        test::shot(view, out, QStringLiteral("events-list-%1.png").arg(lang));
         call(view, "setSegment", QStringLiteral("history"));
-        shot(view, out, QStringLiteral("events-history-%1.png").arg(lang));
+        test::shot(view, out, QStringLiteral("events-history-%1.png").arg(lang));
         call(view, "setSegment", QStringLiteral("upcoming"));
         call(view, "openForm",
             QVariantMap{{"heard", QStringLiteral("สัมภาษณ์คุณอรุณี ฝ่ายการตลาด วันที่ 15 มีนาคม ที่ห้องประชุม 2")},
                 {"prefill",
                     QVariantMap{{"kind", "INTERVIEW"}, {"name", QStringLiteral("สัมภาษณ์คุณอรุณี")}, {"date", "2025-03-15"},
                         {"venue", QStringLiteral("ห้องประชุม 2")}}}});
-        shot(view, out, QStringLiteral("event-form-%1.png").arg(lang));
+        test::shot(view, out, QStringLiteral("event-form-%1.png").arg(lang));
         call(view, "openKindPicker", QStringLiteral("INTERVIEW"));
-        shot(view, out, QStringLiteral("kind-picker-%1.png").arg(lang));
-        closeAll(view);
+        test::shot(view, out, QStringLiteral("kind-picker-%1.png").arg(lang));
+        test::closePopups(view);
         call(view, "openForm", QVariantMap{});
-        settle(300);
+        test::stillFrame(view);
         call(view, "openDatePicker", QStringLiteral("2025-03-15"));
-        shot(view, out, QStringLiteral("date-picker-%1.png").arg(lang));
-        closeAll(view);
+        test::shot(view, out, QStringLiteral("date-picker-%1.png").arg(lang));
+        test::closePopups(view);
         call(view, "openSessionForm", QVariantMap{{"create", true}});
-        shot(view, out, QStringLiteral("session-form-%1.png").arg(lang));
-        closeAll(view);
+        test::shot(view, out, QStringLiteral("session-form-%1.png").arg(lang));
+        test::closePopups(view);
     }
     seedMore(service);
     app::Api::setInstance(nullptr);

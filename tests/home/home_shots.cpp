@@ -9,6 +9,7 @@
 #include "prefs.h"
 #include "secrets_fake.h"
 #include "support/await_task.h"
+#include "support/screen_shots.h"
 #include "voice_create_state.h"
 
 #include <QDir>
@@ -20,15 +21,6 @@
 #include <QTest>
 
 using namespace quillory;
-
-namespace {
-void shot(QQuickView &view, const QString &dir, const QString &name)
-{
-    QTest::qWait(800);
-    view.grabWindow().save(QDir(dir).filePath(name));
-    qInfo("saved %s", qPrintable(name));
-}
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -55,15 +47,15 @@ int main(int argc, char **argv)
         return 1;
     }
     view.show();
-    QTest::qWait(1500);
+    test::stillFrame(view, 500);
 
     for (const QString &lang : {QStringLiteral("th"), QStringLiteral("en")}) {
         test::awaitTask(app::I18n::instance().setLang(lang));
         const QString suffix = theme + QLatin1Char('-') + lang + QStringLiteral(".png");
-        shot(view, out, QStringLiteral("home-") + suffix);
+        test::shot(view, out, QStringLiteral("home-") + suffix);
 
         QMetaObject::invokeMethod(view.rootObject(), "openVoice");
-        QTest::qWait(600);
+        test::stillFrame(view);
         auto *voice = view.contentItem()->findChild<app::VoiceCreateState *>();
         if (!voice)
             voice = view.findChild<app::VoiceCreateState *>();
@@ -74,15 +66,15 @@ int main(int argc, char **argv)
         auto recorder = std::make_unique<test::FakeMicRecorder>();
         test::FakeMicRecorder *mic = recorder.get();
         voice->setRecorder(std::move(recorder));
-        shot(view, out, QStringLiteral("voice-idle-") + suffix);
+        test::shot(view, out, QStringLiteral("voice-idle-") + suffix);
         test::awaitTask(voice->toggle());
         mic->level(-20);
         QTest::qWait(3200);
-        shot(view, out, QStringLiteral("voice-listening-") + suffix);
+        test::shot(view, out, QStringLiteral("voice-listening-") + suffix);
         const QString path = voice->path();
         voice->close();
         QFile::remove(path);
-        QTest::qWait(600);
+        test::stillFrame(view);
     }
     return 0;
 }

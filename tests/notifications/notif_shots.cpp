@@ -10,6 +10,7 @@
 #include "prefs.h"
 #include "secrets_fake.h"
 #include "support/await_task.h"
+#include "support/screen_shots.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -23,13 +24,6 @@
 using namespace quillory;
 
 namespace {
-void shot(QQuickView &view, const QString &dir, const QString &name)
-{
-    QTest::qWait(700);
-    view.grabWindow().save(QDir(dir).filePath(name));
-    qInfo("saved %s", qPrintable(name));
-}
-
 QQuickItem *find(QQuickItem *root, const QString &name)
 {
     return root->findChild<QQuickItem *>(name);
@@ -73,42 +67,42 @@ int main(int argc, char **argv)
         return 1;
     }
     view.show();
-    QTest::qWait(1500);
+    test::stillFrame(view, 500);
 
     const QMap<QString, QString> queries{{"th", QStringLiteral("ลูกค้า")}, {"en", QStringLiteral("upload")}};
     for (const QString &lang : {QStringLiteral("th"), QStringLiteral("en")}) {
         test::awaitTask(app::I18n::instance().setLang(lang));
         const QString suffix = theme + QLatin1Char('-') + lang + QStringLiteral(".png");
-        shot(view, out, QStringLiteral("home-bell-") + suffix);
+        test::shot(view, out, QStringLiteral("home-bell-") + suffix);
 
         QMetaObject::invokeMethod(view.rootObject(), "openSearch");
-        QTest::qWait(600);
+        test::stillFrame(view);
         // Typed as an input method commits text (Thai included).
         if (QQuickItem *field = find(view.contentItem(), QStringLiteral("searchField"))) {
             QInputMethodEvent typed;
             typed.setCommitString(queries.value(lang));
             QCoreApplication::sendEvent(field, &typed);
         }
-        QTest::qWait(1200);
-        shot(view, out, QStringLiteral("search-results-") + suffix);
+        test::stillFrame(view, 500);
+        test::shot(view, out, QStringLiteral("search-results-") + suffix);
         app::navKey().pop();
-        QTest::qWait(500);
+        test::stillFrame(view);
 
         QQuickItem *bell = find(view.contentItem(), QStringLiteral("NotificationBell"));
         QMetaObject::invokeMethod(bell, "clicked");
-        QTest::qWait(1200);
+        test::stillFrame(view, 500);
         // A row half swiped, held while the picture is taken.
         if (QQuickItem *row = firstOf(view.contentItem(), "NotificationRow")) {
             const QPoint start = row->mapToScene(QPointF(row->width() * 0.8, row->height() / 2)).toPoint();
             QTest::mousePress(&view, Qt::LeftButton, {}, start);
             for (int dx = 10; dx <= 150; dx += 10)
                 QTest::mouseMove(&view, start - QPoint(dx, 0), 10);
-            shot(view, out, QStringLiteral("notifications-") + suffix);
+            test::shot(view, out, QStringLiteral("notifications-") + suffix);
             QTest::mouseMove(&view, start - QPoint(5, 0), 10);
             QTest::mouseRelease(&view, Qt::LeftButton, {}, start - QPoint(5, 0));
         }
         app::navKey().pop();
-        QTest::qWait(600);
+        test::stillFrame(view);
     }
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "session_pages.h"
 #include "support/await_task.h"
 #include "support/fake_clock.h"
+#include "support/screen_shots.h"
 #include "theme.h"
 
 #include <QDir>
@@ -32,13 +33,6 @@ using namespace quillory;
 using HostReply = test::FakeCaptureHost::Reply;
 
 namespace {
-void shot(QQuickView &view, const QString &dir, const QString &name, int waitMs = 900)
-{
-    QTest::qWait(waitMs);
-    view.grabWindow().save(QDir(dir).filePath(name));
-    qInfo("saved %s", qPrintable(name));
-}
-
 QString sessionTitled(fake::FakeService &svc, const QString &status, const QString &error = {})
 {
     for (const QJsonValue &v : svc.sessions()) {
@@ -100,7 +94,7 @@ int main(int argc, char **argv)
         return 1;
     }
     view.show();
-    QTest::qWait(800);
+    test::stillFrame(view);
 
     struct Page {
         QString name, id;
@@ -117,9 +111,9 @@ int main(int argc, char **argv)
         const QString suffix = theme + QLatin1Char('-') + lang + QStringLiteral(".png");
         for (const Page &p : pages) {
             app::navKey().push(app::sessionPageUrl(), app::sessionPageArgs(p.id, QString()));
-            shot(view, out, QStringLiteral("session-") + p.name + QLatin1Char('-') + suffix, 1200);
+            test::shot(view, out, QStringLiteral("session-") + p.name + QLatin1Char('-') + suffix, 1200);
             app::navKey().pop();
-            QTest::qWait(300);
+            test::stillFrame(view);
         }
 
         // The recording screen, without the mini bar (no window backend here).
@@ -143,18 +137,18 @@ int main(int argc, char **argv)
                 r.script();
             app::navKey().push(app::recordingScreenUrl(),
                 app::recordingScreenArgs({{"id", recId}, {"title", QStringLiteral("บันทึกจากโทรศัพท์ของพิมพ์ชนก")}}, 3, 90));
-            QTest::qWait(1500);
+            test::stillFrame(view, 500);
             auto *s = app::navKey().current()->property("screenState").value<app::RecordingScreenState *>();
             // No window manager here: the full view first, the bar in a bar-sized window.
             if (s)
                 s->expand();
             if (r.then && s)
                 r.then(s);
-            shot(view, out, QStringLiteral("rec-") + r.name + QLatin1Char('-') + suffix, 5600);
+            test::shot(view, out, QStringLiteral("rec-") + r.name + QLatin1Char('-') + suffix, 5600);
             if (s && r.name == QLatin1String("recording")) {
                 s->minimise();
                 view.resize(app::DesktopWindow::kMini);
-                shot(view, out, QStringLiteral("rec-mini-") + suffix, 1200);
+                test::shot(view, out, QStringLiteral("rec-mini-") + suffix, 1200);
                 s->expand();
                 view.resize(480, 860);
             }
@@ -162,7 +156,7 @@ int main(int argc, char **argv)
             if (s)
                 s->dispose();
             app::navKey().pop();
-            QTest::qWait(300);
+            test::stillFrame(view);
         }
     }
     app::DesktopAudio::useMessenger(nullptr);

@@ -13,6 +13,7 @@
 #include "prefs.h"
 #include "secrets_fake.h"
 #include "support/await_task.h"
+#include "support/screen_shots.h"
 #include "theme.h"
 
 #include "recording/fake_capture_host.h"
@@ -27,24 +28,6 @@
 using namespace quillory;
 
 namespace {
-void shot(QQuickView &view, const QString &dir, const QString &name)
-{
-    QTest::qWait(900);
-    view.grabWindow().save(QDir(dir).filePath(name));
-    qInfo("saved %s", qPrintable(name));
-}
-
-void closeAll(QQuickView &view)
-{
-    QList<QObject *> popups;
-    for (QObject *o : view.contentItem()->findChildren<QObject *>())
-        if (o->inherits("QQuickPopup") && o->property("visible").toBool())
-            popups.prepend(o);
-    for (QObject *popup : popups)
-        QMetaObject::invokeMethod(popup, "close");
-    QTest::qWait(500);
-}
-
 void call(QObject *target, const char *method)
 {
     QMetaObject::invokeMethod(target, method, Qt::DirectConnection);
@@ -83,7 +66,7 @@ int main(int argc, char **argv)
         return 1;
     }
     view.show();
-    QTest::qWait(1500);
+    test::stillFrame(view, 500);
     QObject *root = view.rootObject();
     QObject *tab = root->property("screen").value<QObject *>();
     QObject *tabState = tab ? tab->property("tabState").value<QObject *>() : nullptr;
@@ -98,28 +81,28 @@ int main(int argc, char **argv)
         for (const QString &lang : {QStringLiteral("th"), QStringLiteral("en")}) {
             test::awaitTask(app::I18n::instance().setLang(lang));
             scroller->setProperty("contentY", 0);
-            shot(view, out, QStringLiteral("settings-%1-%2.png").arg(lang, mode));
+            test::shot(view, out, QStringLiteral("settings-%1-%2.png").arg(lang, mode));
             scroller->setProperty("contentY", 560);
-            shot(view, out, QStringLiteral("settings-storage-%1-%2.png").arg(lang, mode));
+            test::shot(view, out, QStringLiteral("settings-storage-%1-%2.png").arg(lang, mode));
             scroller->setProperty("contentY", 0);
             call(tabState, "pickMic");
-            shot(view, out, QStringLiteral("settings-mic-%1-%2.png").arg(lang, mode));
-            closeAll(view);
+            test::shot(view, out, QStringLiteral("settings-mic-%1-%2.png").arg(lang, mode));
+            test::closePopups(view);
             call(tabState, "changePassword");
-            shot(view, out, QStringLiteral("settings-password-%1-%2.png").arg(lang, mode));
-            closeAll(view);
+            test::shot(view, out, QStringLiteral("settings-password-%1-%2.png").arg(lang, mode));
+            test::closePopups(view);
             call(tabState, "openTeam");
-            QTest::qWait(1200);
-            shot(view, out, QStringLiteral("team-%1-%2.png").arg(lang, mode));
+            test::stillFrame(view, 500);
+            test::shot(view, out, QStringLiteral("team-%1-%2.png").arg(lang, mode));
             if (QObject *team = app::navKey().current()) {
                 QObject *teamState = team->property("screenState").value<QObject *>();
                 if (teamState)
                     call(teamState, "add");
-                shot(view, out, QStringLiteral("team-add-%1-%2.png").arg(lang, mode));
-                closeAll(view);
+                test::shot(view, out, QStringLiteral("team-add-%1-%2.png").arg(lang, mode));
+                test::closePopups(view);
             }
             app::navKey().popToFirst();
-            QTest::qWait(400);
+            test::stillFrame(view);
         }
     }
     app::DesktopAudio::useMessenger(nullptr);

@@ -10,6 +10,7 @@
 #include "prefs.h"
 #include "secrets_fake.h"
 #include "support/await_task.h"
+#include "support/screen_shots.h"
 #include "theme.h"
 
 #include <QDir>
@@ -24,24 +25,6 @@
 using namespace quillory;
 
 namespace {
-void shot(QQuickView &view, const QString &dir, const QString &name)
-{
-    QTest::qWait(800);
-    view.grabWindow().save(QDir(dir).filePath(name));
-    qInfo("saved %s", qPrintable(name));
-}
-
-void closeAll(QQuickView &view)
-{
-    QList<QObject *> popups;
-    for (QObject *o : view.contentItem()->findChildren<QObject *>())
-        if (o->inherits("QQuickPopup") && o->property("visible").toBool())
-            popups.prepend(o);
-    for (QObject *popup : popups)
-        QMetaObject::invokeMethod(popup, "close");
-    QTest::qWait(500);
-}
-
 QJsonObject findTask(const QJsonArray &tasks, const QString &status, bool withDue)
 {
     for (const QJsonValue &v : tasks) {
@@ -79,7 +62,7 @@ int main(int argc, char **argv)
         return 1;
     }
     view.show();
-    QTest::qWait(1500);
+    test::stillFrame(view, 500);
     QObject *root = view.rootObject();
     QObject *tab = root->property("screen").value<QObject *>();
     QObject *tabState = tab ? tab->property("screenState").value<QObject *>() : nullptr;
@@ -90,18 +73,18 @@ int main(int argc, char **argv)
             test::awaitTask(app::I18n::instance().setLang(lang));
             if (tabState)
                 tabState->setProperty("who", QStringLiteral("all"));
-            QTest::qWait(600);
-            shot(view, out, QStringLiteral("tasks-tab-%1-%2.png").arg(lang, mode));
+            test::stillFrame(view);
+            test::shot(view, out, QStringLiteral("tasks-tab-%1-%2.png").arg(lang, mode));
             if (QObject *scroller = tab ? tab->findChild<QObject *>(QStringLiteral("tasksScroller")) : nullptr) {
                 scroller->setProperty("contentY", 640);
-                shot(view, out, QStringLiteral("tasks-tab-more-%1-%2.png").arg(lang, mode));
+                test::shot(view, out, QStringLiteral("tasks-tab-more-%1-%2.png").arg(lang, mode));
                 scroller->setProperty("contentY", 0);
             }
             QMetaObject::invokeMethod(root, "openEdit", Q_ARG(QVariant, task.toVariantMap()));
-            shot(view, out, QStringLiteral("task-edit-%1-%2.png").arg(lang, mode));
+            test::shot(view, out, QStringLiteral("task-edit-%1-%2.png").arg(lang, mode));
             QMetaObject::invokeMethod(root, "openDuePicker", Q_ARG(QVariant, task.value("dueAt").toVariant()));
-            shot(view, out, QStringLiteral("task-edit-due-%1-%2.png").arg(lang, mode));
-            closeAll(view);
+            test::shot(view, out, QStringLiteral("task-edit-due-%1-%2.png").arg(lang, mode));
+            test::closePopups(view);
             const QVariantList items{QVariantMap{{"text", task.value("text").toString()}},
                 QVariantMap{{"text", QStringLiteral("ส่งสรุปการประชุมให้ทุกคนภายในวันศุกร์")},
                     {"note", QStringLiteral("แนบลิงก์บันทึกเสียงด้วย")}},
@@ -109,8 +92,8 @@ int main(int argc, char **argv)
             const QVariantMap options{{"existing", QVariantList{task.value("text").toString()}}};
             QMetaObject::invokeMethod(root, "openCreate", Q_ARG(QVariant, eventId),
                 Q_ARG(QVariant, QStringLiteral("event")), Q_ARG(QVariant, items), Q_ARG(QVariant, options));
-            shot(view, out, QStringLiteral("task-create-%1-%2.png").arg(lang, mode));
-            closeAll(view);
+            test::shot(view, out, QStringLiteral("task-create-%1-%2.png").arg(lang, mode));
+            test::closePopups(view);
         }
     }
     app::Api::setInstance(nullptr);

@@ -9,6 +9,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -48,6 +49,20 @@ int openPopups(QQuickView &view)
     for (QObject *o : view.contentItem()->findChildren<QObject *>())
         n += o->inherits("QQuickPopup") && o->property("visible").toBool() ? 1 : 0;
     return n;
+}
+
+// The open popup whose opening transition is over, or null.
+QObject *openedPopup(QQuickView &view)
+{
+    for (QObject *o : view.contentItem()->findChildren<QObject *>())
+        if (o->inherits("QQuickPopup") && o->property("opened").toBool())
+            return o;
+    return nullptr;
+}
+
+QRectF sceneRect(QQuickItem *item)
+{
+    return QRectF(item->mapToScene(QPointF(0, 0)), item->size());
 }
 } // namespace
 
@@ -134,6 +149,103 @@ private slots:
         const QPointF at = itemsNamed(view->contentItem(), "taskTitle").first()->mapToScene(QPointF(10, 5));
         QTest::mouseClick(view.get(), Qt::LeftButton, {}, at.toPoint());
         QTRY_COMPARE(openPopups(*view), 1);
+    }
+
+    // A click on the edit sheet, or on the dimmed layer beside it, at the
+    // place of a card below: the card does not react, no second sheet opens.
+    void sheetTakesClicksOverCards_data()
+    {
+        QTest::addColumn<bool>("onSheet");
+        QTest::addColumn<int>("height");
+        QTest::newRow("on the sheet") << true << 420;
+        QTest::newRow("on the dimmed layer") << false << 860;
+    }
+    void sheetTakesClicksOverCards()
+    {
+        QFETCH(bool, onSheet);
+        QFETCH(int, height);
+        view->resize(480, height);
+        showList(false);
+        QList<QQuickItem *> cards = itemsNamed(view->contentItem(), "taskCard");
+        QCOMPARE(cards.size(), 2);
+        QList<QSignalSpy *> spies;
+        for (QQuickItem *card : cards)
+            spies << new QSignalSpy(card, SIGNAL(editRequested()));
+        auto freeSpies = qScopeGuard([&] { qDeleteAll(spies); });
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, sceneRect(cards.first()).center().toPoint());
+        QObject *sheet = nullptr;
+        QTRY_VERIFY((sheet = openedPopup(*view)));
+        QCOMPARE(spies.first()->count(), 1);
+        const QRectF sheetRect = sceneRect(sheet->property("background").value<QQuickItem *>());
+
+        // A point of a card that lies on the sheet, or off it.
+        QPoint at(-1, -1);
+        for (QQuickItem *card : cards) {
+            const QRectF r = sceneRect(card);
+            for (qreal y = r.top() + 4; y < std::min(r.bottom(), qreal(view->height())) - 4 && at.y() < 0; y += 4) {
+                const QPointF p(r.left() + 12, y);
+                if (sheetRect.contains(p) == onSheet)
+                    at = p.toPoint();
+            }
+        }
+        QVERIFY2(at.y() >= 0, "no card lies at the chosen side of the sheet");
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, at);
+        QTRY_COMPARE(openPopups(*view), onSheet ? 1 : 0);
+        QCOMPARE(spies.first()->count(), 1);
+        QCOMPARE(spies.last()->count(), 0);
+    }
+
+    // Tab walks the tasks tab: each card in turn takes a focus ring and is
+    // scrolled into view, Enter on one opens its editor, Escape closes it.
+    void keyboardWalksTheTasksTab()
+    {
+        for (int i = 0; i < 6; ++i)
+            fx->service.addTask({{"text", QStringLiteral("Task %1").arg(i)}, {"eventId", eventId}, {"status", "TODO"}});
+        view->resize(480, 420);
+        load("tasks_harness.qml");
+        if (QTest::currentTestFailed())
+            return;
+        QQuickItem *tab = view->rootObject()->property("screen").value<QQuickItem *>();
+        QVERIFY(tab);
+        tab->property("screenState").value<QObject *>()->setProperty("who", QStringLiteral("all"));
+        QTRY_COMPARE(itemsNamed(tab, "taskCard").size(), 8);
+        QTest::qWait(50);
+        auto *scroller = tab->findChild<QQuickItem *>(QStringLiteral("tasksScroller"));
+        QVERIFY(scroller);
+
+        // One round of Tab up to the new-task button: the cards focused on
+        // the way, each checked to show its ring inside the scrolled view.
+        auto round = [&] {
+            QList<QQuickItem *> cards;
+            for (int i = 0; i < 80; ++i) {
+                QTest::keyClick(view.get(), Qt::Key_Tab);
+                QQuickItem *focused = view->activeFocusItem();
+                if (!focused || focused->objectName() == QLatin1String("newTask"))
+                    break;
+                if (focused->objectName() != QLatin1String("taskCard"))
+                    continue;
+                const QRectF inView = QRectF(focused->mapToItem(scroller, QPointF(0, 0)), focused->size());
+                if (focused->property("visualFocus").toBool() && inView.top() >= 0
+                    && inView.bottom() <= scroller->height() && !cards.contains(focused))
+                    cards << focused;
+            }
+            return cards;
+        };
+        const QList<QQuickItem *> cardsSeen = round();
+        QCOMPARE(cardsSeen.size(), 8);
+        QCOMPARE(view->activeFocusItem()->objectName(), QStringLiteral("newTask"));
+        // The second round stops at each card again, not at the button
+        // focused inside it the first time.
+        QCOMPARE(round(), cardsSeen);
+
+        // Round again to the card furthest down; Enter edits it.
+        for (int i = 0; i < 80 && view->activeFocusItem() != cardsSeen.last(); ++i)
+            QTest::keyClick(view.get(), Qt::Key_Tab);
+        QCOMPARE(view->activeFocusItem(), cardsSeen.last());
+        QTest::keyClick(view.get(), Qt::Key_Return);
+        QTRY_VERIFY(openedPopup(*view));
+        QTest::keyClick(view.get(), Qt::Key_Escape);
+        QTRY_COMPARE(openPopups(*view), 0);
     }
 
     void closedTaskLooksDone()

@@ -211,4 +211,8 @@ Page {
         flickable: scroller
         action: () => home.reload()
     }
+
+    KeepFocusInView {
+        flickable: scroller
+    }
 }

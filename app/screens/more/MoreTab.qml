@@ -225,4 +225,8 @@ Page {
             }
         }
     }
+
+    KeepFocusInView {
+        flickable: scroller
+    }
 }

@@ -92,4 +92,8 @@ Page {
         text: I18n.tr("add_user")
         onClicked: team.add()
     }
+
+    KeepFocusInView {
+        flickable: list
+    }
 }

@@ -99,4 +99,8 @@ Page {
         sequence: StandardKey.Cancel
         onActivated: NavKey.pop()
     }
+
+    KeepFocusInView {
+        flickable: list
+    }
 }

@@ -76,4 +76,8 @@ Page {
         sequence: StandardKey.Cancel
         onActivated: NavKey.pop()
     }
+
+    KeepFocusInView {
+        flickable: flick
+    }
 }

@@ -109,4 +109,8 @@ Page {
         sequence: StandardKey.Cancel
         onActivated: NavKey.pop()
     }
+
+    KeepFocusInView {
+        flickable: list
+    }
 }

@@ -111,6 +111,10 @@ Page {
         }
     }
 
+    KeepFocusInView {
+        flickable: scroller
+    }
+
     PullToRefresh {
         flickable: scroller
         action: () => tab.reload()

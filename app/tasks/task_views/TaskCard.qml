@@ -7,6 +7,7 @@ import Quillory
 // (unless read-only) edit and delete buttons; a tap edits.
 Card {
     id: root
+    objectName: "taskCard"
     required property int index
     required property string text
     required property string note
@@ -30,17 +31,31 @@ Card {
 
     readonly property string tone: TaskRules.statusTone(status)
 
-    TapHandler {
-        enabled: !root.readOnly
-        onTapped: root.editRequested()
-    }
     // Tab reaches the card; Enter or Space edits it as a tap does.
     focusPolicy: root.readOnly ? Qt.NoFocus : Qt.StrongFocus
     Keys.onReturnPressed: root.editRequested()
     Keys.onEnterPressed: root.editRequested()
     Keys.onSpacePressed: root.editRequested()
 
+    // Two items in the card: its size follows the content's.
+    contentWidth: content.implicitWidth
+    contentHeight: content.implicitHeight
+
+    // Over the whole card, under its content and buttons. A control, not a
+    // tap handler: those also see a press on a sheet that lies over the
+    // card. Inside the content (first, so below the rest): the card itself
+    // takes every press that reaches it, before anything with a negative z.
+    AbstractButton {
+        objectName: "cardPress"
+        anchors.fill: parent
+        anchors.margins: -root.padding
+        enabled: !root.readOnly
+        focusPolicy: Qt.NoFocus
+        onClicked: root.editRequested()
+    }
+
     RowLayout {
+        id: content
         width: parent.width
         spacing: 4
 
@@ -123,25 +138,25 @@ Card {
                 spacing: 12
                 TaskDetail {
                     visible: root.showEvent && root.event !== ""
-                    icon: "event"
+                    iconName: "event"
                     text: root.event
                     accent: true
                     maxWidth: parent.width
                     onActivated: Events.openEvent(root, {id: root.eventId, name: root.event, kind: root.eventKind})
                 }
                 TaskDetail {
-                    icon: root.sourceIcon
+                    iconName: root.sourceIcon
                     text: root.sourceKey !== "" ? I18n.tr(root.sourceKey) : root.sourceText
                     maxWidth: parent.width
                 }
                 TaskDetail {
                     visible: root.showCreator && root.creator !== ""
-                    icon: "person_outline"
+                    iconName: "person_outline"
                     text: I18n.tr("by_n", {n: root.creator})
                     maxWidth: parent.width
                 }
                 TaskDetail {
-                    icon: "schedule"
+                    iconName: "schedule"
                     text: EventRules.fmtDate(root.createdAt, I18n.lang)
                     maxWidth: parent.width
                 }
