@@ -11,6 +11,7 @@
 #include "prefs.h"
 #include "secrets_fake.h"
 #include "support/await_task.h"
+#include "support/find_item.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -24,19 +25,7 @@
 #include <cstdio>
 
 using namespace quillory;
-
-namespace {
-// The tabs' contents are built by loaders: search the visual tree.
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (!root || root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    return nullptr;
-}
-} // namespace
+using quillory::test::findItem;
 
 int main(int argc, char **argv)
 {

@@ -46,10 +46,23 @@ bool readable(const QString &path)
 
 ChunkQueue::ChunkQueue(Clock &clock, ChunkUploader &uploader, QString root, QObject *parent)
     : QObject(parent)
-    , m_clock(clock)
+    , m_clock(&clock)
     , m_uploader(uploader)
     , m_root(std::move(root))
 {
+}
+
+ChunkQueue::ChunkQueue(ChunkUploader &uploader, QString root, QObject *parent)
+    : QObject(parent)
+    , m_clock(nullptr)
+    , m_uploader(uploader)
+    , m_root(std::move(root))
+{
+}
+
+Clock &ChunkQueue::clock() const
+{
+    return m_clock ? *m_clock : Clock::current();
 }
 
 QString ChunkQueue::defaultRoot()
@@ -241,7 +254,7 @@ QCoro::Task<void> ChunkQueue::run()
             continue; // dropped at the top, without a wait
         emit failed(head.sessionId);
         m_retrying = true;
-        auto wait = m_clock.sleep(kRetryMs);
+        auto wait = clock().sleep(kRetryMs);
         co_await std::move(wait);
         if (!self)
             co_return;

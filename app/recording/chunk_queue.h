@@ -35,6 +35,9 @@ class ChunkQueue : public QObject {
     Q_OBJECT
 public:
     ChunkQueue(Clock &clock, ChunkUploader &uploader, QString root, QObject *parent = nullptr);
+    // Waits on Clock::current() as it is at each wait, so a queue made before
+    // a test replaces the clock never keeps a clock that is gone.
+    ChunkQueue(ChunkUploader &uploader, QString root, QObject *parent = nullptr);
 
     // $XDG_STATE_HOME/quillory/recordings (~/.local/state when unset).
     static QString defaultRoot();
@@ -86,7 +89,9 @@ private:
     void restore();
     static QString recordPath(const QString &chunkPath);
 
-    Clock &m_clock;
+    Clock &clock() const;
+
+    Clock *m_clock; // null: Clock::current()
     ChunkUploader &m_uploader;
     QString m_root;
     QString m_user;

@@ -24,7 +24,7 @@ RecorderError::RecorderError(const QString &c)
 ChunkQueue &defaultChunkQueue()
 {
     static ApiChunkUploader uploader;
-    static ChunkQueue queue(Clock::current(), uploader, ChunkQueue::defaultRoot());
+    static ChunkQueue queue(uploader, ChunkQueue::defaultRoot());
     return queue;
 }
 
@@ -105,6 +105,7 @@ QVariantList LiveRecorder::levelsList() const
 void LiveRecorder::notify()
 {
     emit changed();
+    emit elapsedChanged();
 }
 
 void LiveRecorder::onSent(const QString &sessionId, int idx)
@@ -169,7 +170,7 @@ QCoro::Task<void> LiveRecorder::startDesktop()
         m_wakeLock->enable();
         m_wakeLockOn = true;
         m_levelTimer = m_clock->periodic(150, this, [this] { pollLevel(); });
-        m_tickTimer = m_clock->periodic(500, this, [this] { notify(); });
+        m_tickTimer = m_clock->periodic(500, this, [this] { emit elapsedChanged(); });
         m_runStart = m_clock->monotonicMs();
         // The first chunk holds what the host captured while it was being opened.
         auto open = startFile(true);
@@ -349,6 +350,8 @@ void LiveRecorder::dispose()
         return;
     m_disposed = true;
     disconnect(this, &LiveRecorder::changed, nullptr, nullptr);
+    disconnect(this, &LiveRecorder::elapsedChanged, nullptr, nullptr);
+    disconnect(this, &LiveRecorder::levelChanged, nullptr, nullptr);
     QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
     [](LiveRecorder *rec) -> QCoro::Task<void> {
         QPointer<LiveRecorder> self(rec);
@@ -368,6 +371,7 @@ QCoro::Task<void> LiveRecorder::pollLevel()
 {
     QPointer<LiveRecorder> self(this);
     double v = 0.0;
+    const QString errorBefore = m_error;
     if (!paused()) {
         bool lost = false;
         try {
@@ -396,7 +400,9 @@ QCoro::Task<void> LiveRecorder::pollLevel()
     m_levels.append(v);
     while (m_levels.size() > 120)
         m_levels.removeFirst();
-    notify();
+    emit levelChanged();
+    if (m_error != errorBefore)
+        notify();
 }
 
 } // namespace quillory::app

@@ -44,11 +44,11 @@ class LiveRecorder : public QObject {
     Q_PROPERTY(QString sessionId READ sessionId CONSTANT)
     Q_PROPERTY(State state READ state NOTIFY changed)
     // Seconds recorded, across pauses; advances with the 500 ms tick.
-    Q_PROPERTY(double elapsed READ elapsed NOTIFY changed)
+    Q_PROPERTY(double elapsed READ elapsed NOTIFY elapsedChanged)
     // Last polled input level, 0..1 (0 while paused or without microphone).
-    Q_PROPERTY(double level READ level NOTIFY changed)
+    Q_PROPERTY(double level READ level NOTIFY levelChanged)
     // The last (at most 120) levels, oldest first, one per 150 ms.
-    Q_PROPERTY(QVariantList levels READ levelsList NOTIFY changed)
+    Q_PROPERTY(QVariantList levels READ levelsList NOTIFY levelChanged)
     // Clock stopped and no chunk open; also true from stop() on.
     Q_PROPERTY(bool paused READ paused NOTIFY changed)
     // From stop() or clean-up on.
@@ -136,8 +136,13 @@ public:
     QString chunkDir() const { return m_dir; }
 
 signals:
-    // Any state above changed, and every 500 ms while recording.
+    // Any property but the clock and the levels changed. Also emits
+    // elapsedChanged, as the clock follows the state.
     void changed();
+    // The 500 ms tick while recording, and with every changed().
+    void elapsedChanged();
+    // A level was polled (every 150 ms while recording).
+    void levelChanged();
 
 private:
     QCoro::Task<void> startDesktop();

@@ -103,6 +103,10 @@ QStringList decodedSegments(const QByteArray &rawPath);
 QByteArray percentDecode(const QByteArray &in, bool plusIsSpace);
 QList<MultipartPart> parseMultipart(const QByteArray &contentType, const QByteArray &body);
 QString nowIso(qint64 offsetSecs = 0);
+// The build's spoken recording (AAC in MP4; empty when it could not be made)
+// and its transcript segments.
+const QByteArray &spokenRecording();
+QJsonArray spokenSegments();
 
 struct FakeService::Impl {
     Impl(FakeService *q, const QString &host, int port);

@@ -246,6 +246,9 @@ private:
 // Seeds the demo account of the stand-in (demo@quillory.local) with events,
 // sessions, tasks, documents, notifications, team and storage. Returns the user id.
 QString seedDemo(FakeService &service, const QString &password);
+// Two finished sessions of event `eventId` on the build's spoken recording:
+// one whose transcript matches its sentences, and one of 2,000 segments.
+void seedSpokenSessions(FakeService &service, const QString &eventId);
 // Sessions in the states the session page tells apart (a recording on
 // another device, failures by reason, a partial result, expired audio).
 void seedSessionStates(FakeService &service);

@@ -107,6 +107,15 @@ void addMediaRoutes(FakeService::Impl &d)
         false);
 
     d.route(
+        "GET", "/media/spoken.m4a",
+        [](FakeService::Impl &, Call &) {
+            if (spokenRecording().isEmpty())
+                return notFound();
+            return media("audio/mp4", spokenRecording());
+        },
+        false);
+
+    d.route(
         "GET", "/media/tts/:file",
         [](FakeService::Impl &d, Call &c) {
             if (d.sessionData.value(stem(c.args[0])).ttsStatus != QLatin1String("ready"))

@@ -5,6 +5,14 @@ namespace quillory::fake {
 
 namespace {
 
+// The spoken summary: the build's spoken recording where it exists.
+QString ttsUrl(const QString &sessionId)
+{
+    if (!spokenRecording().isEmpty())
+        return QStringLiteral("/media/spoken.m4a");
+    return QStringLiteral("/media/tts/") + sessionId + QStringLiteral(".wav");
+}
+
 bool isWorking(const QString &status)
 {
     return status == QLatin1String("QUEUED") || status == QLatin1String("TRANSCRIBING")
@@ -261,9 +269,8 @@ void addSessionRoutes(FakeService::Impl &d)
             data.ttsStatus = QStringLiteral("preparing");
         return ok(QJsonObject{{"status", data.ttsStatus},
             {"url",
-                data.ttsStatus == QLatin1String("ready")
-                    ? QJsonValue(QStringLiteral("/media/tts/") + c.args[0] + QStringLiteral(".wav"))
-                    : QJsonValue(QJsonValue::Null)}});
+                data.ttsStatus == QLatin1String("ready") ? QJsonValue(ttsUrl(c.args[0]))
+                                                         : QJsonValue(QJsonValue::Null)}});
     });
 
     d.route("GET", "/api/sessions/:id/tts", [](FakeService::Impl &d, Call &c) {
@@ -274,9 +281,7 @@ void addSessionRoutes(FakeService::Impl &d)
             data.ttsStatus = QStringLiteral("ready");
         const bool ready = data.ttsStatus == QLatin1String("ready");
         return ok(QJsonObject{{"status", data.ttsStatus.isEmpty() ? QStringLiteral("none") : data.ttsStatus},
-            {"url",
-                ready ? QJsonValue(QStringLiteral("/media/tts/") + c.args[0] + QStringLiteral(".wav"))
-                      : QJsonValue(QJsonValue::Null)}});
+            {"url", ready ? QJsonValue(ttsUrl(c.args[0])) : QJsonValue(QJsonValue::Null)}});
     });
 
     d.route("GET", "/api/sessions/:id/pdf", [](FakeService::Impl &d, Call &c) {
@@ -285,7 +290,10 @@ void addSessionRoutes(FakeService::Impl &d)
             return notFound();
         if (!d.sessionData[c.args[0]].summary.isObject())
             return fail(409, QStringLiteral("not_ready"));
-        return Reply(200, simplePdf(s->value(QLatin1String("title")).toString()), "application/pdf");
+        // Bytes after the end marker, as some generators leave them: the
+        // client must hand the file on byte for byte.
+        return Reply(200, simplePdf(s->value(QLatin1String("title")).toString()) + QByteArray("\x00\xff\r\n", 4),
+            "application/pdf");
     });
 }
 

@@ -97,6 +97,7 @@ QString seedDemo(FakeService &svc, const QString &password)
             {"durationSec", 1820}, {"progress", 100}, {"speaker", meName}, {"language", "th"}, {"style", "exec"},
             {"createdAt", day(0, 3, 40)}});
     finished(svc, weeklyRec, productMeeting());
+    seedSpokenSessions(svc, id(weekly));
     const QJsonObject opening = svc.addSession(id(qbr),
         {{"title", QStringLiteral("Opening & revenue")}, {"status", "DONE"}, {"source", "UPLOAD"},
             {"durationSec", 2710}, {"progress", 100}, {"speaker", QStringLiteral("Daniel Carter")}, {"language", "en"},

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 using namespace quillory;
 using namespace quillory::app;
 using namespace quillory::test;
@@ -155,6 +157,42 @@ private slots:
         QVERIFY(QFile::exists(tmp.filePath(QStringLiteral("recordings/%1/c0.m4a").arg(r.sessionId))));
         QCOMPARE(r.svc.requests("POST", QStringLiteral("/api/sessions/*/chunks")).size(), 1);
         DesktopAudio::useMessenger(nullptr);
+    }
+
+    // The process's queue is made once, at a moment nobody chooses: its
+    // retry waits run on the clock of the moment they begin, never on a
+    // clock that was current when it was made and has gone since.
+    void queueWithoutAClockWaitsOnTheCurrentOne()
+    {
+        QTemporaryDir tmp;
+        FakeClock now;
+        FakeUploader uploader(&now);
+        std::optional<FakeClock> first(std::in_place);
+        Clock::setCurrent(&*first);
+        ChunkQueue queue(uploader, tmp.filePath(QStringLiteral("recordings")));
+        queue.setUser(QStringLiteral("u1"));
+        const QString dir = queue.sessionDir(QStringLiteral("s1"));
+        QVERIFY(!dir.isEmpty());
+        QFile chunk(dir + QStringLiteral("/c0.m4a"));
+        QVERIFY(chunk.open(QIODevice::WriteOnly));
+        chunk.write(someAudio());
+        chunk.close();
+        // The clock of the queue's making is gone.
+        Clock::setCurrent(&now);
+        first.reset();
+
+        uploader.setDefault(ChunkUploadOutcome::failure(0, QStringLiteral("network")));
+        QVERIFY(queue.add({QStringLiteral("s1"), 0, 0, chunk.fileName(), QStringLiteral("u1")}));
+        QTRY_COMPARE(uploader.calls.size(), 1);
+        QTRY_VERIFY(queue.retrying());
+        uploader.setDefault(ChunkUploadOutcome::success());
+        now.advance(3999);
+        QCOMPARE(uploader.calls.size(), 1);
+        now.advance(1);
+        QTRY_COMPARE(uploader.calls.size(), 2);
+        QTRY_COMPARE(queue.size(), 0);
+        QVERIFY(!QFile::exists(chunk.fileName()));
+        Clock::setCurrent(nullptr);
     }
 };
 

@@ -186,7 +186,7 @@ private slots:
         Rig r;
         r.make();
         r.startOk();
-        QSignalSpy spy(r.rec.get(), &LiveRecorder::changed);
+        QSignalSpy spy(r.rec.get(), &LiveRecorder::levelChanged);
         for (int i = 1; i <= 121; ++i) {
             r.host.setLevel(i / 1000.0);
             r.clock.advance(150);
@@ -312,6 +312,32 @@ private slots:
         QCOMPARE(r.uploads(), (QList<QPair<int, int>>{{0, 0}}));
         QCOMPARE(r.host.count(QStringLiteral("stop")), 1);
         QCOMPARE(r.wake.off, 1);
+    }
+
+    // Views bound to the state are not re-evaluated with every level and tick.
+    void levelsAndTicksHaveTheirOwnSignals()
+    {
+        Rig r;
+        r.make();
+        r.startOk();
+        QSignalSpy changed(r.rec.get(), &LiveRecorder::changed);
+        QSignalSpy levels(r.rec.get(), &LiveRecorder::levelChanged);
+        QSignalSpy ticks(r.rec.get(), &LiveRecorder::elapsedChanged);
+        r.clock.advance(1500);
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(levels.count(), 10);
+        QCOMPARE(ticks.count(), 3);
+        // A poll that loses the microphone changes the error: that is a change.
+        r.host.script(QStringLiteral("level"), Reply{.errorCode = QStringLiteral("mic")});
+        r.clock.advance(150);
+        QCOMPARE(r.rec->error(), QStringLiteral("mic"));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(ticks.count(), 4);
+        // The clock follows a pause at once, not with the next tick.
+        r.rec->pause();
+        r.clock.advance(0);
+        QVERIFY(changed.count() > 1);
+        QVERIFY(ticks.count() > 4);
     }
 
     void statesFollowTheRecording()

@@ -6,6 +6,7 @@
 #include "announce.h"
 #include "api.h"
 #include "app_main.h"
+#include "demo_world.h"
 #include "desktop_window.h"
 #include "fake_service.h"
 #include "i18n.h"
@@ -51,14 +52,8 @@ int main(int argc, char **argv)
     const QString theme = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("light");
     QDir().mkpath(out);
     QTemporaryDir state;
-    qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
-    app::Prefs::useFile(state.filePath(QStringLiteral("prefs.ini")));
-    app::Theme::instance().setMode(theme);
-
     fake::FakeService service;
-    const QString user = fake::seedDemo(service, QStringLiteral("demo1234"));
-    app::Api::setInstance(std::make_unique<app::Api>(service.origin(), std::make_unique<app::FakeSecretStore>()));
-    test::awaitTask(app::Api::i().useToken(service.issueToken(user)));
+    test::enterDemo(state, theme, service);
     // A viewer's forms: the shared event's sessions in two more states.
     QString sharedEvent;
     for (const QJsonValue &v : service.events()) {

@@ -8,6 +8,7 @@
 #include "session_detail_screen_state.h"
 #include "session_fixture.h"
 #include "session_pages.h"
+#include "support/fake_audio_player.h"
 #include "toast_queue.h"
 
 #include <QSignalSpy>
@@ -57,7 +58,7 @@ private slots:
     {
         I18n::instance().load(QStringLiteral("en"));
         // The recording screens these tests open use the process's upload
-        // queue: made now, on the real clock, with chunks in a private folder.
+        // queue: made now, with its chunks in a private folder.
         QVERIFY(stateDir.isValid());
         qputenv("XDG_STATE_HOME", stateDir.path().toLocal8Bit());
         defaultChunkQueue();
@@ -295,20 +296,32 @@ private slots:
         QCOMPARE(page->tab(), 1);
     }
 
-    void playerHolderFollowsTheAddress()
+    void onePlayerFollowsTheAddress()
     {
+        FakePlayers players;
         const QString id = fx->addSession({{"status", "RECORDING"}});
         fx->svc().setSessionDetail(id, {}, QJsonValue(), "/media/a.m4a");
         auto *page = push(id);
         QVERIFY(page);
         const QString first = fx->svc().origin().toString() + "/media/a.m4a";
         QCOMPARE(page->player()->address(), first);
+        QCOMPARE(page->finished()->playback(), page->player());
+        QCOMPARE(players.made.size(), 1);
+        QCOMPARE(players.made[0]->url().toString(), first);
         fx->svc().setSessionDetail(id, {}, QJsonValue(), "/media/b.m4a");
         advanceAndSettle(page, 4000);
         QCOMPARE(page->player()->address(), first);
+        QCOMPARE(players.made.size(), 1);
+        QCOMPARE(players.made[0]->calls, QStringList{"open"});
         fx->svc().setSessionDetail(id, {}, QJsonValue(), QJsonValue());
         advanceAndSettle(page, 4000);
         QVERIFY(!page->player()->exists());
+        QVERIFY(!players.made[0]); // released, not only forgotten
+        // A later address makes the page's one player again.
+        fx->svc().setSessionDetail(id, {}, QJsonValue(), "/media/b.m4a");
+        advanceAndSettle(page, 4000);
+        QCOMPARE(players.made.size(), 2);
+        QCOMPARE(page->player()->address(), fx->svc().origin().toString() + "/media/b.m4a");
     }
 
     void uploadHereToasts_data()

@@ -32,8 +32,11 @@ Page {
             width: Math.min(420, flick.width - 48)
             x: (flick.width - width) / 2
             // Centred as if no banner showed; a banner then grows the column
-            // upwards, so the sign-in button stays under the pointer.
-            readonly property real bannerRoom: banner.visible ? signInButton.y - banner.y : 0
+            // upwards, so the sign-in button stays under the pointer. Its room
+            // comes from sizes, not laid-out positions: reading a child's y
+            // here lays the column out again inside this binding (a loop).
+            readonly property real bannerRoom: banner.visible
+                ? banner.implicitHeight + spacing + signInButton.Layout.topMargin : 0
             y: Math.max(8, Math.max(32, (flick.height - implicitHeight + bannerRoom) / 2) - bannerRoom)
             spacing: 14
 

@@ -36,7 +36,7 @@ void LevelMeter::setRecorder(LiveRecorder *recorder)
     disconnect(m_connection);
     m_recorder = recorder;
     if (recorder)
-        m_connection = connect(recorder, &LiveRecorder::changed, this, &LevelMeter::recorderChangedState);
+        m_connection = connect(recorder, &LiveRecorder::levelChanged, this, &LevelMeter::recorderChangedState);
     recorderChangedState();
     emit recorderChanged();
 }
@@ -52,7 +52,6 @@ void LevelMeter::setColor(const QColor &color)
 
 void LevelMeter::recorderChangedState()
 {
-    // The recorder also notifies on every clock tick: only a new level repaints.
     const QList<double> levels = m_recorder ? m_recorder->levels() : QList<double>();
     if (levels == m_shown)
         return;

@@ -55,6 +55,7 @@ void RecordingScreenState::setStartSec(double sec)
 {
     m_startSec = sec;
     emit argsChanged();
+    emit clockTextChanged();
 }
 
 QString RecordingScreenState::sessionId() const
@@ -90,8 +91,9 @@ LiveRecorder *RecordingScreenState::recorder()
         // Not a child: the recorder deletes itself once disposal has ended.
         m_recorder = new LiveRecorder(sessionId(), m_startIdx, m_startSec, m_deps);
         QQmlEngine::setObjectOwnership(m_recorder, QQmlEngine::CppOwnership);
-        connect(m_recorder, &LiveRecorder::changed, this, &RecordingScreenState::changed);
+        connect(m_recorder, &LiveRecorder::elapsedChanged, this, &RecordingScreenState::clockTextChanged);
         emit recorderChanged();
+        emit clockTextChanged();
     }
     return m_recorder;
 }

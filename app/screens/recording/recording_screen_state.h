@@ -43,7 +43,7 @@ class RecordingScreenState : public QObject {
     Q_PROPERTY(QString startError READ startError NOTIFY changed)
     Q_PROPERTY(bool desktop READ desktop CONSTANT)
     // The recorder's elapsed time as the clock shows it.
-    Q_PROPERTY(QString clockText READ clockText NOTIFY changed)
+    Q_PROPERTY(QString clockText READ clockText NOTIFY clockTextChanged)
     Q_PROPERTY(quillory::app::LiveRecorder *recorder READ recorderOrNull NOTIFY recorderChanged)
     Q_PROPERTY(quillory::app::SegmentsModel *segments READ segments CONSTANT)
 
@@ -104,6 +104,9 @@ signals:
     void pageChanged();
     void argsChanged();
     void changed();
+    // With the recorder's clock tick only, so the rest of the screen is not
+    // re-evaluated twice a second.
+    void clockTextChanged();
     void recorderChanged();
     // The transcript grew or shrank: scroll its list to the end after the next frame.
     void scrollToEnd();

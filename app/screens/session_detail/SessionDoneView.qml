@@ -23,6 +23,15 @@ ColumnLayout {
         text: I18n.tr("audio_expired_notice")
     }
 
+    PlayerBar {
+        Layout.fillWidth: true
+        Layout.leftMargin: 16
+        Layout.rightMargin: 16
+        Layout.topMargin: 8
+        visible: root.pageState.finished.playback.exists && !root.pageState.audioExpired
+        playback: root.pageState.finished.playback
+    }
+
     SwipeView {
         id: pages
         objectName: "sessionTabs"

@@ -3,12 +3,15 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Quillory
 
-// The summary tab of a finished session: the head line and the
-// partial-result warning (with "retry_missing" while the audio is kept),
-// under a pull-to-refresh.
+// The summary tab of a finished session: the head line, the read-aloud
+// button, the partial-result warning (with "retry_missing" while the audio
+// is kept) and the summary's cards ending with the questions box, under a
+// pull-to-refresh; "no_summary" alone without a summary.
 Item {
     id: root
     property var pageState
+    readonly property var finished: pageState.finished
+    readonly property var cards: finished.summary.cards
 
     Flickable {
         id: flick
@@ -19,6 +22,7 @@ Item {
 
         ColumnLayout {
             id: column
+            visible: root.cards.indexOf("no_summary") < 0
             x: 16
             y: 16
             width: flick.width - 32
@@ -27,6 +31,11 @@ Item {
             SessionHead {
                 Layout.fillWidth: true
                 pageState: root.pageState
+            }
+
+            ListenButton {
+                visible: root.cards.indexOf("listen") >= 0
+                readAloud: root.finished.readAloud
             }
 
             Banner2 {
@@ -38,6 +47,13 @@ Item {
                 text: I18n.tr("partial_warn", {n: root.pageState.partialCount})
                 action: root.pageState.retryMissingShown ? missing : null
             }
+
+            SummaryCards {
+                Layout.fillWidth: true
+                summary: root.finished.summary
+                playback: root.finished.playback
+                askBox: root.finished.askBox
+            }
         }
     }
 
@@ -48,6 +64,15 @@ Item {
         flat: true
         text: I18n.tr("retry_missing")
         task: () => root.pageState.retry()
+    }
+
+    EmptyState {
+        objectName: "noSummary"
+        anchors.centerIn: parent
+        width: parent.width - 48
+        visible: root.cards.indexOf("no_summary") >= 0
+        icon: "summarize"
+        title: I18n.tr("no_summary")
     }
 
     PullToRefresh {

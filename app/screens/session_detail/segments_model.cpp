@@ -1,5 +1,6 @@
 #include "segments_model.h"
 
+#include "active_line.h"
 #include "api_helpers.h"
 
 #include <QJsonObject>
@@ -112,18 +113,26 @@ void SegmentsModel::apply(const QList<Segment> &rows)
         m_rows.resize(after);
         endRemoveRows();
     }
+    m_sorted = startsNeverDecrease(m_rows);
     if (after != before)
         emit countChanged();
 }
 
 int SegmentsModel::activeIdx(int second) const
 {
-    int active = -1;
-    for (const Segment &s : m_rows) {
-        if (s.startSec <= second)
-            active = s.idx;
+    return int(activeIdxAt(m_rows, m_sorted, second).value_or(-1));
+}
+
+int SegmentsModel::activeRow(int second) const
+{
+    const std::optional<int> idx = activeIdxAt(m_rows, m_sorted, second);
+    if (!idx)
+        return -1;
+    for (qsizetype row = m_rows.size() - 1; row >= 0; --row) {
+        if (m_rows.at(row).idx == *idx && m_rows.at(row).startSec <= second)
+            return int(row);
     }
-    return active;
+    return -1;
 }
 
 } // namespace quillory::app

@@ -46,13 +46,17 @@ public:
     void apply(const QList<Segment> &rows);
 
     // The `idx` of the last row whose start is at most `second`; -1 for none.
+    // A binary search while the starts never decrease, else a scan.
     Q_INVOKABLE int activeIdx(int second) const;
+    // The row of that segment (the last one that qualifies); -1 for none.
+    Q_INVOKABLE int activeRow(int second) const;
 
 signals:
     void countChanged();
 
 private:
     QList<Segment> m_rows;
+    bool m_sorted = true;
 };
 
 // The segments of a reply that have a text, in order.

@@ -4,9 +4,9 @@
 
 #include "api.h"
 #include "api_error.h"
+#include "finished_session.h"
 #include "i18n.h"
 #include "navigation.h"
-#include "session_export.h"
 #include "session_pages.h"
 #include "toast_queue.h"
 
@@ -40,13 +40,6 @@ template <typename T> QCoro::Task<Ended> failureOf(QCoro::Task<T> request)
         co_return Ended{std::current_exception()};
     }
     co_return Ended{};
-}
-
-QRectF originOf(QQuickItem *page)
-{
-    if (!page || page->width() <= 0)
-        return {};
-    return QRectF(page->mapToGlobal(QPointF(0, 0)), QSizeF(page->width(), page->height()));
 }
 } // namespace
 
@@ -212,18 +205,16 @@ QCoro::Task<> SessionDetailScreenState::runMenu(QString value)
 {
     if (!m_view.menu.contains(value))
         co_return;
-    const QJsonObject detail = m_detail.value_or(QJsonObject());
     if (value == QLatin1String("edit")) {
         auto t = editSession();
         co_await std::move(t);
     } else if (value == QLatin1String("copy")) {
-        auto t = copySessionText(detail);
-        co_await std::move(t);
+        m_finished->copy();
     } else if (value == QLatin1String("share")) {
-        auto t = shareSessionText(detail, originOf(m_page.data()));
+        auto t = m_finished->share(m_page);
         co_await std::move(t);
     } else if (value == QLatin1String("pdf")) {
-        auto t = shareSessionPdf(detail, originOf(m_page.data()));
+        auto t = m_finished->sharePdf(m_page);
         co_await std::move(t);
     } else if (value == QLatin1String("resum")) {
         auto t = pickStyle();

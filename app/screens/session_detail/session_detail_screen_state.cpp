@@ -46,8 +46,11 @@ QString menuLabel(const QString &value)
 SessionDetailScreenState::SessionDetailScreenState(QObject *parent)
     : QObject(parent)
     , m_segments(new SegmentsModel(this))
-    , m_player(new PlayerHolder(this))
+    , m_player(new RecordingPlayback(this))
+    , m_finished(new FinishedSession(m_player, this))
 {
+    // A jump into the recording brings up the transcript.
+    connect(m_finished, &FinishedSession::jumped, this, [this] { setTab(1); });
     // Menu labels and the head line follow the interface language.
     connect(&I18n::instance(), &I18n::langChanged, this, &SessionDetailScreenState::changed);
 }
@@ -70,6 +73,7 @@ void SessionDetailScreenState::setSessionId(const QString &id)
     if (m_id == id)
         return;
     m_id = id;
+    m_finished->setSessionId(id);
     emit argsChanged();
 }
 
@@ -204,8 +208,10 @@ QCoro::Task<> SessionDetailScreenState::load()
 void SessionDetailScreenState::applyDetail(QJsonObject detail)
 {
     const QString audio = detail.value(QLatin1String("audioUrl")).toString();
-    m_player->dropUnless(!audio.isEmpty());
+    if (audio.isEmpty())
+        m_player->drop();
     m_detail = std::move(detail);
+    m_finished->apply(*m_detail);
     m_error.clear();
     m_view = sessionView(&*m_detail, false);
     m_segments->apply(m_detail->value(QLatin1String("segments")).toArray());
@@ -215,8 +221,12 @@ void SessionDetailScreenState::applyDetail(QJsonObject detail)
     }
     emit changed();
     armPoll();
-    if (!audio.isEmpty())
-        m_player->makeFor(Api::i().absUrl(audio));
+    if (!audio.isEmpty() && !m_player->exists()) {
+        std::optional<qint64> start;
+        if (m_startSec.isValid() && !m_startSec.isNull())
+            start = m_startSec.toLongLong();
+        m_player->open(QUrl(Api::i().absUrl(audio)), start);
+    }
 }
 
 void SessionDetailScreenState::armPoll()

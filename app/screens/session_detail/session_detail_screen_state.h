@@ -1,7 +1,8 @@
 #pragma once
 
 #include "clock.h"
-#include "player_holder.h"
+#include "finished_session.h"
+#include "recording_playback.h"
 #include "segments_model.h"
 #include "session_dialogs.h"
 #include "session_rules.h"
@@ -70,7 +71,11 @@ class SessionDetailScreenState : public QObject {
     // The finished view's tab (0 summary, 1 transcript); set on its first use.
     Q_PROPERTY(int tab READ tab WRITE setTab NOTIFY tabChanged)
     Q_PROPERTY(quillory::app::SegmentsModel *segments READ segments CONSTANT)
-    Q_PROPERTY(quillory::app::PlayerHolder *player READ player CONSTANT)
+    // The recording's one player with its bar; exists while the last detail
+    // named an audio address.
+    Q_PROPERTY(quillory::app::RecordingPlayback *player READ player CONSTANT)
+    // The finished view's summary, player, read-aloud and questions.
+    Q_PROPERTY(quillory::app::FinishedSession *finished READ finished CONSTANT)
 
 public:
     explicit SessionDetailScreenState(QObject *parent = nullptr);
@@ -115,14 +120,19 @@ public:
     void setTab(int tab);
     bool tabMade() const { return m_tab.has_value(); }
     SegmentsModel *segments() const { return m_segments; }
-    PlayerHolder *player() const { return m_player; }
+    RecordingPlayback *player() const { return m_player; }
+    FinishedSession *finished() const { return m_finished; }
     const SessionView &view() const { return m_view; }
     std::optional<QJsonObject> detailJson() const { return m_detail; }
     bool pollArmed() const { return m_pollTimer != 0; }
 
     void setDialogs(std::shared_ptr<SessionDialogs> dialogs) { m_dialogs = std::move(dialogs); }
     // nullptr (the default) follows Clock::current().
-    void setClock(Clock *clock) { m_clock = clock; }
+    void setClock(Clock *clock)
+    {
+        m_clock = clock;
+        m_finished->setClock(clock);
+    }
 
     // One load; ends once its reply was applied or dropped.
     QCoro::Task<> load();
@@ -181,7 +191,8 @@ private:
     QString m_uploadLabel;
     double m_uploadFraction = 0;
     SegmentsModel *m_segments;
-    PlayerHolder *m_player;
+    RecordingPlayback *m_player;
+    FinishedSession *m_finished;
 };
 
 } // namespace quillory::app

@@ -1,0 +1,95 @@
+#include "share_sheet.h"
+
+#include "clipboard.h"
+#include "file_picker.h"
+#include "i18n.h"
+#include "toast_queue.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <stdexcept>
+
+namespace quillory::app {
+
+QCoro::Task<void> DesktopShareSheet::shareText(QString text, QString, QPointer<QQuickItem>)
+{
+    Clipboard::current().setText(text);
+    toast(app::tr(QStringLiteral("share_copied")));
+    co_return;
+}
+
+QCoro::Task<void> DesktopShareSheet::shareFile(QString path, QString type, QString, QPointer<QQuickItem> origin)
+{
+    SaveRequest request;
+    request.folder = saveFolder();
+    request.fileName = QFileInfo(path).fileName();
+    if (type == QLatin1String("application/pdf"))
+        request.nameFilters = QStringList{QStringLiteral("PDF (*.pdf)")};
+    auto asking = FilePicker::current().saveAs(origin.data(), request);
+    const SaveTarget target = co_await std::move(asking);
+    if (target.outcome == SaveTarget::Outcome::Cancelled)
+        co_return;
+    if (target.outcome == SaveTarget::Outcome::Failed)
+        throw std::runtime_error("the save dialog failed");
+    copyFileSafely(path, target.path);
+    toast(app::tr(QStringLiteral("saved")));
+}
+
+QString saveFolder()
+{
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (!downloads.isEmpty() && QFileInfo(downloads).isDir())
+        return downloads;
+    return QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+}
+
+void copyFileSafely(const QString &source, const QString &dest)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read the file to save");
+    QSaveFile out(dest);
+    if (!out.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write the chosen file");
+    char buffer[64 * 1024];
+    for (;;) {
+        const qint64 n = in.read(buffer, sizeof buffer);
+        if (n < 0)
+            throw std::runtime_error("cannot read the file to save");
+        if (n == 0)
+            break;
+        if (out.write(buffer, n) != n)
+            throw std::runtime_error("cannot write the chosen file");
+    }
+    if (!out.commit())
+        throw std::runtime_error("cannot write the chosen file");
+}
+
+} // namespace quillory::app
+
+namespace quillory::app {
+namespace {
+ShareSheet *&currentSlot()
+{
+    static ShareSheet *slot = nullptr;
+    return slot;
+}
+} // namespace
+
+ShareSheet &ShareSheet::current()
+{
+    if (ShareSheet *sheet = currentSlot())
+        return *sheet;
+    static DesktopShareSheet desktop;
+    return desktop;
+}
+
+void ShareSheet::setCurrent(ShareSheet *sheet)
+{
+    currentSlot() = sheet;
+}
+
+} // namespace quillory::app

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QQuickItem>
+#include <QString>
+
+namespace quillory::app {
+
+// The system's share sheet. Both calls complete once the sheet is done and
+// throw when sharing failed; a share the user cancelled is no failure.
+// The subject is the platform's title for what is shared; `origin` is the
+// item the sheet is anchored to (its window carries any dialog).
+class ShareSheet {
+public:
+    virtual ~ShareSheet() = default;
+    virtual QCoro::Task<void> shareText(QString text, QString subject, QPointer<QQuickItem> origin) = 0;
+    // `path` is a local file; `type` its media type.
+    virtual QCoro::Task<void> shareFile(QString path, QString type, QString subject, QPointer<QQuickItem> origin) = 0;
+
+    // The desktop's share sheet unless a test replaced it with setCurrent();
+    // setCurrent(nullptr) restores it.
+    static ShareSheet &current();
+    static void setCurrent(ShareSheet *sheet);
+};
+
+// This desktop has no share sheet: a text goes to the clipboard (toast
+// "share_copied"), a file is copied where the file picker's "Save as…"
+// dialog says (toast "saved"; a cancelled dialog shows nothing).
+class DesktopShareSheet final : public ShareSheet {
+public:
+    QCoro::Task<void> shareText(QString text, QString subject, QPointer<QQuickItem> origin) override;
+    QCoro::Task<void> shareFile(QString path, QString type, QString subject, QPointer<QQuickItem> origin) override;
+};
+
+// Where "Save as…" starts: the Downloads folder, else the home folder.
+QString saveFolder();
+
+// Replaces `dest` by a copy of `source` through QSaveFile, so that a failed
+// copy leaves what was there. Throws std::runtime_error on failure.
+void copyFileSafely(const QString &source, const QString &dest);
+
+} // namespace quillory::app

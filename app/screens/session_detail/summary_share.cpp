@@ -1,0 +1,68 @@
+#include "summary_share.h"
+
+#include "api.h"
+#include "clipboard.h"
+#include "i18n.h"
+#include "share_sheet.h"
+#include "summary_export.h"
+#include "toast_queue.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcExport, "quillory.export")
+
+namespace quillory::app {
+namespace {
+QJsonObject sessionOf(const QJsonObject &detail)
+{
+    return detail.value(QLatin1String("session")).toObject();
+}
+
+void toastFailure(const std::exception &error)
+{
+    qCInfo(lcExport) << "export failed:" << error.what();
+    toast(errText(error), true);
+}
+} // namespace
+
+void copySummary(const QJsonObject &detail)
+{
+    Clipboard::current().setText(summaryMarkdown(detail, true));
+    toast(app::tr(QStringLiteral("copied")));
+}
+
+QCoro::Task<void> shareSummary(QJsonObject detail, QPointer<QQuickItem> origin)
+{
+    try {
+        const QString text = summaryMarkdown(detail, false);
+        const QString subject = textOf(sessionOf(detail).value(QLatin1String("title")));
+        auto sharing = ShareSheet::current().shareText(text, subject, origin);
+        co_await std::move(sharing);
+    } catch (const std::exception &error) {
+        toastFailure(error);
+    }
+}
+
+QCoro::Task<QString> shareSummaryPdf(QJsonObject detail, QPointer<QQuickItem> page)
+{
+    const QJsonObject session = sessionOf(detail);
+    const QString title = textOf(session.value(QLatin1String("title")));
+    try {
+        const QString id = textOf(session.value(QLatin1String("id")));
+        auto fetching = Api::i().sessionPdf(id);
+        const QByteArray bytes = co_await std::move(fetching);
+        if (!page)
+            co_return QString();
+        const QString path = writePrivateTempFile(pdfFileName(session.value(QLatin1String("title"))), bytes);
+        const QString type = QStringLiteral("application/pdf");
+        auto sharing = ShareSheet::current().shareFile(path, type, title, page);
+        co_await std::move(sharing);
+        co_return path;
+    } catch (const std::exception &error) {
+        if (page)
+            toastFailure(error);
+    }
+    co_return QString();
+}
+
+} // namespace quillory::app

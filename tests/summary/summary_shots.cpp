@@ -1,0 +1,118 @@
+// Screenshot harness of a finished session's page (not a test): the summary
+// tab at its top and at its questions box with an answer, and the transcript
+// while the recording plays with its marked line, over the stand-in's demo
+// account with a fake player.   summary-shots <out dir> <light|dark>
+// (run under Xvfb)
+#include "api.h"
+#include "app_main.h"
+#include "fake_service.h"
+#include "i18n.h"
+#include "navigation.h"
+#include "prefs.h"
+#include "secrets_fake.h"
+#include "session_detail_screen_state.h"
+#include "session_pages.h"
+#include "support/await_task.h"
+#include "support/fake_audio_player.h"
+#include "theme.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quillory;
+
+namespace {
+void shot(QQuickView &view, const QString &dir, const QString &name, int waitMs = 900)
+{
+    QTest::qWait(waitMs);
+    view.grabWindow().save(QDir(dir).filePath(name));
+    qInfo("saved %s", qPrintable(name));
+}
+
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (!root || root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    const QString theme = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("light");
+    QDir().mkpath(out);
+    QTemporaryDir state;
+    app::Prefs::useFile(state.filePath(QStringLiteral("prefs.ini")));
+    app::Theme::instance().setMode(theme);
+    test::FakePlayers players;
+
+    fake::FakeService service;
+    const QString user = fake::seedDemo(service, QStringLiteral("demo1234"));
+    app::Api::setInstance(std::make_unique<app::Api>(service.origin(), std::make_unique<app::FakeSecretStore>()));
+    test::awaitTask(app::Api::i().useToken(service.issueToken(user)));
+    QString id;
+    for (const QJsonValue &v : service.sessions()) {
+        if (v.toObject().value("audioUrl").isString() || v.toObject().value("title").toString().contains("recorded"))
+            id = v.toObject().value("id").toString();
+    }
+    service.script("POST", "/api/sessions/*/ask",
+        fake::Step::reply(
+            200, R"({"answer":"The third-quarter budget was approved, with two hires in May.","t":"00:03"})"));
+
+    QQuickView view;
+    app::initAppLibrary(view.engine());
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(480, 720);
+    view.setSource(QUrl::fromLocalFile(QStringLiteral(SUMMARY_SHOTS_QML)));
+    if (view.status() != QQuickView::Ready) {
+        qCritical() << view.errors();
+        return 1;
+    }
+    view.show();
+    QTest::qWait(800);
+
+    for (const QString &lang : {QStringLiteral("th"), QStringLiteral("en")}) {
+        app::I18n::instance().load(lang);
+        test::awaitTask(app::I18n::instance().setLang(lang));
+        const QString suffix = theme + QLatin1Char('-') + lang + QStringLiteral(".png");
+        app::navKey().push(app::sessionPageUrl(), app::sessionPageArgs(id, QString()));
+        QTest::qWait(1200);
+        auto *page = app::navKey().current()->property("pageState").value<app::SessionDetailScreenState *>();
+        if (!page)
+            return 1;
+        shot(view, out, QStringLiteral("summary-top-") + suffix);
+
+        page->finished()->askBox()->setQuestion(QStringLiteral("What was decided about the budget?"));
+        test::awaitTask(page->finished()->askBox()->send());
+        if (QQuickItem *ask = findItem(app::navKey().current(), QStringLiteral("askBox"))) {
+            QQuickItem *flick = ask;
+            while (flick && !flick->inherits("QQuickFlickable"))
+                flick = flick->parentItem();
+            if (flick)
+                flick->setProperty(
+                    "contentY", std::max(0.0, flick->property("contentHeight").toReal() - flick->height()));
+        }
+        shot(view, out, QStringLiteral("summary-ask-") + suffix);
+
+        test::FakeAudioPlayer *player = players.made.value(players.made.size() - 1);
+        page->player()->jump(4);
+        if (player) {
+            player->finishLoading();
+            player->moveTo(5200);
+        }
+        shot(view, out, QStringLiteral("transcript-playing-") + suffix, 1200);
+        app::navKey().pop();
+        QTest::qWait(400);
+    }
+    return 0;
+}
