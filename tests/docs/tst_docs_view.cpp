@@ -1,6 +1,7 @@
 // The documents panel, the preview and the QR scan screen as the user sees
 // and presses them.
 #include "event_docs_state.h"
+#include "pdf_retirement.h"
 #include "platform_info.h"
 #include "qr_scan_screen_state.h"
 
@@ -245,6 +246,38 @@ private slots:
         }
         fx->click(fx->named("back", preview));
         QTRY_COMPARE(navKey().depth(), 1);
+    }
+
+    // Going back the moment a PDF's pages start to draw, again and again:
+    // the loader thread still renders from the document (crashed on Qt 6.4).
+    void leavingAPdfWhileItDraws()
+    {
+        const QJsonObject doc = fx->service.addDoc({{"name", "plan.pdf"}, {"mime", "application/pdf"}});
+        QList<QPointer<QObject>> documents;
+        int deletedWithBody = 0;
+        for (int round = 0; round < 12; ++round) {
+            fx->open(QStringLiteral("docs/DocPreviewScreen.qml"), {{"document", doc.toVariantMap()}});
+            QQuickItem *view = nullptr;
+            QVERIFY(
+                QTest::qWaitFor([&] { return (view = fx->named("pdfView", navKey().current())) != nullptr; }, 5000));
+            QObject *document = view->property("document").value<QObject *>();
+            QVERIFY(document);
+            documents << document;
+            QObject *body = document->parent();
+            connect(document, &QObject::destroyed, this,
+                [body, &deletedWithBody](QObject *gone) { deletedWithBody += gone->parent() == body; });
+            // Each round leaves a little later into the first page's drawing.
+            for (int spin = 0; spin < round % 4; ++spin)
+                QCoreApplication::processEvents();
+            navKey().pop();
+            QTRY_COMPARE(navKey().depth(), 1);
+            QVERIFY(fx->settledTop());
+        }
+        // The retired documents go once their loader jobs are over.
+        QTRY_COMPARE(PdfRetirement::pending(), 0);
+        for (const QPointer<QObject> &document : documents)
+            QTRY_VERIFY(!document);
+        QCOMPARE(deletedWithBody, 0);
     }
 
     // Pinching and the wheel zoom the image between 0.8 and 6 times.

@@ -35,6 +35,37 @@ class TestFilesView : public QObject {
         return sheet;
     }
 
+    // Opens the share sheet and clicks it where one of `under` lies below:
+    // the sheet stays, nothing opens. Closes the sheet with Escape.
+    void clickSheetOver(const QString &eventId, const QList<QQuickItem *> &under)
+    {
+        QObject *sheet = openShareSheet(eventId);
+        QVERIFY(sheet);
+        QQuickItem *body = DocsView::popupItem(sheet);
+        const QRectF area(body->mapToScene(QPointF(0, 0)), body->size());
+        QQuickItem *covered = nullptr;
+        for (QQuickItem *item : under)
+            if (!covered && area.contains(fx->centreOf(item)))
+                covered = item;
+        QVERIFY2(covered, "nothing lies under the sheet");
+        const int depth = navKey().depth();
+        fx->clickAt(fx->centreOf(covered));
+        QCoreApplication::processEvents();
+        QCOMPARE(fx->shownPopups(), QStringList{"shareSheet"});
+        QCOMPARE(navKey().depth(), depth);
+        QTest::keyClick(fx->view.get(), Qt::Key_Escape);
+        QTRY_COMPARE(fx->shownPopups(), QStringList{});
+    }
+    // Tab until `item` has the focus, its ring shows, then Enter.
+    void tabToAndEnter(QQuickItem *item)
+    {
+        for (int i = 0; i < 20 && !item->hasActiveFocus(); ++i)
+            QTest::keyClick(fx->view.get(), Qt::Key_Tab);
+        QVERIFY2(item->hasActiveFocus(), "Tab never reached it");
+        QVERIFY(item->property("visualFocus").toBool());
+        QTest::keyClick(fx->view.get(), Qt::Key_Return);
+    }
+
 private slots:
     void initTestCase() { I18n::instance().load(QStringLiteral("en")); }
     void init() { fx = std::make_unique<DocsView>(); }
@@ -177,6 +208,46 @@ private slots:
         QTRY_COMPARE(fx->shownPopups(), QStringList{});
         QCoreApplication::processEvents();
         QCOMPARE(navKey().depth(), 1);
+    }
+
+    // An event link is a control: a click on a sheet that lies over it
+    // leaves it alone; Tab reaches it, shows its ring, and Enter opens it.
+    void eventLinkUnderASheetAndByKeys()
+    {
+        const QString eventId = addEvent(QStringLiteral("Weekly"));
+        for (int i = 0; i < 6; ++i)
+            addFile(QStringLiteral("file-%1.txt").arg(i), {{"eventId", eventId}, {"event", "Weekly"}});
+        fx->load();
+        QTRY_COMPARE(tabState()->model()->count(), 6);
+        clickSheetOver(eventId, fx->allNamed("eventLink", filesTab()));
+        if (QTest::currentTestFailed())
+            return;
+        tabToAndEnter(fx->named("eventLink", cards().first()));
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_COMPARE(navKey().depth(), 2);
+        QVERIFY(quillory::test::isQmlType(fx->settledTop(), "EventDetailScreen"));
+    }
+
+    // A session tile of the event page is a control too: a click on a
+    // sheet over it leaves it alone; Tab reaches it and Enter opens it.
+    void sessionTileUnderASheetAndByKeys()
+    {
+        const QString eventId = addEvent(QStringLiteral("Weekly"));
+        for (int i = 0; i < 8; ++i)
+            fx->service.addSession(eventId, {{"title", QStringLiteral("Session %1").arg(i)}, {"status", "DONE"}});
+        fx->load();
+        fx->open(QStringLiteral("event_detail/EventDetailScreen.qml"), {{"eventId", eventId}, {"name", "Weekly"}});
+        QTRY_VERIFY(quillory::test::isQmlType(fx->settledTop(), "EventDetailScreen"));
+        QQuickItem *page = fx->settledTop();
+        QTRY_VERIFY(fx->allOfType("EventSessionTile", page).size() >= 3);
+        clickSheetOver(eventId, fx->allOfType("EventSessionTile", page));
+        if (QTest::currentTestFailed())
+            return;
+        tabToAndEnter(fx->allOfType("EventSessionTile", page).first());
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_COMPARE(navKey().depth(), 3);
     }
 
     // Adding from the field: the person shows in the list and the field

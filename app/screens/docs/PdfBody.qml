@@ -12,6 +12,8 @@ Item {
         id: pdf
         source: root.preview ? root.preview.pdfFile : ""
     }
+    // A page may still be drawing from the document on the loader thread.
+    Component.onDestruction: PdfRetirement.retire(pdf)
     PdfMultiPageView {
         objectName: "pdfView"
         anchors.fill: parent

@@ -16,7 +16,28 @@ Card {
     signal opened()
 
     padding: 12
-    contentItem: RowLayout {
+    // Tab reaches the tile; Enter or Space opens it as a click does.
+    focusPolicy: Qt.StrongFocus
+    Keys.onReturnPressed: root.opened()
+    Keys.onEnterPressed: root.opened()
+    Keys.onSpacePressed: root.opened()
+    contentWidth: content.implicitWidth
+    contentHeight: content.implicitHeight
+
+    // Over the whole tile, under its content. A control, not a tap handler:
+    // those also see a press on a sheet that lies over the tile. First in
+    // the content: the card takes every press before a negative z.
+    AbstractButton {
+        objectName: "tilePress"
+        anchors.fill: parent
+        anchors.margins: -root.padding
+        focusPolicy: Qt.NoFocus
+        onClicked: root.opened()
+    }
+
+    RowLayout {
+        id: content
+        width: parent.width
         spacing: 12
         Rectangle {
             Layout.alignment: Qt.AlignTop
@@ -81,8 +102,5 @@ Card {
             size: 22
             color: C.muted
         }
-    }
-    TapHandler {
-        onTapped: root.opened()
     }
 }

@@ -60,22 +60,47 @@ ItemDelegate {
                     size: 16
                     color: root.hasEvent ? C.accent : C.muted
                 }
-                Label {
+                // A control, so a press on a sheet above never reaches it,
+                // and Tab, Enter and Space do.
+                AbstractButton {
+                    id: eventLink
                     objectName: "eventLink"
                     Layout.fillWidth: true
+                    enabled: root.hasEvent
+                    focusPolicy: root.hasEvent ? Qt.StrongFocus : Qt.NoFocus
+                    hoverEnabled: root.hasEvent
+                    padding: 0
                     text: root.hasEvent ? root.doc.event || "" : I18n.tr("files_no_event")
-                    textFormat: Text.PlainText
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 13
-                    color: root.hasEvent ? C.accent : C.muted
-                    elide: Text.ElideRight
-                    // Takes the press, so the card under it does not open the preview too.
-                    MouseArea {
-                        anchors.fill: parent
+                    Accessible.name: text
+                    onClicked: eventLink.openEvent()
+                    Keys.onReturnPressed: eventLink.openEvent()
+                    Keys.onEnterPressed: eventLink.openEvent()
+                    function openEvent() {
+                        Events.openEvent(root, {id: root.doc.eventId, name: root.doc.event || "",
+                                                eventKind: root.doc.eventKind || ""})
+                    }
+                    contentItem: Label {
+                        text: eventLink.text
+                        textFormat: Text.PlainText
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 13
+                        font.underline: eventLink.hovered
+                        color: root.hasEvent ? C.accent : C.muted
+                        elide: Text.ElideRight
+                    }
+                    background: Rectangle {
+                        x: -3
+                        y: -2
+                        width: parent.width + 6
+                        height: parent.height + 4
+                        radius: 4
+                        color: "transparent"
+                        border.width: eventLink.visualFocus ? 2 : 0
+                        border.color: C.scheme.primary
+                    }
+                    HoverHandler {
                         enabled: root.hasEvent
                         cursorShape: Qt.PointingHandCursor
-                        onClicked: Events.openEvent(root, {id: root.doc.eventId, name: root.doc.event || "",
-                                                           eventKind: root.doc.eventKind || ""})
                     }
                 }
             }
