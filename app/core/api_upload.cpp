@@ -97,6 +97,9 @@ QCoro::Task<QJsonObject> Api::sendParts(QJsonObject session, QString filePath, q
                 throw; // already signed out: no wait, no probe
             failure = std::current_exception();
         }
+        // A client destroyed during the part ends the upload here.
+        if (!self)
+            throw ApiError(0, QStringLiteral("network"));
         if (!failure) {
             const auto next = wholeNumber(reply.toObject().value(QStringLiteral("offset")));
             if (!next || *next < 0 || *next > size)

@@ -9,7 +9,7 @@
 #include "navigation.h"
 #include "prefs.h"
 #include "support/await_task.h"
-#include "support/fake_secret_store.h"
+#include "support/demo_world.h"
 #include "support/screen_shots.h"
 
 #include <QDir>
@@ -48,14 +48,9 @@ int main(int argc, char **argv)
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     const QString theme = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("light");
     QDir().mkpath(out);
-    QTemporaryDir prefs;
-    app::Prefs::useFile(prefs.filePath(QStringLiteral("prefs.ini")));
-
+    QTemporaryDir state;
     fake::FakeService service;
-    const QString user = fake::seedDemo(service, QStringLiteral("demo1234"));
-    app::Api::setInstance(
-        std::make_unique<app::Api>(service.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
-    test::awaitTask(app::Api::i().useToken(service.issueToken(user)));
+    test::enterDemo(state, theme, service);
 
     QQuickView view;
     app::initAppLibrary(view.engine());

@@ -9,7 +9,6 @@
 #include "app_main.h"
 #include "capture/desktop_audio.h"
 #include "chunk_queue.h"
-#include "demo_world.h"
 #include "desktop_window.h"
 #include "fake_service.h"
 #include "i18n.h"
@@ -22,6 +21,7 @@
 #include "session_detail_screen_state.h"
 #include "session_pages.h"
 #include "support/await_task.h"
+#include "support/demo_world.h"
 #include "support/fake_secret_store.h"
 #include "theme.h"
 

@@ -313,7 +313,10 @@ private slots:
 
         QVERIFY(callback.startsWith(QLatin1String("lumevro://auth?token=")));
         const QString token = QUrlQuery(QUrl(callback)).queryItemValue(QStringLiteral("token"));
-        const bool exited = second.waitForFinished(20000);
+        // Waits with the event loop running, so this instance can still
+        // answer the second one's line while it ends.
+        QSignalSpy ended(&second, &QProcess::finished);
+        const bool exited = second.state() == QProcess::NotRunning || ended.wait(60000);
         if (!exited) {
             qWarning() << "the second instance still runs:" << second.readAllStandardError();
             second.kill();

@@ -12,8 +12,10 @@
 #include "session_detail_screen_state.h"
 #include "session_pages.h"
 #include "support/await_task.h"
+#include "support/demo_world.h"
 #include "support/fake_audio_player.h"
-#include "support/fake_secret_store.h"
+#include "support/find_item.h"
+#include "support/screen_shots.h"
 #include "theme.h"
 
 #include <QDir>
@@ -25,25 +27,8 @@
 #include <QTest>
 
 using namespace quillory;
-
-namespace {
-void shot(QQuickView &view, const QString &dir, const QString &name, int waitMs = 900)
-{
-    QTest::qWait(waitMs);
-    view.grabWindow().save(QDir(dir).filePath(name));
-    qInfo("saved %s", qPrintable(name));
-}
-
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (!root || root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    return nullptr;
-}
-} // namespace
+using quillory::test::findItem;
+using quillory::test::shot;
 
 int main(int argc, char **argv)
 {
@@ -52,15 +37,10 @@ int main(int argc, char **argv)
     const QString theme = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("light");
     QDir().mkpath(out);
     QTemporaryDir state;
-    app::Prefs::useFile(state.filePath(QStringLiteral("prefs.ini")));
-    app::Theme::instance().setMode(theme);
     test::FakePlayers players;
 
     fake::FakeService service;
-    const QString user = fake::seedDemo(service, QStringLiteral("demo1234"));
-    app::Api::setInstance(
-        std::make_unique<app::Api>(service.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
-    test::awaitTask(app::Api::i().useToken(service.issueToken(user)));
+    test::enterDemo(state, theme, service);
     QString id;
     for (const QJsonValue &v : service.sessions()) {
         if (v.toObject().value("audioUrl").isString() || v.toObject().value("title").toString().contains("recorded"))
