@@ -60,13 +60,9 @@ int main(int argc, char **argv)
     QQuickView view;
     app::initAppLibrary(view.engine());
     app::I18n::instance().load(QStringLiteral("th"));
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.resize(480, argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 860);
-    view.setSource(QUrl::fromLocalFile(QStringLiteral(DOCS_HARNESS_QML)));
-    if (view.status() != QQuickView::Ready) {
-        qCritical() << view.errors();
+    if (!test::loadHarness(view, QStringLiteral(DOCS_HARNESS_QML),
+            QSize(480, argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 860)))
         return 1;
-    }
     view.show();
     test::stillFrame(view, 500);
     QObject *root = view.rootObject();

@@ -85,13 +85,8 @@ int main(int argc, char **argv)
     QQuickView view;
     app::initAppLibrary(view.engine());
     app::I18n::instance().load(QStringLiteral("th"));
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.resize(480, 860);
-    view.setSource(QUrl::fromLocalFile(QStringLiteral(NAV_HARNESS_QML)));
-    if (view.status() != QQuickView::Ready) {
-        qCritical() << view.errors();
+    if (!test::loadHarness(view, QStringLiteral(NAV_HARNESS_QML), QSize(480, 860)))
         return 1;
-    }
     view.show();
     QTest::qWaitFor([] { return app::navKey().depth() == 1; });
 

@@ -65,13 +65,9 @@ int main(int argc, char **argv)
     app::initAppLibrary(view.engine());
     const QStringList langs{QStringLiteral("th"), QStringLiteral("en")};
     app::I18n::instance().load(langs.first());
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.resize(480, argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 860);
-    view.setSource(QUrl::fromLocalFile(QStringLiteral(EVENTS_HARNESS_QML)));
-    if (view.status() != QQuickView::Ready) {
-        qCritical() << view.errors();
+    if (!test::loadHarness(view, QStringLiteral(EVENTS_HARNESS_QML),
+            QSize(480, argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 860)))
         return 1;
-    }
     view.show();
     test::stillFrame(view, 500);
 

@@ -40,13 +40,8 @@ int main(int argc, char **argv)
     QQuickView view;
     app::initAppLibrary(view.engine());
     app::I18n::instance().load(QStringLiteral("th"));
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.resize(480, 760);
-    view.setSource(QUrl::fromLocalFile(QStringLiteral(HOME_HARNESS_QML)));
-    if (view.status() != QQuickView::Ready) {
-        qCritical() << view.errors();
+    if (!test::loadHarness(view, QStringLiteral(HOME_HARNESS_QML), QSize(480, 760)))
         return 1;
-    }
     view.show();
     test::stillFrame(view, 500);
 

@@ -23,6 +23,7 @@
 #include "support/await_task.h"
 #include "support/demo_world.h"
 #include "support/fake_secret_store.h"
+#include "support/screen_shots.h"
 #include "theme.h"
 
 #include <QDir>
@@ -72,13 +73,8 @@ int main(int argc, char **argv)
     app::initAppLibrary(view.engine());
     app::I18n::instance().load(lang);
     test::awaitTask(app::I18n::instance().setLang(lang));
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.resize(1366, 768);
-    view.setSource(QUrl::fromLocalFile(QStringLiteral(SESSION_SHOTS_QML)));
-    if (view.status() != QQuickView::Ready) {
-        qCritical() << view.errors();
+    if (!test::loadHarness(view, QStringLiteral(SESSION_SHOTS_QML), QSize(1366, 768)))
         return 1;
-    }
     view.show();
     (void)QTest::qWaitFor([] { return app::navKey().depth() == 1; });
 

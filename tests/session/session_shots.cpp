@@ -81,13 +81,8 @@ int main(int argc, char **argv)
 
     QQuickView view;
     app::initAppLibrary(view.engine());
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.resize(480, 860);
-    view.setSource(QUrl::fromLocalFile(QStringLiteral(SESSION_SHOTS_QML)));
-    if (view.status() != QQuickView::Ready) {
-        qCritical() << view.errors();
+    if (!test::loadHarness(view, QStringLiteral(SESSION_SHOTS_QML), QSize(480, 860)))
         return 1;
-    }
     view.show();
     test::stillFrame(view);
 

@@ -59,13 +59,8 @@ int main(int argc, char **argv)
     QQuickView view;
     app::initAppLibrary(view.engine());
     app::I18n::instance().load(QStringLiteral("th"));
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.resize(480, 760);
-    view.setSource(QUrl::fromLocalFile(QStringLiteral(SETTINGS_HARNESS_QML)));
-    if (view.status() != QQuickView::Ready) {
-        qCritical() << view.errors();
+    if (!test::loadHarness(view, QStringLiteral(SETTINGS_HARNESS_QML), QSize(480, 760)))
         return 1;
-    }
     view.show();
     test::stillFrame(view, 500);
     QObject *root = view.rootObject();

@@ -52,22 +52,17 @@ int main(int argc, char **argv)
 
     QQuickView view;
     app::initAppLibrary(view.engine());
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.resize(480, 720);
-    view.setSource(QUrl::fromLocalFile(QStringLiteral(SUMMARY_SHOTS_QML)));
-    if (view.status() != QQuickView::Ready) {
-        qCritical() << view.errors();
+    if (!test::loadHarness(view, QStringLiteral(SUMMARY_SHOTS_QML), QSize(480, 720)))
         return 1;
-    }
     view.show();
-    QTest::qWait(800);
+    test::stillFrame(view);
 
     for (const QString &lang : {QStringLiteral("th"), QStringLiteral("en")}) {
         app::I18n::instance().load(lang);
         test::awaitTask(app::I18n::instance().setLang(lang));
         const QString suffix = theme + QLatin1Char('-') + lang + QStringLiteral(".png");
         app::navKey().push(app::sessionPageUrl(), app::sessionPageArgs(id, QString()));
-        QTest::qWait(1200);
+        test::stillFrame(view, 500);
         auto *page = app::navKey().current()->property("pageState").value<app::SessionDetailScreenState *>();
         if (!page)
             return 1;
@@ -93,7 +88,7 @@ int main(int argc, char **argv)
         }
         shot(view, out, QStringLiteral("transcript-playing-") + suffix, 1200);
         app::navKey().pop();
-        QTest::qWait(400);
+        test::stillFrame(view);
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 // still, save it, close the open sheets and dialogs.
 #pragma once
 
+#include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
@@ -55,6 +56,19 @@ inline QImage stillFrame(QQuickView &view, int minMs = 0, int maxMs = 4000)
             break;
     }
     return last;
+}
+
+// Loads a picture harness's QML into `view` at `size`; false (with the
+// errors logged) when it does not load.
+inline bool loadHarness(QQuickView &view, const QString &qmlFile, QSize size)
+{
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(size);
+    view.setSource(QUrl::fromLocalFile(qmlFile));
+    if (view.status() == QQuickView::Ready)
+        return true;
+    qCritical() << view.errors();
+    return false;
 }
 
 // Saves the still window as `dir`/`name`.
