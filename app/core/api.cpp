@@ -1,19 +1,8 @@
 #include "api.h"
 
-#include "app_log.h"
-#include "prefs.h"
-
-#include <QCoro/QCoroSignal>
-#include <QJsonDocument>
-#include <QLoggingCategory>
-#include <QPointer>
-
 namespace quillory::app {
 
 namespace {
-const QString kTokenKey = QStringLiteral("token");
-const QString kUserKey = QStringLiteral("user");
-
 std::unique_ptr<Api> &instanceSlot()
 {
     static std::unique_ptr<Api> slot;
@@ -21,17 +10,38 @@ std::unique_ptr<Api> &instanceSlot()
 }
 } // namespace
 
+struct Api::Parts {
+    std::unique_ptr<ApiSignIn> signIn;
+    std::unique_ptr<ApiTransport> transport;
+
+    static Parts make(QUrl origin, std::unique_ptr<SecretStore> secrets)
+    {
+        Parts parts;
+        parts.signIn = std::make_unique<ApiSignIn>(std::move(secrets));
+        parts.transport = std::make_unique<ApiTransport>(std::move(origin), *parts.signIn);
+        return parts;
+    }
+};
+
 Api::Api(QUrl origin, std::unique_ptr<SecretStore> secrets, QObject *parent)
-    : QObject(parent)
-    , m_origin(std::move(origin))
-    , m_secrets(std::move(secrets))
-    , m_net(new QNetworkAccessManager(this))
-    , m_timeZone(defaultTimeZone())
+    : Api(Parts::make(std::move(origin), std::move(secrets)), parent)
 {
-    // The bearer token must never follow a redirect to another host.
-    m_net->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
-    if (!m_secrets)
-        m_secrets = std::make_unique<MemorySecretStore>();
+}
+
+Api::Api(Parts parts, QObject *parent)
+    : QObject(parent)
+    , ApiAuth(*parts.transport, *parts.signIn)
+    , ApiEvents(*parts.transport)
+    , ApiSessions(*parts.transport)
+    , ApiTasks(*parts.transport)
+    , ApiDocs(*parts.transport)
+    , ApiPeople(*parts.transport)
+    , m_signIn(std::move(parts.signIn))
+    , m_transport(std::move(parts.transport))
+{
+    connect(m_signIn.get(), &ApiSignIn::signedInChanged, this, &Api::signedInChanged);
+    connect(m_signIn.get(), &ApiSignIn::userChanged, this, &Api::userChanged);
+    connect(m_signIn.get(), &ApiSignIn::stateStored, this, &Api::stateStored);
 }
 
 Api::~Api() = default;
@@ -54,138 +64,6 @@ Api *Api::create(QQmlEngine *, QJSEngine *)
     Api *api = &i();
     QJSEngine::setObjectOwnership(api, QJSEngine::CppOwnership);
     return api;
-}
-
-void Api::readDeviceTimeZone()
-{
-    if (auto zone = deviceTimeZone(clock().timeZone()))
-        m_timeZone = *zone;
-}
-
-QString Api::absUrl(const QString &address) const
-{
-    if (address.startsWith(QLatin1String("http")))
-        return address;
-    return m_origin.toString(QUrl::FullyEncoded) + address;
-}
-
-QUrl Api::url(const QString &path) const
-{
-    return QUrl::fromEncoded(
-        (m_origin.toString(QUrl::FullyEncoded) + QStringLiteral("/api") + path).toUtf8(), QUrl::StrictMode);
-}
-
-void Api::setState(std::optional<QString> token, std::optional<QJsonObject> user)
-{
-    const bool wasSignedIn = signedIn();
-    const bool userDiffers = m_user != user;
-    m_token = std::move(token);
-    m_user = std::move(user);
-    if (wasSignedIn != signedIn())
-        emit signedInChanged();
-    if (userDiffers)
-        emit userChanged();
-}
-
-QCoro::Task<void> Api::restore()
-{
-    QPointer<Api> self(this);
-    const std::optional<QString> token = co_await m_secrets->read(kTokenKey);
-    if (!self)
-        co_return;
-    std::optional<QString> adopted;
-    if (token && isBearerToken(*token))
-        adopted = *token;
-    else if (token)
-        qCWarning(lcApi) << "stored token is malformed; ignoring it";
-    std::optional<QJsonObject> user;
-    if (adopted && Prefs::i().has(kUserKey)) {
-        // A stored user that does not parse as an object counts as absent;
-        // the token stays.
-        QJsonParseError error{};
-        const QJsonDocument doc = QJsonDocument::fromJson(Prefs::i().string(kUserKey).toUtf8(), &error);
-        if (error.error == QJsonParseError::NoError && doc.isObject())
-            user = doc.object();
-        else
-            qCWarning(lcApi) << "stored user record is malformed; ignoring it";
-    } else if (!adopted && Prefs::i().has(kUserKey)) {
-        Prefs::i().remove(kUserKey);
-        Prefs::i().sync();
-    }
-    setState(adopted, user);
-}
-
-QCoro::Task<void> Api::save()
-{
-    QPointer<Api> self(this);
-    const quint64 mine = ++m_saveWanted;
-    // One writer at a time, always storing the latest state, so that
-    // overlapping sign-in and sign-out end with what memory holds.
-    while (m_saving && m_saveDone < mine) {
-        co_await qCoro(this, &Api::stateStored);
-        if (!self)
-            co_return;
-    }
-    if (m_saveDone >= mine)
-        co_return;
-    m_saving = true;
-    while (m_saveDone < m_saveWanted) {
-        const quint64 generation = m_saveWanted;
-        const std::optional<QString> token = m_token;
-        const std::optional<QJsonObject> user = m_user;
-        if (!token) {
-            if (!co_await m_secrets->remove(kTokenKey))
-                qCWarning(lcApi) << "could not remove the stored token";
-            if (!self)
-                co_return;
-            Prefs::i().remove(kUserKey);
-        } else {
-            if (!co_await m_secrets->write(kTokenKey, *token))
-                qCWarning(lcApi) << "could not store the token; it is kept in memory only";
-            if (!self)
-                co_return;
-            if (user)
-                Prefs::i().set(kUserKey, QString::fromUtf8(QJsonDocument(*user).toJson(QJsonDocument::Compact)));
-            else
-                Prefs::i().remove(kUserKey);
-        }
-        Prefs::i().sync();
-        m_saveDone = generation;
-    }
-    m_saving = false;
-    emit stateStored();
-}
-
-QCoro::Task<void> Api::logout()
-{
-    setState(std::nullopt, std::nullopt);
-    co_await save();
-}
-
-QCoro::Task<void> Api::adoptSession(const QJsonValue &reply)
-{
-    // A sign-in reply without a usable token would enter the app with no
-    // session, or put the service's text into every later request's headers.
-    const QString token = stringMember(reply, kTokenKey);
-    if (!isBearerToken(token))
-        throw ApiReplyError("sign-in reply carries no valid token");
-    const QJsonValue user = reply.toObject().value(kUserKey);
-    setState(token, user.isObject() ? std::optional<QJsonObject>(user.toObject()) : std::nullopt);
-    co_await save();
-}
-
-QCoro::Task<void> Api::useToken(QString token)
-{
-    QPointer<Api> self(this);
-    if (!isBearerToken(token))
-        throw ApiReplyError("the token is not a bearer token");
-    setState(token, m_user);
-    const QJsonValue reply = co_await get(QStringLiteral("/auth/me"));
-    if (!self)
-        co_return;
-    const QJsonObject user = objectMember(reply, kUserKey);
-    setState(m_token, user);
-    co_await save();
 }
 
 } // namespace quillory::app

@@ -7,6 +7,7 @@
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QStringDecoder>
+#include <QStringList>
 #include <QTimeZone>
 
 #include <cmath>
@@ -98,6 +99,14 @@ QString pathSegment(const QString &id)
 QString queryValue(const QString &value)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+QString queryString(const QList<std::pair<QString, QString>> &params)
+{
+    QStringList parts;
+    for (const auto &[key, value] : params)
+        parts << queryValue(key) + u'=' + queryValue(value);
+    return parts.join(u'&');
 }
 
 QJsonValue decodeJson(const QByteArray &body)

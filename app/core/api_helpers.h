@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QString>
 #include <QTimeZone>
 #include <QUrl>
@@ -29,6 +30,8 @@ QString pathSegment(const QString &id);
 // A query value with everything but the unreserved characters
 // percent-encoded ("+" and "&" too).
 QString queryValue(const QString &value);
+// "k1=v1&k2=v2" with every key and value encoded as by queryValue.
+QString queryString(const QList<std::pair<QString, QString>> &params);
 
 // Strict UTF-8, then any JSON value; undefined when either step fails.
 QJsonValue decodeJson(const QByteArray &body);

@@ -1,7 +1,10 @@
 // Resumable upload: a file goes up in parts whose position the service
 // confirms; after a failure the service is asked how far it got.
-#include "api.h"
+#include "api_sessions.h"
 
+#include "api_error.h"
+#include "api_helpers.h"
+#include "api_transport.h"
 #include "app_log.h"
 
 #include <QFile>
@@ -29,11 +32,6 @@ qint64 fileSize(const QString &path)
     return info.size();
 }
 
-QString sessionPath(const QString &id, const QString &rest)
-{
-    return QStringLiteral("/sessions/") + pathSegment(id) + rest;
-}
-
 // The probe's body as text by the character set its content type names
 // (Latin-1 when none), then as JSON.
 QJsonValue probeBody(const QByteArray &body, const QByteArray &contentType)
@@ -50,29 +48,29 @@ QJsonValue probeBody(const QByteArray &body, const QByteArray &contentType)
 }
 } // namespace
 
-QCoro::Task<QJsonObject> Api::uploadChunked(
+QCoro::Task<QJsonObject> ApiSessions::uploadChunked(
     QString eventId, QString filePath, QString fileName, QJsonObject fields, Progress progress)
 {
     const qint64 size = fileSize(filePath);
     fields.insert(QStringLiteral("filename"), fileName);
     fields.insert(QStringLiteral("size"), size);
-    const QJsonValue reply
-        = co_await post(QStringLiteral("/events/") + pathSegment(eventId) + QStringLiteral("/upload/init"), fields);
+    const QJsonValue reply = co_await m_transport.post(
+        QStringLiteral("/events/") + pathSegment(eventId) + QStringLiteral("/upload/init"), fields);
     co_return co_await sendParts(objectMember(reply, QStringLiteral("session")), filePath, size, std::move(progress));
 }
 
-QCoro::Task<QJsonObject> Api::uploadIntoSession(
+QCoro::Task<QJsonObject> ApiSessions::uploadIntoSession(
     QString sessionId, QString filePath, QString fileName, Progress progress)
 {
     const qint64 size = fileSize(filePath);
     const QJsonObject body{{QStringLiteral("filename"), fileName}, {QStringLiteral("size"), size}};
-    const QJsonValue reply = co_await post(sessionPath(sessionId, QStringLiteral("/upload/init")), body);
+    const QJsonValue reply = co_await m_transport.post(sessionPath(sessionId, QStringLiteral("/upload/init")), body);
     co_return co_await sendParts(objectMember(reply, QStringLiteral("session")), filePath, size, std::move(progress));
 }
 
-QCoro::Task<QJsonObject> Api::sendParts(QJsonObject session, QString filePath, qint64 size, Progress progress)
+QCoro::Task<QJsonObject> ApiSessions::sendParts(QJsonObject session, QString filePath, qint64 size, Progress progress)
 {
-    QPointer<Api> self(this);
+    QPointer<ApiTransport> self(&m_transport);
     const QString id = stringMember(session, QStringLiteral("id"));
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
@@ -86,11 +84,11 @@ QCoro::Task<QJsonObject> Api::sendParts(QJsonObject session, QString filePath, q
         const qint64 length = std::min({kPartSize, size - offset, file.size() - offset});
         if (length <= 0)
             throw std::runtime_error("the file became shorter during the upload");
-        const int fd = openPartWindow(filePath, offset, length);
+        const int fd = ApiTransport::openPartWindow(filePath, offset, length);
         std::exception_ptr failure;
         QJsonValue reply;
         try {
-            reply = co_await sendPart(
+            reply = co_await m_transport.sendPart(
                 sessionPath(id, QStringLiteral("/upload/part?offset=%1").arg(offset)), fd, offset, length, 600s);
         } catch (const ApiError &error) {
             if (error.status() == 401)
@@ -121,7 +119,7 @@ QCoro::Task<QJsonObject> Api::sendParts(QJsonObject session, QString filePath, q
         // Computed and bound before the co_await: GCC 12 miscompiles a ?:
         // or a call through a std::function inside one.
         const qint64 waitMs = 2000 * failures;
-        auto wait = clock().sleep(waitMs);
+        auto wait = m_transport.clock().sleep(waitMs);
         co_await std::move(wait);
         if (!self)
             throw ApiError(0, QStringLiteral("network"));
@@ -132,21 +130,21 @@ QCoro::Task<QJsonObject> Api::sendParts(QJsonObject session, QString filePath, q
         qCInfo(lcApi) << "upload part failed" << failures << "time(s) in a row; resuming at" << offset;
     }
     file.close();
-    co_await post(sessionPath(id, QStringLiteral("/upload/complete")));
+    co_await m_transport.post(sessionPath(id, QStringLiteral("/upload/complete")));
     co_return session;
 }
 
-QCoro::Task<std::optional<qint64>> Api::probeOffset(QString sessionId, qint64 size)
+QCoro::Task<std::optional<qint64>> ApiSessions::probeOffset(QString sessionId, qint64 size)
 {
     // Outside send: its failures are not mapped, not counted and never sign
     // out. It gets the usual time-out so that a lost reply cannot hang us.
-    Call call;
+    ApiTransport::Call call;
     call.verb = "POST";
     call.path = sessionPath(sessionId, QStringLiteral("/upload/part?offset=-1"));
     call.contentType = "application/octet-stream";
     call.body = QByteArray(1, '\0');
     call.hasBody = true;
-    const Response response = co_await transmit(std::move(call));
+    const ApiTransport::Response response = co_await m_transport.transmit(std::move(call));
     if (response.status == 0)
         co_return std::nullopt;
     const auto offset

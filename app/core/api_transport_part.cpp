@@ -1,8 +1,10 @@
 // One part of a resumable upload, sent by PartTransfer instead of
 // QtNetwork: the same headers, time-out and reply rules as every other
 // request of the client.
-#include "api.h"
+#include "api_transport.h"
 
+#include "api_error.h"
+#include "api_sign_in.h"
 #include "app_log.h"
 #include "i18n.h"
 #include "upload_part_transfer.h"
@@ -19,7 +21,7 @@
 
 namespace quillory::app {
 
-int Api::openPartWindow(const QString &filePath, qint64 offset, qint64 length)
+int ApiTransport::openPartWindow(const QString &filePath, qint64 offset, qint64 length)
 {
     const int fd = ::open(QFile::encodeName(filePath).constData(), O_RDONLY | O_CLOEXEC);
     struct stat info {};
@@ -31,7 +33,7 @@ int Api::openPartWindow(const QString &filePath, qint64 offset, qint64 length)
     return fd;
 }
 
-QCoro::Task<QJsonValue> Api::sendPart(
+QCoro::Task<QJsonValue> ApiTransport::sendPart(
     QString path, int fd, qint64 offset, qint64 length, std::chrono::milliseconds timeout)
 {
     PartTransfer::Request request;
@@ -48,9 +50,9 @@ QCoro::Task<QJsonValue> Api::sendPart(
     request.headers = {{"User-Agent", userAgent()}, {"Accept-Language", I18n::instance().lang().toUtf8()},
         {"X-Timezone", m_timeZone.toUtf8()}, {"X-Lang", I18n::instance().lang().toUtf8()},
         {"Content-Type", "application/octet-stream"}};
-    if (m_token) {
-        request.headers.append({"Authorization", "Bearer " + m_token->toUtf8()});
-        response.sentToken = *m_token;
+    if (m_signIn.signedIn()) {
+        response.sentToken = m_signIn.token();
+        request.headers.append({"Authorization", "Bearer " + response.sentToken.toUtf8()});
     }
     auto transfer = std::make_unique<PartTransfer>(std::move(request));
     PartTransfer *raw = transfer.get();
@@ -63,7 +65,7 @@ QCoro::Task<QJsonValue> Api::sendPart(
         timedOut = true;
         raw->abort();
     });
-    QPointer<Api> self(this);
+    QPointer<ApiTransport> self(this);
     raw->start();
     if (!raw->isFinished()) {
         auto done = qCoro(raw, &PartTransfer::finished);

@@ -1,8 +1,10 @@
-// The transport of Api: request building, time-outs and the reply rules.
-#include "api.h"
+#include "api_transport.h"
 
+#include "api_error.h"
 #include "api_file_slice.h"
+#include "api_helpers.h"
 #include "api_multipart.h"
+#include "api_sign_in.h"
 #include "app_log.h"
 #include "i18n.h"
 
@@ -10,6 +12,7 @@
 #include <QHttpMultiPart>
 #include <QJsonDocument>
 #include <QLoggingCategory>
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
 
@@ -58,13 +61,43 @@ bool isStatusError(QNetworkReply::NetworkError error, int status)
 constexpr qint64 kReadBufferBytes = 1024 * 1024;
 } // namespace
 
-const QByteArray &Api::userAgent()
+ApiTransport::ApiTransport(QUrl origin, ApiSignIn &signIn, QObject *parent)
+    : QObject(parent)
+    , m_origin(std::move(origin))
+    , m_signIn(signIn)
+    , m_net(new QNetworkAccessManager(this))
+    , m_timeZone(defaultTimeZone())
+{
+    // The bearer token must never follow a redirect to another host.
+    m_net->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+}
+
+void ApiTransport::readDeviceTimeZone()
+{
+    if (auto zone = deviceTimeZone(clock().timeZone()))
+        m_timeZone = *zone;
+}
+
+QString ApiTransport::absUrl(const QString &address) const
+{
+    if (address.startsWith(QLatin1String("http")))
+        return address;
+    return m_origin.toString(QUrl::FullyEncoded) + address;
+}
+
+QUrl ApiTransport::url(const QString &path) const
+{
+    return QUrl::fromEncoded(
+        (m_origin.toString(QUrl::FullyEncoded) + QStringLiteral("/api") + path).toUtf8(), QUrl::StrictMode);
+}
+
+const QByteArray &ApiTransport::userAgent()
 {
     static const QByteArray agent = QByteArray("Quillory/") + QUILLORY_VERSION;
     return agent;
 }
 
-Api::Call Api::json(QByteArray verb, QString path, const QJsonObject &body, Family family)
+ApiTransport::Call ApiTransport::json(QByteArray verb, QString path, const QJsonObject &body, Family family)
 {
     Call call;
     call.verb = std::move(verb);
@@ -76,7 +109,7 @@ Api::Call Api::json(QByteArray verb, QString path, const QJsonObject &body, Fami
     return call;
 }
 
-Api::Call Api::form(QString path, MultipartForm &form, std::chrono::milliseconds timeout)
+ApiTransport::Call ApiTransport::form(QString path, MultipartForm &form, std::chrono::milliseconds timeout)
 {
     Call call;
     call.verb = "POST";
@@ -86,7 +119,7 @@ Api::Call Api::form(QString path, MultipartForm &form, std::chrono::milliseconds
     return call;
 }
 
-QCoro::Task<Api::Response> Api::transmit(Call call)
+QCoro::Task<ApiTransport::Response> ApiTransport::transmit(Call call)
 {
     std::unique_ptr<QHttpMultiPart> multipart(call.multipart);
     std::unique_ptr<QIODevice> device(call.device);
@@ -101,9 +134,9 @@ QCoro::Task<Api::Response> Api::transmit(Call call)
     request.setRawHeader("User-Agent", userAgent());
     request.setRawHeader("Accept-Language", I18n::instance().lang().toUtf8());
     if (call.family == Family::Std) {
-        if (m_token) {
-            request.setRawHeader("Authorization", "Bearer " + m_token->toUtf8());
-            response.sentToken = *m_token;
+        if (m_signIn.signedIn()) {
+            response.sentToken = m_signIn.token();
+            request.setRawHeader("Authorization", "Bearer " + response.sentToken.toUtf8());
         }
         request.setRawHeader("X-Timezone", m_timeZone.toUtf8());
         request.setRawHeader("X-Lang", I18n::instance().lang().toUtf8());
@@ -163,7 +196,7 @@ QCoro::Task<Api::Response> Api::transmit(Call call)
     const ReaderConnections readers{QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, take),
         QObject::connect(raw, &QNetworkReply::readyRead, raw, take)};
 
-    QPointer<Api> self(this);
+    QPointer<ApiTransport> self(this);
     co_await raw;
     timeClock.cancel(timer);
     if (!self)
@@ -189,39 +222,27 @@ QCoro::Task<Api::Response> Api::transmit(Call call)
     co_return response;
 }
 
-QCoro::Task<void> Api::signOutAfter401(const QString &sentToken)
-{
-    // Only a 401 to the token held now ends a session: not one to a request
-    // made with an older token, nor one sent while signed out.
-    if (sentToken.isEmpty() || sentToken != token())
-        co_return;
-    QPointer<Api> self(this);
-    co_await logout();
-    if (self && m_onUnauthorized)
-        m_onUnauthorized();
-}
-
-QCoro::Task<QJsonValue> Api::send(Call call)
+QCoro::Task<QJsonValue> ApiTransport::send(Call call)
 {
     const Family family = call.family;
     Response response = co_await transmit(std::move(call));
     co_return co_await settle(std::move(response), family);
 }
 
-QCoro::Task<QJsonValue> Api::settle(Response response, Family family)
+QCoro::Task<QJsonValue> ApiTransport::settle(Response response, Family family)
 {
     if (response.status == 0)
         throw ApiError(0, QStringLiteral("network"));
     const QJsonValue body = decodeJson(response.body);
     if (response.status == 401 && family == Family::Std)
-        co_await signOutAfter401(response.sentToken);
+        co_await m_signIn.signOutAfter401(response.sentToken);
     if (response.status >= 200 && response.status <= 299)
         co_return body;
     const QJsonValue error = body.toObject().value(QStringLiteral("error"));
     throw ApiError(response.status, error.isString() ? error.toString() : QStringLiteral("request_failed"));
 }
 
-QCoro::Task<QJsonValue> Api::get(QString path)
+QCoro::Task<QJsonValue> ApiTransport::get(QString path)
 {
     Call call;
     call.verb = "GET";
@@ -229,22 +250,22 @@ QCoro::Task<QJsonValue> Api::get(QString path)
     co_return co_await send(std::move(call));
 }
 
-QCoro::Task<QJsonValue> Api::post(QString path, QJsonObject body)
+QCoro::Task<QJsonValue> ApiTransport::post(QString path, QJsonObject body)
 {
     co_return co_await send(json("POST", std::move(path), body));
 }
 
-QCoro::Task<QJsonValue> Api::put(QString path, QJsonObject body)
+QCoro::Task<QJsonValue> ApiTransport::put(QString path, QJsonObject body)
 {
     co_return co_await send(json("PUT", std::move(path), body));
 }
 
-QCoro::Task<QJsonValue> Api::patch(QString path, QJsonObject body)
+QCoro::Task<QJsonValue> ApiTransport::patch(QString path, QJsonObject body)
 {
     co_return co_await send(json("PATCH", std::move(path), body));
 }
 
-QCoro::Task<QJsonValue> Api::del(QString path)
+QCoro::Task<QJsonValue> ApiTransport::del(QString path)
 {
     Call call;
     call.verb = "DELETE";
@@ -252,7 +273,7 @@ QCoro::Task<QJsonValue> Api::del(QString path)
     co_return co_await send(std::move(call));
 }
 
-QCoro::Task<QByteArray> Api::bytes(QString path)
+QCoro::Task<QByteArray> ApiTransport::bytes(QString path)
 {
     Call call;
     call.verb = "GET";
@@ -262,7 +283,7 @@ QCoro::Task<QByteArray> Api::bytes(QString path)
     if (response.status == 0)
         throw ApiError(0, QStringLiteral("network"));
     if (response.status == 401)
-        co_await signOutAfter401(response.sentToken);
+        co_await m_signIn.signOutAfter401(response.sentToken);
     if (response.status >= 200 && response.status <= 299)
         co_return response.body;
     throw ApiError(response.status, QStringLiteral("request_failed"));
