@@ -49,6 +49,14 @@ class TestRegisterForgot : public QObject {
         return qobject_cast<app::ForgotScreenState *>(state)->sendCodeTask();
     }
 
+    // The code step's button: verify a registration, or set the new password.
+    static QCoro::Task<> finish(app::EmailCodeFlow *state)
+    {
+        if (auto *registration = qobject_cast<app::RegisterScreenState *>(state))
+            return registration->verifyTask();
+        return qobject_cast<app::ForgotScreenState *>(state)->resetTask();
+    }
+
 private slots:
     void initTestCase() { app::I18n::instance().load(QStringLiteral("en")); }
 
@@ -324,6 +332,10 @@ private slots:
             << "RegisterScreen" << false << "send_code" << QStringLiteral("/api/auth/register/start");
         QTest::newRow("register: resend")
             << "RegisterScreen" << true << "resend_code" << QStringLiteral("/api/auth/register/start");
+        QTest::newRow("reset: send code")
+            << "ForgotScreen" << false << "send_code" << QStringLiteral("/api/auth/forgot/start");
+        QTest::newRow("reset: resend") << "ForgotScreen" << true << "resend_code"
+                                       << QStringLiteral("/api/auth/forgot/start");
     }
     void aDoublePressSendsOnce()
     {
@@ -356,6 +368,51 @@ private slots:
         QCOMPARE(world.svc.requests("POST", path).size(), before + 1);
         if (state)
             QVERIFY2(state->errorText().isEmpty(), qPrintable(state->errorText()));
+    }
+
+    // The user leaves while a request runs: its answer touches nothing.
+    void aScreenClosedMidRequestIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("inCodeStep");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("register: send code") << "RegisterScreen" << false << "/api/auth/register/start";
+        QTest::newRow("register: verify") << "RegisterScreen" << true << "/api/auth/register/verify";
+        QTest::newRow("reset: send code") << "ForgotScreen" << false << "/api/auth/forgot/start";
+        QTest::newRow("reset: set password") << "ForgotScreen" << true << "/api/auth/forgot/verify";
+    }
+    void aScreenClosedMidRequestIsLeftAlone()
+    {
+        QFETCH(QString, screen);
+        QFETCH(bool, inCodeStep);
+        QFETCH(QString, path);
+        SigninWorld world(QString{});
+        world.svc.addUser(QStringLiteral("ann@example.com"), QStringLiteral("old password"));
+        QPointer<app::EmailCodeFlow> state;
+        if (screen == QLatin1String("RegisterScreen"))
+            state = new app::RegisterScreenState;
+        else
+            state = new app::ForgotScreenState;
+        state->setProperty("name", QStringLiteral("Bob"));
+        state->setProperty("email", QStringLiteral("bob@example.com"));
+        if (screen == QLatin1String("ForgotScreen"))
+            state->setProperty("email", QStringLiteral("ann@example.com"));
+        for (const char *field : {"password", "newPassword"})
+            state->setProperty(field, QStringLiteral("password1"));
+        if (inCodeStep) {
+            QCoro::waitFor(sendCode(state));
+            QVERIFY(state->codeSent());
+            state->setCode(QStringLiteral("123456"));
+        }
+        world.svc.script("POST", path, fake::Step::stall());
+        auto running = inCodeStep ? finish(state) : sendCode(state);
+        QVERIFY(world.svc.waitForRequestsOnLoop("POST", path, 1, 5000));
+        delete state.data();
+        world.svc.releaseStalls();
+        QCoro::waitFor(std::move(running));
+        QVERIFY(!state);
+        // A success no longer leads anywhere: the screen that asked is gone.
+        QCOMPARE(world.pageNames(), QStringList{QStringLiteral("Blank")});
     }
 
     void forgotInputErrorGoesWhenAFieldChanges()

@@ -110,21 +110,26 @@ AuthScaffold {
         text: root.screenState.errorText
     }
     AsyncButton {
+        objectName: "sendCode"
         visible: !root.screenState.codeSent
         Layout.fillWidth: true
         iconName: "mail"
         text: I18n.tr("send_code")
-        task: () => root.screenState.sendCode()
+        task: root.screenState.busy && !running ? null : () => root.screenState.sendCode()
     }
     AsyncButton {
+        objectName: "verify"
         visible: root.screenState.codeSent
         Layout.fillWidth: true
         iconName: "check"
         text: I18n.tr("verify_register")
-        task: () => root.screenState.verify()
+        task: root.screenState.busy && !running ? null : () => root.screenState.verify()
     }
     LinkButton {
+        objectName: "resend"
         visible: root.screenState.codeSent
+        // One request at a time, whichever button asked for it.
+        enabled: !root.screenState.busy
         Layout.alignment: Qt.AlignHCenter
         iconName: "refresh"
         text: I18n.tr("resend_code")

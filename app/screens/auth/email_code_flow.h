@@ -1,10 +1,17 @@
 #pragma once
 
+#include "api_error.h"
 #include "screen_action.h"
 
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+#include <type_traits>
+#include <utility>
 
 namespace quillory::app {
 
@@ -47,6 +54,24 @@ protected:
     void setFieldError(const QString &text);
     void clearFieldError();
     void markCodeSent();
+
+    // Runs `request` (a callable returning a task) as the screen's one
+    // attempt, its failure shown in the banner. Hands back what the request
+    // gave when it succeeded; nothing when it failed, when another attempt was
+    // running, or when the screen went away meanwhile (then return at once).
+    template <typename Request>
+    auto attempt(Request request) -> QCoro::Task<std::optional<typename std::invoke_result_t<Request &>::value_type>>
+    {
+        using Value = typename std::invoke_result_t<Request &>::value_type;
+        auto running = m_action.run(std::move(request));
+        const auto done = co_await std::move(running);
+        std::optional<Value> value;
+        if (done && done->failure)
+            setError(errText(done->failure));
+        else if (done)
+            value = done->value;
+        co_return value;
+    }
 
     QString m_email;
     QString m_code;

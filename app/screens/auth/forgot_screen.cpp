@@ -1,12 +1,9 @@
 #include "forgot_screen.h"
 
 #include "api.h"
-#include "api_error.h"
 #include "auth_nav.h"
 #include "auth_rules.h"
 #include "i18n.h"
-
-#include <QPointer>
 
 namespace quillory::app {
 
@@ -36,18 +33,9 @@ QCoro::Task<> ForgotScreenState::sendCodeTask()
         setFieldError(quillory::app::tr(QStringLiteral("err_invalid_input")));
         co_return;
     }
-    QPointer<ForgotScreenState> self(this);
-    QString error;
-    try {
-        co_await Api::i().forgotStart(email);
-    } catch (...) {
-        error = errText(std::current_exception());
-    }
-    if (!self)
-        co_return;
-    if (!error.isEmpty())
-        setError(error);
-    else
+    auto running = attempt([email] { return Api::i().forgotStart(email); });
+    const auto sent = co_await std::move(running);
+    if (sent)
         markCodeSent();
 }
 
@@ -63,19 +51,14 @@ QCoro::Task<> ForgotScreenState::resetTask()
         setFieldError(quillory::app::tr(QStringLiteral("err_password_too_short")));
         co_return;
     }
-    QPointer<ForgotScreenState> self(this);
-    QString error;
-    bool signedIn = false;
-    try {
-        signedIn = co_await Api::i().forgotVerify(AuthRules::normEmail(m_email), m_code.trimmed(), m_newPassword);
-    } catch (...) {
-        error = errText(std::current_exception());
-    }
-    if (!self)
+    const QString email = AuthRules::normEmail(m_email);
+    const QString code = m_code.trimmed();
+    const QString password = m_newPassword;
+    auto running = attempt([email, code, password] { return Api::i().forgotVerify(email, code, password); });
+    const auto signedIn = co_await std::move(running);
+    if (!signedIn)
         co_return;
-    if (!error.isEmpty())
-        setError(error);
-    else if (signedIn)
+    if (*signedIn)
         authnav::goHome();
     else
         authnav::replaceWithPending({}, false);

@@ -1,7 +1,6 @@
 #include "register_screen.h"
 
 #include "api.h"
-#include "api_error.h"
 #include "auth_nav.h"
 #include "auth_rules.h"
 #include "i18n.h"
@@ -58,15 +57,11 @@ QCoro::Task<> RegisterScreenState::sendCodeTask()
     const QString password = m_password;
     const QString orgName = m_orgName.trimmed();
     const QString type = m_type;
-    auto attempt = m_action.run([name, email, password, orgName, type] {
+    auto running = attempt([name, email, password, orgName, type] {
         return Api::i().registerStart(name, email, password, orgName, type);
     });
-    const auto sent = co_await std::move(attempt);
-    if (!sent)
-        co_return;
-    if (sent->failure)
-        setError(errText(sent->failure));
-    else
+    const auto sent = co_await std::move(running);
+    if (sent)
         markCodeSent();
 }
 
@@ -80,17 +75,14 @@ QCoro::Task<> RegisterScreenState::verifyTask()
     setError({});
     const QString email = AuthRules::normEmail(m_email);
     const QString code = m_code.trimmed();
-    auto attempt = m_action.run([email, code] { return Api::i().registerVerify(email, code); });
-    const auto done = co_await std::move(attempt);
-    if (!done)
+    auto running = attempt([email, code] { return Api::i().registerVerify(email, code); });
+    const auto outcome = co_await std::move(running);
+    if (!outcome)
         co_return;
-    const Api::RegisterResult &outcome = done->value;
-    if (done->failure)
-        setError(errText(done->failure));
-    else if (outcome.ok)
+    if (outcome->ok)
         authnav::goHome();
     else
-        authnav::replaceWithPending(outcome.org.value_or(QString()), outcome.orgPending);
+        authnav::replaceWithPending(outcome->org.value_or(QString()), outcome->orgPending);
 }
 
 } // namespace quillory::app
