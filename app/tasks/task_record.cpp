@@ -14,17 +14,6 @@ QString taskStatusKey(const QString &status)
     return QStringLiteral("task_status_") + status;
 }
 
-QString textOf(const QJsonValue &v)
-{
-    if (v.isString())
-        return v.toString();
-    if (v.isDouble())
-        return QString::number(v.toDouble(), 'g', 17);
-    if (v.isBool())
-        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return {};
-}
-
 TaskRecord TaskRecord::fromJson(const QJsonObject &o)
 {
     TaskRecord t;

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "record_fields.h"
+
 namespace quillory::app {
 
 // A task as the service sends it. Absent or wrong-typed members read as
@@ -41,8 +43,5 @@ struct TaskRecord {
 const QStringList &taskStatuses();
 // The translation key of a status ("task_status_" + status).
 QString taskStatusKey(const QString &status);
-
-// A member value read by its text form (ids may arrive as numbers).
-QString textOf(const QJsonValue &v);
 
 } // namespace quillory::app
