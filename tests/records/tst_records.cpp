@@ -1,8 +1,11 @@
 // How each record reads what the service sends: absent, null and
 // wrong-typed members fall back as the screens that read them expect.
 #include "event_record.h"
+#include "member_record.h"
+#include "notification_record.h"
 #include "session_detail_record.h"
 #include "session_record.h"
+#include "task_record.h"
 #include "transcript_segment.h"
 
 #include <QJsonArray>
@@ -55,6 +58,18 @@ const QHash<QString, Reader> &readers()
         {"segment.idx", [](const QJsonObject &o) { return QVariant(Segment::fromJson(o).idx); }},
         {"segment.endSec", [](const QJsonObject &o) { return QVariant(Segment::fromJson(o).endSec); }},
         {"segment.text", [](const QJsonObject &o) { return QVariant(Segment::fromJson(o).text); }},
+        {"task.status", [](const QJsonObject &o) { return QVariant(TaskRecord::fromJson(o).effectiveStatus()); }},
+        {"task.state", [](const QJsonObject &o) { return QVariant(int(TaskRecord::fromJson(o).state())); }},
+        {"task.closed", [](const QJsonObject &o) { return QVariant(TaskRecord::fromJson(o).closed()); }},
+        {"task.dueAt", [](const QJsonObject &o) { return TaskRecord::fromJson(o).dueAt; }},
+        {"task.eventId", [](const QJsonObject &o) { return QVariant(TaskRecord::fromJson(o).eventId); }},
+        {"notification.id", [](const QJsonObject &o) { return QVariant(Notification::fromJson(o).id); }},
+        {"notification.read", [](const QJsonObject &o) { return QVariant(Notification::fromJson(o).read); }},
+        {"notification.data",
+            [](const QJsonObject &o) { return QVariant(int(Notification::fromJson(o).data.size())); }},
+        {"member.id", [](const QJsonObject &o) { return QVariant(TeamMember::fromJson(o).id); }},
+        {"member.name", [](const QJsonObject &o) { return QVariant(TeamMember::fromJson(o).name); }},
+        {"member.pending", [](const QJsonObject &o) { return QVariant(TeamMember::fromJson(o).pending()); }},
     };
     return table;
 }
@@ -147,6 +162,32 @@ private slots:
         row("segment endSec fraction", "segment.endSec", R"({"endSec": 12.9})", 12);
         row("segment text number", "segment.text", R"({"text": 12})", "12");
         row("segment text null", "segment.text", R"({"text": null})", "");
+
+        // Task: an absent status is "TODO", `done` wins over any status.
+        row("task status absent", "task.status", "{}", "TODO");
+        row("task status number", "task.status", R"({"status": 2})", "2");
+        row("task done wins", "task.state", R"({"status": "IN_PROGRESS", "done": true})", int(TaskStatus::Done));
+        row("task done text is not true", "task.state", R"({"done": "true"})", int(TaskStatus::Todo));
+        row("task unknown status", "task.state", R"({"status": "LATER"})", int(TaskStatus::Unknown));
+        row("task cancelled closed", "task.closed", R"({"status": "CANCELLED"})", true);
+        row("task in progress open", "task.closed", R"({"status": "IN_PROGRESS"})", false);
+        row("task dueAt absent is null", "task.dueAt", "{}", QVariant::fromValue(nullptr));
+        row("task eventId number", "task.eventId", R"({"eventId": 12})", "12");
+
+        // Notification: only a `read` of true counts.
+        row("notification id number", "notification.id", R"({"id": 5})", "5");
+        row("notification read text", "notification.read", R"({"read": "true"})", false);
+        row("notification read absent", "notification.read", "{}", false);
+        row("notification read", "notification.read", R"({"read": true})", true);
+        row("notification data list", "notification.data", R"({"data": [1]})", 0);
+        row("notification data", "notification.data", R"({"data": {"eventId": "e1"}})", 1);
+
+        // Team member.
+        row("member id number", "member.id", R"({"id": 3})", "3");
+        row("member name null", "member.name", R"({"name": null})", "");
+        row("member pending", "member.pending", R"({"status": "pending"})", true);
+        row("member status other", "member.pending", R"({"status": "PENDING"})", false);
+        row("member status absent", "member.pending", "{}", false);
     }
     void fallbacks()
     {

@@ -2,6 +2,12 @@
 
 namespace quillory::app {
 
+TaskStatus::Status TaskStatus::fromText(const QString &text)
+{
+    const qsizetype at = taskStatuses().indexOf(text);
+    return at < 0 ? Unknown : Status(at + 1);
+}
+
 const QStringList &taskStatuses()
 {
     static const QStringList statuses{
@@ -46,8 +52,8 @@ QString TaskRecord::effectiveStatus() const
 
 bool TaskRecord::closed() const
 {
-    const QString s = effectiveStatus();
-    return s == QLatin1String("DONE") || s == QLatin1String("CANCELLED");
+    const TaskStatus::Status s = state();
+    return s == TaskStatus::Done || s == TaskStatus::Cancelled;
 }
 
 } // namespace quillory::app
