@@ -32,12 +32,22 @@ QVariantMap ev(const QString &id, const QVariant &date, const QVariantMap &more 
     return e;
 }
 
+EventRecord rec(const QVariantMap &map)
+{
+    return EventRecord::fromMap(map);
+}
+
+QList<EventRecord> recs(const QVariantList &maps)
+{
+    return eventRecords(QJsonArray::fromVariantList(maps));
+}
+
 QStringList ids(const QList<EventGroup> &groups)
 {
     QStringList out;
     for (const EventGroup &g : groups)
-        for (const QVariantMap &e : g.events)
-            out << g.key + ":" + e.value("id").toString();
+        for (const EventRecord &e : g.events)
+            out << g.key + ":" + e.id;
     return out;
 }
 } // namespace
@@ -90,7 +100,7 @@ private slots:
         QFETCH(QVariantMap, event);
         QFETCH(bool, upcoming);
         setNow(zone.toLatin1());
-        QCOMPARE(isUpcomingEvent(event), upcoming);
+        QCOMPARE(isUpcomingEvent(rec(event)), upcoming);
     }
 
     void groupsAndOrder()
@@ -105,9 +115,10 @@ private slots:
             ev("jan", "2025-01-09T05:00:00.000Z"),
             ev("mar1", "2025-03-01T05:00:00.000Z"),
         };
-        QCOMPARE(ids(buildEventGroups(events, true, {})),
+        QCOMPARE(ids(buildEventGroups(recs(events), true, {})),
             QStringList({"2025-01:nodate-created", "2025-03:nodate", "2025-03:mar20", "2025-04:apr"}));
-        QCOMPARE(ids(buildEventGroups(events, false, {})), QStringList({"2025-03:mar1", "2025-02:feb", "2025-01:jan"}));
+        QCOMPARE(ids(buildEventGroups(recs(events), false, {})),
+            QStringList({"2025-03:mar1", "2025-02:feb", "2025-01:jan"}));
     }
 
     void filter_data()
@@ -129,15 +140,15 @@ private slots:
             ev("b", "2025-03-17T05:00:00.000Z", {{"tag", "clienta"}}),
             ev("c", "2025-04-17T05:00:00.000Z"),
         };
-        QCOMPARE(ids(buildEventGroups(events, true, filter)), shown);
+        QCOMPARE(ids(buildEventGroups(recs(events), true, filter)), shown);
     }
 
     void cardTexts()
     {
         const QVariant null = QVariant::fromValue(nullptr);
-        QCOMPARE(eventDateLine(ev("a", null), "en"), QStringLiteral("No date"));
-        QCOMPARE(eventDateLine(ev("a", null, {{"venue", "Hall"}}), "en"), QStringLiteral("Hall"));
-        QCOMPARE(eventDateLine(ev("a", "2025-03-15T05:00:00.000Z", {{"venue", "Hall"}}), "en"),
+        QCOMPARE(eventDateLine(rec(ev("a", null)), "en"), QStringLiteral("No date"));
+        QCOMPARE(eventDateLine(rec(ev("a", null, {{"venue", "Hall"}})), "en"), QStringLiteral("Hall"));
+        QCOMPARE(eventDateLine(rec(ev("a", "2025-03-15T05:00:00.000Z", {{"venue", "Hall"}})), "en"),
             QStringLiteral("15 Mar 2025 · Hall"));
 
         auto styles = [](const QVariantList &chips) {
@@ -146,13 +157,13 @@ private slots:
                 out << c.toMap().value("style").toString() + "/" + c.toMap().value("icon").toString();
             return out;
         };
-        QCOMPARE(styles(eventCardChips(ev("a", null, {{"kind", "INTERVIEW"}}))),
+        QCOMPARE(styles(eventCardChips(rec(ev("a", null, {{"kind", "INTERVIEW"}})))),
             QStringList({"kind/record_voice_over_outlined", "warn/mic_off_outlined"}));
-        QCOMPARE(
-            styles(eventCardChips(ev("a", null, {{"kind", "MEETING"}, {"sessionCount", 1}, {"access", "viewer"}}))),
+        QCOMPARE(styles(eventCardChips(
+                     rec(ev("a", null, {{"kind", "MEETING"}, {"sessionCount", 1}, {"access", "viewer"}})))),
             QStringList({"kind/groups_outlined", "accent/mic", "accent/share_outlined"}));
         const QVariantList chips = eventCardChips(
-            ev("a", null, {{"sessionCount", 3}, {"summary", QVariantMap{}}, {"endedAt", "2025-03-01T00:00:00Z"}}));
+            rec(ev("a", null, {{"sessionCount", 3}, {"summary", QVariantMap{}}, {"endedAt", "2025-03-01T00:00:00Z"}})));
         QCOMPARE(styles(chips),
             QStringList({"kind/event_outlined", "warn/mic_none", "accent/auto_awesome", "plain/flag_outlined"}));
         QCOMPARE(chips.at(1).toMap().value("text").toString(), quillory::app::tr("sessions_n", {{"n", 3}}));

@@ -76,9 +76,9 @@ class TestNewEvent : public QObject {
     EventsScreenState *makeState(const std::shared_ptr<ScriptedSteps> &steps, QVariantList events = {})
     {
         auto *state = new EventsScreenState;
-        state->setLoader([this, events]() -> QCoro::Task<QVariantList> {
+        state->setLoader([this, events]() -> QCoro::Task<QList<EventRecord>> {
             m_log << QStringLiteral("load");
-            co_return events;
+            co_return eventRecords(QJsonArray::fromVariantList(events));
         });
         steps->state = state;
         steps->log = &m_log;

@@ -159,7 +159,7 @@ private slots:
     {
         QFETCH(QJsonObject, session);
         QFETCH(QString, line);
-        QCOMPARE(quillory::app::headLine(session), line);
+        QCOMPARE(quillory::app::headLine(SessionRecord::fromJson(session)), line);
     }
 
     void partial_data()

@@ -150,7 +150,7 @@ QCoro::Task<> EventDetailScreenState::newSession()
     if (!self)
         co_return;
     loadDetached();
-    const SessionRow row = SessionRow::fromJson(draft);
+    const SessionRecord row = SessionRecord::fromJson(draft);
     auto flow = pushThenLoad(kSessionPage, sessionPageArgs(row.id, row.title));
     co_await std::move(flow);
 }
@@ -228,7 +228,7 @@ QCoro::Task<> EventDetailScreenState::share()
 
 QCoro::Task<> EventDetailScreenState::openSession(int row)
 {
-    const QList<SessionRow> &rows = m_sessions.sessions();
+    const QList<SessionRecord> &rows = m_sessions.sessions();
     if (row < 0 || row >= rows.size())
         co_return;
     auto flow = pushThenLoad(kSessionPage, sessionPageArgs(rows.at(row).id, rows.at(row).title));
@@ -237,10 +237,10 @@ QCoro::Task<> EventDetailScreenState::openSession(int row)
 
 QCoro::Task<> EventDetailScreenState::openNotes()
 {
-    const QList<SessionRow> &rows = m_sessions.sessions();
+    const QList<SessionRecord> &rows = m_sessions.sessions();
     if (rows.isEmpty())
         co_return;
-    const QString name = m_event ? textForm(m_event->value(QLatin1String("name"))) : QString();
+    const QString name = m_event ? m_event->name : QString();
     auto flow = pushThenLoad(kSessionPage, sessionPageArgs(rows.first().id, name));
     co_await std::move(flow);
 }

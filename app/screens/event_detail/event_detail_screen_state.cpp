@@ -97,28 +97,24 @@ FilePicker &EventDetailScreenState::picker() const
 
 QString EventDetailScreenState::title() const
 {
-    return m_event ? textForm(m_event->value(QLatin1String("name"))) : m_name;
+    return m_event ? m_event->name : m_name;
 }
 
 bool EventDetailScreenState::single() const
 {
     if (!m_event)
         return m_singleArg;
-    // Only `kind` counts here; an absent kind is no single meeting.
-    return isSingleKind(textForm(m_event->value(QLatin1String("kind"))));
+    return m_event->single();
 }
 
 bool EventDetailScreenState::viewer() const
 {
-    return m_event && m_event->value(QLatin1String("access")).toString() == QLatin1String("viewer");
+    return m_event && m_event->viewer;
 }
 
 bool EventDetailScreenState::ended() const
 {
-    if (!m_event)
-        return false;
-    const QJsonValue at = m_event->value(QLatin1String("endedAt"));
-    return !at.isNull() && !at.isUndefined();
+    return m_event && m_event->ended();
 }
 
 void EventDetailScreenState::setCurrentTab(int tab)
@@ -141,13 +137,13 @@ QString EventDetailScreenState::bar() const
 
 QString EventDetailScreenState::sharedByText() const
 {
-    const QString by = m_event ? textForm(m_event->value(QLatin1String("sharedBy"))) : QString();
+    const QString by = m_event ? m_event->sharedBy : QString();
     return app::tr(QStringLiteral("shared_by"), {{QStringLiteral("o"), by}});
 }
 
 QString EventDetailScreenState::endedText() const
 {
-    const QVariant at = m_event ? m_event->value(QLatin1String("endedAt")).toVariant() : QVariant();
+    const QVariant at = m_event && m_event->endedAt ? QVariant(*m_event->endedAt) : QVariant();
     return app::tr(QStringLiteral("event_ended_on"), {{QStringLiteral("d"), fmtDate(at)}});
 }
 
@@ -169,7 +165,7 @@ QString EventDetailScreenState::durationPill() const
 QVariantMap EventDetailScreenState::notes() const
 {
     QVariantMap card = meetingCard(m_sessions.sessions(), viewer());
-    const QJsonObject summary = m_detail ? m_detail->value(QLatin1String("summary")).toObject() : QJsonObject();
+    const QJsonObject summary = m_detail ? m_detail->raw.value(QLatin1String("summary")).toObject() : QJsonObject();
     card.insert(QStringLiteral("hasSummary"), !summary.isEmpty());
     card.insert(QStringLiteral("tldr"), textForm(summary.value(QLatin1String("tldr"))));
     QStringList points;
@@ -181,12 +177,12 @@ QVariantMap EventDetailScreenState::notes() const
 
 QVariantMap EventDetailScreenState::summary() const
 {
-    return eventSummaryCard(event(), sessionStats(m_sessions.sessions()).done, viewer());
+    return eventSummaryCard(m_event.value_or(EventRecord()), sessionStats(m_sessions.sessions()).done, viewer());
 }
 
 QVariantMap EventDetailScreenState::taskBar() const
 {
-    return summaryTaskBar(event(), m_existing, viewer());
+    return summaryTaskBar(m_event.value_or(EventRecord()), m_existing, viewer());
 }
 
 void EventDetailScreenState::setDocCount(int count)
@@ -255,17 +251,18 @@ QCoro::Task<> EventDetailScreenState::load(Cause cause)
 void EventDetailScreenState::applyLoad(
     const QJsonObject &event, const QJsonArray &items, const QJsonObject &catalog, int docs)
 {
-    const bool wasSingleKind = isSingleKind(textForm(event.value(QLatin1String("kind"))));
+    EventRecord record = EventRecord::fromJson(event);
+    const bool wasSingleKind = record.single();
     const int tabs = wasSingleKind ? 3 : 4;
     if (tabs != m_tabCount) {
         m_tabCount = tabs;
         m_currentTab = 0;
         emit tabsChanged();
     }
-    QList<SessionRow> rows;
+    QList<SessionRecord> rows;
     for (const QJsonValue &v : items)
-        rows << SessionRow::fromJson(v.toObject());
-    m_event = event;
+        rows << SessionRecord::fromJson(v.toObject());
+    m_event = std::move(record);
     m_sessions.setSessions(rows);
     const QJsonValue open = catalog.value(QLatin1String("open"));
     m_openTasks = open.isDouble() ? open.toInt() : 0;
@@ -281,8 +278,8 @@ void EventDetailScreenState::armReload()
     clock().cancel(m_timer);
     m_timer = 0;
     bool busy = m_summarizing;
-    for (const SessionRow &s : m_sessions.sessions())
-        busy = busy || isBusyStatus(s.status);
+    for (const SessionRecord &s : m_sessions.sessions())
+        busy = busy || s.busy();
     if (!busy)
         return;
     m_timer = clock().singleShot(kReloadMs, this, [this] {
@@ -293,8 +290,8 @@ void EventDetailScreenState::armReload()
 
 QCoro::Task<> EventDetailScreenState::loadMeetingDetail(bool force)
 {
-    const QList<SessionRow> &rows = m_sessions.sessions();
-    if (rows.isEmpty() || rows.first().status != QLatin1String("DONE")) {
+    const QList<SessionRecord> &rows = m_sessions.sessions();
+    if (rows.isEmpty() || rows.first().status != SessionStatus::Done) {
         if (m_detail) {
             m_detail.reset();
             emit changed();
@@ -303,9 +300,8 @@ QCoro::Task<> EventDetailScreenState::loadMeetingDetail(bool force)
     }
     const QString id = rows.first().id;
     if (!force && m_detail) {
-        const QJsonObject held = m_detail->value(QLatin1String("session")).toObject();
-        if (held.value(QLatin1String("id")).toString() == id
-            && held.value(QLatin1String("status")).toString() == QLatin1String("DONE"))
+        const SessionRecord &held = m_detail->session;
+        if (held.id == id && held.status == SessionStatus::Done)
             co_return;
     }
     QPointer<EventDetailScreenState> self(this);
@@ -320,7 +316,7 @@ QCoro::Task<> EventDetailScreenState::loadMeetingDetail(bool force)
     if (!self)
         co_return;
     if (reply.isObject()) {
-        m_detail = reply.toObject();
+        m_detail = SessionDetail::fromJson(reply.toObject());
         emit changed();
     }
     emit meetingDetailSettled();

@@ -4,6 +4,7 @@
 #include "event_page_dialogs.h"
 #include "event_page_rules.h"
 #include "event_sessions_model.h"
+#include "session_detail_record.h"
 
 #include <QCoroQmlTask>
 #include <QCoroTask>
@@ -124,7 +125,7 @@ public:
     int docCount() const { return m_docCount.value_or(0); }
     int openTasks() const { return m_openTasks; }
     QSet<QString> existingTasks() const { return m_existing; }
-    QJsonObject event() const { return m_event.value_or(QJsonObject()); }
+    QJsonObject event() const { return m_event ? m_event->raw : QJsonObject(); }
     bool reloadArmed() const { return m_timer != 0; }
     bool holdsMeetingDetail() const { return m_detail.has_value(); }
 
@@ -210,7 +211,7 @@ private:
 
     int m_tabCount = 4;
     int m_currentTab = 0;
-    std::optional<QJsonObject> m_event;
+    std::optional<EventRecord> m_event;
     EventSessionsModel m_sessions;
     int m_openTasks = 0;
     int m_loadCount = 0;
@@ -221,7 +222,7 @@ private:
     std::optional<QString> m_uploadLabel;
     double m_uploadProgress = 0;
     // GET /sessions/<id> of the single meeting's finished session.
-    std::optional<QJsonObject> m_detail;
+    std::optional<SessionDetail> m_detail;
 };
 
 } // namespace quillory::app

@@ -4,66 +4,22 @@
 #include "event_dates.h"
 #include "i18n.h"
 
-#include <QJsonDocument>
 #include <QLocale>
 
 #include <cmath>
 
 namespace quillory::app {
 namespace {
-QString text(const QJsonObject &o, const char *key)
-{
-    return textForm(o.value(QLatin1String(key)));
-}
-double number(const QJsonObject &o, const char *key)
-{
-    const QJsonValue v = o.value(QLatin1String(key));
-    return v.isDouble() ? v.toDouble() : 0.0;
-}
 QVariantMap menuRow(const char *value, const char *icon, const QString &text, bool danger = false)
 {
     return {{QStringLiteral("value"), QString::fromLatin1(value)}, {QStringLiteral("icon"), QString::fromLatin1(icon)},
         {QStringLiteral("text"), text}, {QStringLiteral("danger"), danger}};
 }
-QString sourceText(const SessionRow &s)
+QString sourceText(const SessionRecord &s)
 {
-    return app::tr(s.source == QLatin1String("LIVE") ? QStringLiteral("src_live") : QStringLiteral("src_upload"));
+    return app::tr(s.live() ? QStringLiteral("src_live") : QStringLiteral("src_upload"));
 }
 } // namespace
-
-SessionRow SessionRow::fromJson(const QJsonObject &o)
-{
-    return {text(o, "id"), text(o, "title"), text(o, "status"), text(o, "source"), text(o, "speaker"),
-        number(o, "durationSec"), number(o, "progress")};
-}
-
-QString textForm(const QJsonValue &value)
-{
-    switch (value.type()) {
-    case QJsonValue::String:
-        return value.toString();
-    case QJsonValue::Double:
-        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
-    case QJsonValue::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Array:
-    case QJsonValue::Object:
-        return QString::fromUtf8(QJsonDocument::fromVariant(value.toVariant()).toJson(QJsonDocument::Compact));
-    default:
-        return {};
-    }
-}
-
-bool isBusyStatus(const QString &status)
-{
-    return status == QLatin1String("RECORDING") || showsJob(status);
-}
-
-bool showsJob(const QString &status)
-{
-    return status == QLatin1String("QUEUED") || status == QLatin1String("TRANSCRIBING")
-        || status == QLatin1String("SUMMARIZING");
-}
 
 EventBar eventBarOf(bool viewer, bool ended, bool single, bool uploading, bool hasSessions)
 {
@@ -121,20 +77,20 @@ QVariantList eventMenuEntries(bool single, bool ended)
     return rows;
 }
 
-QString eventInfoLine(const QJsonObject &event)
+QString eventInfoLine(const EventRecord &event)
 {
     QStringList parts{
-        fmtDate(event.value(QLatin1String("date")).toVariant()), text(event, "venue"), text(event, "tag")};
+        fmtDate(event.date ? QVariant(*event.date) : QVariant()), event.venue, event.tag.value_or(QString())};
     parts.removeAll(QString());
     return parts.join(QStringLiteral(" · "));
 }
 
-SessionStats sessionStats(const QList<SessionRow> &sessions)
+SessionStats sessionStats(const QList<SessionRecord> &sessions)
 {
     SessionStats stats;
     stats.total = int(sessions.size());
-    for (const SessionRow &s : sessions) {
-        stats.done += s.status == QLatin1String("DONE") ? 1 : 0;
+    for (const SessionRecord &s : sessions) {
+        stats.done += s.status == SessionStatus::Done ? 1 : 0;
         stats.seconds += s.durationSec;
     }
     return stats;
@@ -150,7 +106,7 @@ QString durationPill(const SessionStats &stats)
     return stats.seconds > 0 ? fmtTs(stats.seconds) : QString();
 }
 
-QString sessionTileLine(const SessionRow &session)
+QString sessionTileLine(const SessionRecord &session)
 {
     QStringList parts{sourceText(session)};
     if (!session.speaker.isEmpty())
@@ -160,18 +116,18 @@ QString sessionTileLine(const SessionRow &session)
     return parts.join(QStringLiteral(" · "));
 }
 
-QVariantMap meetingCard(const QList<SessionRow> &sessions, bool viewer)
+QVariantMap meetingCard(const QList<SessionRecord> &sessions, bool viewer)
 {
     if (sessions.isEmpty())
         return {{QStringLiteral("kind"), viewer ? QStringLiteral("viewer_empty") : QStringLiteral("empty")}};
-    const SessionRow &s = sessions.first();
+    const SessionRecord &s = sessions.first();
     QString line = sourceText(s);
     if (s.durationSec > 0)
         line += QStringLiteral(" · ") + fmtTs(s.durationSec);
-    const bool recording = s.status == QLatin1String("RECORDING");
-    return {{QStringLiteral("kind"), QStringLiteral("card")}, {QStringLiteral("status"), s.status},
-        {QStringLiteral("progress"), s.progress}, {QStringLiteral("line"), line},
-        {QStringLiteral("job"), showsJob(s.status)}, {QStringLiteral("failed"), s.status == QLatin1String("FAILED")},
+    const bool recording = s.status == SessionStatus::Recording;
+    return {{QStringLiteral("kind"), QStringLiteral("card")}, {QStringLiteral("status"), s.statusText},
+        {QStringLiteral("progress"), s.progress}, {QStringLiteral("line"), line}, {QStringLiteral("job"), s.working()},
+        {QStringLiteral("failed"), s.status == SessionStatus::Failed},
         {QStringLiteral("buttonIcon"), recording ? QStringLiteral("mic") : QStringLiteral("article_outlined")},
         {QStringLiteral("buttonText"),
             app::tr(recording ? QStringLiteral("meeting_back_to_recording") : QStringLiteral("meeting_open_full"))}};

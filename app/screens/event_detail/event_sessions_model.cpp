@@ -2,7 +2,7 @@
 
 namespace quillory::app {
 namespace {
-bool sameIds(const QList<SessionRow> &a, const QList<SessionRow> &b)
+bool sameIds(const QList<SessionRecord> &a, const QList<SessionRecord> &b)
 {
     if (a.size() != b.size())
         return false;
@@ -12,9 +12,9 @@ bool sameIds(const QList<SessionRow> &a, const QList<SessionRow> &b)
     }
     return true;
 }
-bool sameRow(const SessionRow &a, const SessionRow &b)
+bool sameRow(const SessionRecord &a, const SessionRecord &b)
 {
-    return a.title == b.title && a.status == b.status && a.source == b.source && a.speaker == b.speaker
+    return a.title == b.title && a.statusText == b.statusText && a.source == b.source && a.speaker == b.speaker
         && a.durationSec == b.durationSec && a.progress == b.progress;
 }
 } // namespace
@@ -28,20 +28,20 @@ QVariant EventSessionsModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const SessionRow &s = m_rows.at(index.row());
+    const SessionRecord &s = m_rows.at(index.row());
     switch (role) {
     case IdRole:
         return s.id;
     case TitleRole:
         return s.title;
     case StatusRole:
-        return s.status;
+        return s.statusText;
     case LiveRole:
-        return s.source == QLatin1String("LIVE");
+        return s.live();
     case LineRole:
         return sessionTileLine(s);
     case JobRole:
-        return showsJob(s.status);
+        return s.working();
     case ProgressRole:
         return s.progress;
     default:
@@ -55,7 +55,7 @@ QHash<int, QByteArray> EventSessionsModel::roleNames() const
         {JobRole, "job"}, {ProgressRole, "progress"}};
 }
 
-void EventSessionsModel::setSessions(const QList<SessionRow> &sessions)
+void EventSessionsModel::setSessions(const QList<SessionRecord> &sessions)
 {
     if (!sameIds(m_rows, sessions)) {
         beginResetModel();

@@ -33,13 +33,13 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    void setSessions(const QList<SessionRow> &sessions);
-    const QList<SessionRow> &sessions() const { return m_rows; }
+    void setSessions(const QList<SessionRecord> &sessions);
+    const QList<SessionRecord> &sessions() const { return m_rows; }
     // Recomputes the texts (a language switch).
     void retranslate();
 
 private:
-    QList<SessionRow> m_rows;
+    QList<SessionRecord> m_rows;
 };
 
 } // namespace quillory::app

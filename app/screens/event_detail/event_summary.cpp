@@ -12,7 +12,7 @@ namespace quillory::app {
 namespace {
 QString summaryAtOf(const QJsonObject &event)
 {
-    return textForm(event.value(QLatin1String("summaryAt")));
+    return EventRecord::fromJson(event).summaryAt;
 }
 } // namespace
 
@@ -25,7 +25,7 @@ QCoro::Task<> EventDetailScreenState::askSummary()
     emit changed();
     // Taken before the request: a load that lands meanwhile with the new
     // summary must not leave the wait running for its full length.
-    const QString before = summaryAtOf(event());
+    const QString before = (m_event ? m_event->summaryAt : QString());
     const QString id = m_eventId;
     Clock &waits = clock();
     Api &api = Api::i();
@@ -76,7 +76,7 @@ QCoro::Task<> EventDetailScreenState::createTasksFromTodos()
 {
     // Every to-do goes to the sheet, also those that already are tasks: the
     // sheet marks them from `existing`.
-    auto flow = createThenLoad(QStringLiteral("event"), todoItems(event()), m_existing);
+    auto flow = createThenLoad(QStringLiteral("event"), todoItems(m_event.value_or(EventRecord())), m_existing);
     co_await std::move(flow);
 }
 

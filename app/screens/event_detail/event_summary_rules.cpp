@@ -9,9 +9,9 @@
 
 namespace quillory::app {
 namespace {
-QJsonObject summaryOf(const QJsonObject &event)
+QJsonObject summaryOf(const EventRecord &event)
 {
-    return event.value(QLatin1String("summary")).toObject();
+    return event.summary.value_or(QJsonObject());
 }
 QStringList texts(const QJsonValue &list)
 {
@@ -22,14 +22,14 @@ QStringList texts(const QJsonValue &list)
 }
 } // namespace
 
-QStringList summaryTodos(const QJsonObject &event)
+QStringList summaryTodos(const EventRecord &event)
 {
     return texts(summaryOf(event).value(QLatin1String("todos")));
 }
 
-QVariantMap eventSummaryCard(const QJsonObject &event, int doneCount, bool viewer)
+QVariantMap eventSummaryCard(const EventRecord &event, int doneCount, bool viewer)
 {
-    const bool has = event.value(QLatin1String("summary")).isObject();
+    const bool has = event.summary.has_value();
     QString action;
     if (doneCount > 0 && !viewer)
         action = has ? QStringLiteral("regenerate") : QStringLiteral("generate_event_sum");
@@ -39,7 +39,7 @@ QVariantMap eventSummaryCard(const QJsonObject &event, int doneCount, bool viewe
     if (!has)
         return card;
     const QJsonObject summary = summaryOf(event);
-    const QString at = fmtDate(event.value(QLatin1String("summaryAt")).toVariant());
+    const QString at = fmtDate(event.summaryAt);
     card.insert(QStringLiteral("at"),
         at.isEmpty() ? QString() : app::tr(QStringLiteral("event_sum_at"), {{QStringLiteral("d"), at}}));
     card.insert(QStringLiteral("overview"), textForm(summary.value(QLatin1String("overview"))));
@@ -55,7 +55,7 @@ QVariantMap eventSummaryCard(const QJsonObject &event, int doneCount, bool viewe
     return card;
 }
 
-QVariantMap summaryTaskBar(const QJsonObject &event, const QSet<QString> &existing, bool viewer)
+QVariantMap summaryTaskBar(const EventRecord &event, const QSet<QString> &existing, bool viewer)
 {
     const QStringList todos = summaryTodos(event);
     if (viewer || todos.isEmpty())
@@ -71,7 +71,7 @@ QVariantMap summaryTaskBar(const QJsonObject &event, const QSet<QString> &existi
             app::tr(QStringLiteral("tasks_created_of"), {{QStringLiteral("a"), a}, {QStringLiteral("b"), b}})}};
 }
 
-QVariantList todoItems(const QJsonObject &event)
+QVariantList todoItems(const EventRecord &event)
 {
     QVariantList items;
     for (const QString &t : summaryTodos(event))

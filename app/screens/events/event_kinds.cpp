@@ -20,17 +20,6 @@ const QStringList &eventKinds()
     return kinds;
 }
 
-QString eventKindOf(const QVariantMap &event)
-{
-    const QString kind = textOf(event, QStringLiteral("kind"));
-    return kind.isEmpty() ? kEvent : kind;
-}
-
-bool isSingleKind(const QString &kind)
-{
-    return kind == QLatin1String("MEETING") || kind == QLatin1String("INTERVIEW");
-}
-
 QString kindIcon(const QString &kind)
 {
     static const QHash<QString, QString> icons{

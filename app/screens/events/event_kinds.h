@@ -4,16 +4,12 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include "event_record.h"
+
 namespace quillory::app {
 
 // The seven event kinds in the order of the kind picker.
 const QStringList &eventKinds();
-
-// The kind of an event record: its `kind`, "EVENT" when absent or not text.
-QString eventKindOf(const QVariantMap &event);
-
-// True exactly for "MEETING" and "INTERVIEW": recorded once, from its page.
-bool isSingleKind(const QString &kind);
 
 // Material icon name of a kind; the "EVENT" icon for any other value.
 QString kindIcon(const QString &kind);

@@ -9,61 +9,53 @@
 
 namespace quillory::app {
 namespace {
-bool isSet(const QVariant &value)
-{
-    return value.isValid() && !value.isNull();
-}
-
-QString lowerText(const QVariantMap &event, const QString &key)
-{
-    const QVariant value = event.value(key);
-    return isSet(value) ? value.toString().toLower() : QString();
-}
-
 QVariantMap chip(const QString &style, const QString &icon, const QString &text)
 {
     return {{QStringLiteral("style"), style}, {QStringLiteral("icon"), icon}, {QStringLiteral("text"), text}};
 }
+
+QVariant dateOf(const EventRecord &event)
+{
+    return event.date ? QVariant(*event.date) : QVariant();
+}
 } // namespace
 
-bool isUpcomingEvent(const QVariantMap &event)
+bool isUpcomingEvent(const EventRecord &event)
 {
-    if (isSet(event.value(QStringLiteral("endedAt"))))
+    if (event.ended())
         return false;
-    const auto date = parseIsoLocal(event.value(QStringLiteral("date")));
+    const auto date = parseIsoLocal(dateOf(event));
     if (!date)
         return true;
     return date->date() >= Clock::current().now().date();
 }
 
-QDateTime sortInstant(const QVariantMap &event)
+QDateTime sortInstant(const EventRecord &event)
 {
-    const QVariant date = event.value(QStringLiteral("date"));
-    const QVariant chosen = isSet(date) ? date : event.value(QStringLiteral("createdAt"));
+    const QVariant chosen = event.date ? dateOf(event) : QVariant(event.createdAt);
     return parseIsoLocal(chosen).value_or(Clock::current().now());
 }
 
-bool matchesFilter(const QVariantMap &event, const QString &filter)
+bool matchesFilter(const EventRecord &event, const QString &filter)
 {
     if (filter.isEmpty())
         return true;
-    for (const char *key : {"name", "venue", "tag"}) {
-        if (lowerText(event, QString::fromLatin1(key)).contains(filter))
+    for (const QString &text : {event.name, event.venue, event.tag.value_or(QString())}) {
+        if (text.toLower().contains(filter))
             return true;
     }
     return false;
 }
 
-QList<EventGroup> buildEventGroups(const QVariantList &events, bool upcoming, const QString &filter)
+QList<EventGroup> buildEventGroups(const QList<EventRecord> &events, bool upcoming, const QString &filter)
 {
     const QString needle = filter.trimmed().toLower();
     struct Entry {
-        QVariantMap event;
+        EventRecord event;
         QDateTime instant;
     };
     QList<Entry> shown;
-    for (const QVariant &item : events) {
-        const QVariantMap event = item.toMap();
+    for (const EventRecord &event : events) {
         if (isUpcomingEvent(event) == upcoming && matchesFilter(event, needle))
             shown.append({event, sortInstant(event)});
     }
@@ -84,28 +76,27 @@ QList<EventGroup> buildEventGroups(const QVariantList &events, bool upcoming, co
     return groups;
 }
 
-QString eventDateLine(const QVariantMap &event, const QString &lang)
+QString eventDateLine(const EventRecord &event, const QString &lang)
 {
     QStringList parts;
-    const QString date = fmtDate(event.value(QStringLiteral("date")), lang);
+    const QString date = fmtDate(dateOf(event), lang);
     if (!date.isEmpty())
         parts << date;
-    const QVariant venue = event.value(QStringLiteral("venue"));
-    if (isSet(venue) && !venue.toString().isEmpty())
-        parts << venue.toString();
+    if (!event.venue.isEmpty())
+        parts << event.venue;
     return parts.isEmpty() ? app::tr(QStringLiteral("no_date")) : parts.join(QStringLiteral(" · "));
 }
 
-QVariantList eventCardChips(const QVariantMap &event)
+QVariantList eventCardChips(const EventRecord &event)
 {
-    const QString kind = eventKindOf(event);
+    const QString &kind = event.kind;
     const QString kindKey = QStringLiteral("kind_") + kind;
     QVariantMap kindChip = chip(QStringLiteral("kind"), kindIcon(kind), app::tr(kindKey));
     kindChip.insert(QStringLiteral("kind"), kind);
     QVariantList chips{kindChip};
 
-    const int sessions = event.value(QStringLiteral("sessionCount")).toInt();
-    if (isSingleKind(kind)) {
+    const int sessions = event.sessionCount;
+    if (event.single()) {
         chips << (sessions > 0
                 ? chip(QStringLiteral("accent"), QStringLiteral("mic"), app::tr(QStringLiteral("meeting_recorded")))
                 : chip(QStringLiteral("warn"), QStringLiteral("mic_off_outlined"),
@@ -115,12 +106,12 @@ QVariantList eventCardChips(const QVariantMap &event)
             sessions == 1 ? app::tr(QStringLiteral("sessions_1"))
                           : app::tr(QStringLiteral("sessions_n"), {{QStringLiteral("n"), sessions}}));
     }
-    if (isSet(event.value(QStringLiteral("summary"))))
+    if (event.summary)
         chips << chip(
             QStringLiteral("accent"), QStringLiteral("auto_awesome"), app::tr(QStringLiteral("event_summary")));
-    if (isSet(event.value(QStringLiteral("endedAt"))))
+    if (event.ended())
         chips << chip(QStringLiteral("plain"), QStringLiteral("flag_outlined"), app::tr(QStringLiteral("event_ended")));
-    if (event.value(QStringLiteral("access")).toString() == QLatin1String("viewer"))
+    if (event.viewer)
         chips << chip(
             QStringLiteral("accent"), QStringLiteral("share_outlined"), app::tr(QStringLiteral("shared_with_me")));
     return chips;

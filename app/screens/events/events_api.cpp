@@ -5,10 +5,10 @@
 
 namespace quillory::app {
 
-QCoro::Task<QVariantList> fetchEvents()
+QCoro::Task<QList<EventRecord>> fetchEvents()
 {
     const QJsonArray items = co_await Api::i().events();
-    co_return items.toVariantList();
+    co_return eventRecords(items);
 }
 
 QCoro::Task<QVariantMap> saveEvent(std::optional<QString> id, QJsonObject body)

@@ -21,7 +21,7 @@ void EventsListModel::setGroups(const QList<EventGroup> &groups)
     m_rows.clear();
     for (const EventGroup &group : groups) {
         m_rows.append({true, group.key, int(group.events.size()), {}});
-        for (const QVariantMap &event : group.events)
+        for (const EventRecord &event : group.events)
             m_rows.append({false, group.key, int(group.events.size()), event});
     }
     endResetModel();
@@ -50,15 +50,13 @@ QVariant EventsListModel::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case EventRole:
-        return row.event;
+        return row.event.toMap();
     case EventIdRole:
-        return row.event.value(QStringLiteral("id")).toString();
+        return row.event.id;
     case NameRole:
-        return row.event.value(QStringLiteral("name")).toString();
-    case TagRole: {
-        const QVariant tag = row.event.value(QStringLiteral("tag"));
-        return tag.isValid() && !tag.isNull() ? tag.toString() : QString();
-    }
+        return row.event.name;
+    case TagRole:
+        return row.event.tag.value_or(QString());
     case DateLineRole:
         return eventDateLine(row.event, lang);
     case DayRole:

@@ -45,7 +45,7 @@ private:
         bool header = false;
         QString groupKey;
         int groupCount = 0;
-        QVariantMap event;
+        EventRecord event;
     };
     QList<Row> m_rows;
 };

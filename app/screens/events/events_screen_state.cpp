@@ -58,9 +58,8 @@ QString EventsScreenState::emptyKey() const
 
 void EventsScreenState::rebuild()
 {
-    const QVariantList all = events();
-    m_upcoming
-        = int(std::count_if(all.cbegin(), all.cend(), [](const QVariant &e) { return isUpcomingEvent(e.toMap()); }));
+    const QList<EventRecord> all = events();
+    m_upcoming = int(std::count_if(all.cbegin(), all.cend(), [](const EventRecord &e) { return isUpcomingEvent(e); }));
     const QList<EventGroup> groups = buildEventGroups(all, m_segment != QLatin1String("history"), m_filter);
     m_shownEmpty = groups.isEmpty();
     m_model.setGroups(groups);
@@ -75,7 +74,7 @@ QCoro::Task<> EventsScreenState::load()
 {
     QPointer<EventsScreenState> self(this);
     try {
-        QVariantList items = co_await m_loader();
+        QList<EventRecord> items = co_await m_loader();
         if (!self)
             co_return;
         m_events = std::move(items);

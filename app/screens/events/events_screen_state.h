@@ -26,7 +26,6 @@ class EventsScreenState : public QObject {
     Q_PROPERTY(Status status READ status NOTIFY statusChanged)
     // errText of the last failed load; shown only while status is "error".
     Q_PROPERTY(QString error READ error NOTIFY changed)
-    Q_PROPERTY(QVariantList events READ events NOTIFY changed)
     Q_PROPERTY(QString segment READ segment WRITE setSegment NOTIFY changed)
     Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY changed)
     // Counts over all loaded events, whatever the filter holds.
@@ -41,7 +40,7 @@ class EventsScreenState : public QObject {
     Q_PROPERTY(QQuickItem *context READ context WRITE setContext NOTIFY contextChanged)
 
 public:
-    using Loader = std::function<QCoro::Task<QVariantList>()>;
+    using Loader = std::function<QCoro::Task<QList<EventRecord>>()>;
 
     enum Status {
         Loading, // nothing loaded, no error
@@ -55,7 +54,7 @@ public:
 
     Status status() const;
     QString error() const { return m_error; }
-    QVariantList events() const { return m_events.value_or(QVariantList{}); }
+    QList<EventRecord> events() const { return m_events.value_or(QList<EventRecord>{}); }
     QString segment() const { return m_segment; }
     void setSegment(const QString &segment);
     QString filter() const { return m_filter; }
@@ -103,7 +102,7 @@ private:
     Loader m_loader;
     QPointer<QQuickItem> m_context;
     std::shared_ptr<NewEventSteps> m_steps;
-    std::optional<QVariantList> m_events;
+    std::optional<QList<EventRecord>> m_events;
     QString m_error;
     QString m_segment = QStringLiteral("upcoming");
     QString m_filter;

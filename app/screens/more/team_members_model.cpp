@@ -6,14 +6,6 @@
 
 namespace quillory::app {
 
-TeamMember TeamMember::fromJson(const QJsonObject &o)
-{
-    const QJsonValue id = o.value(QLatin1String("id"));
-    return {id.isDouble() ? QString::number(id.toInteger()) : id.toString(), o.value(QLatin1String("name")).toString(),
-        o.value(QLatin1String("email")).toString(), o.value(QLatin1String("role")).toString(),
-        o.value(QLatin1String("status")).toString()};
-}
-
 int TeamMembersModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_members.size());

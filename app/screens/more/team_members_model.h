@@ -5,19 +5,9 @@
 #include <QList>
 #include <QString>
 
+#include "member_record.h"
+
 namespace quillory::app {
-
-// One member of the organisation as the users list sends it.
-struct TeamMember {
-    QString id;
-    QString name;
-    QString email;
-    QString role;
-    QString status;
-
-    bool pending() const { return status == QLatin1String("pending"); }
-    static TeamMember fromJson(const QJsonObject &o);
-};
 
 // The members of the page shown, in the order of the reply.
 class TeamMembersModel : public QAbstractListModel {

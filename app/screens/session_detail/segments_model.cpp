@@ -7,43 +7,6 @@
 
 namespace quillory::app {
 
-namespace {
-int wholeOr0(const QJsonValue &v)
-{
-    return v.isDouble() ? int(v.toDouble()) : 0;
-}
-
-// The text of a value as the service may send it (a number, a text, ...).
-QString textOf(const QJsonValue &v)
-{
-    if (v.isString())
-        return v.toString();
-    if (v.isDouble())
-        return QString::number(v.toDouble());
-    if (v.isBool())
-        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return {};
-}
-} // namespace
-
-Segment Segment::fromJson(const QJsonObject &o)
-{
-    return {wholeOr0(o.value(QLatin1String("idx"))), wholeOr0(o.value(QLatin1String("startSec"))),
-        wholeOr0(o.value(QLatin1String("endSec"))), textOf(o.value(QLatin1String("text")))};
-}
-
-QList<Segment> segmentsWithText(const QJsonArray &segments)
-{
-    QList<Segment> out;
-    out.reserve(segments.size());
-    for (const QJsonValue &v : segments) {
-        Segment s = Segment::fromJson(v.toObject());
-        if (!s.text.isEmpty())
-            out.append(std::move(s));
-    }
-    return out;
-}
-
 SegmentsModel::SegmentsModel(QObject *parent)
     : QAbstractListModel(parent)
 {

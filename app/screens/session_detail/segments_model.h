@@ -6,18 +6,9 @@
 #include <QQmlEngine>
 #include <QString>
 
+#include "transcript_segment.h"
+
 namespace quillory::app {
-
-// One transcript segment as the lists show it.
-struct Segment {
-    int idx = 0;
-    int startSec = 0;
-    int endSec = 0;
-    QString text;
-
-    bool operator==(const Segment &) const = default;
-    static Segment fromJson(const QJsonObject &o);
-};
 
 // The transcript rows of a session (only segments with a text), shared by the
 // session page and the recording screen. A new reply is applied in place:
@@ -58,8 +49,5 @@ private:
     QList<Segment> m_rows;
     bool m_sorted = true;
 };
-
-// The segments of a reply that have a text, in order.
-QList<Segment> segmentsWithText(const QJsonArray &segments);
 
 } // namespace quillory::app

@@ -101,9 +101,9 @@ void SessionDetailScreenState::continueHere()
 {
     if (!m_detail || !m_view.liveActions)
         return;
-    const ContinuePoint from = continuePoint(m_detail->value(QLatin1String("segments")).toArray());
+    const ContinuePoint from = continuePoint(m_detail->segments);
     navKey().replacePage(
-        m_page.data(), recordingScreenUrl(), recordingScreenArgs(sessionRecord().toVariantMap(), from.idx, from.sec));
+        m_page.data(), recordingScreenUrl(), recordingScreenArgs(m_detail->session.toMap(), from.idx, from.sec));
 }
 
 QCoro::Task<> SessionDetailScreenState::finishNow()
@@ -111,7 +111,7 @@ QCoro::Task<> SessionDetailScreenState::finishNow()
     if (!m_detail || !m_view.liveActions)
         co_return;
     QPointer<SessionDetailScreenState> self(this);
-    const int seconds = continuePoint(m_detail->value(QLatin1String("segments")).toArray()).sec;
+    const int seconds = continuePoint(m_detail->segments).sec;
     auto finishing = failureOf(Api::i().finish(m_id, seconds));
     const Ended ended = co_await std::move(finishing);
     const std::exception_ptr failure = ended.failure;
@@ -144,7 +144,7 @@ QCoro::Task<> SessionDetailScreenState::resummarize(std::optional<QString> style
 QCoro::Task<> SessionDetailScreenState::editSession()
 {
     QPointer<SessionDetailScreenState> self(this);
-    auto sheet = dialogs().editSession(sessionRecord().toVariantMap());
+    auto sheet = dialogs().editSession(m_detail ? m_detail->session.toMap() : QVariantMap());
     const std::optional<QVariantMap> form = co_await std::move(sheet);
     if (!self || !form)
         co_return;
@@ -171,7 +171,7 @@ QCoro::Task<> SessionDetailScreenState::pickStyle()
     for (const auto &[style, key] : styles)
         options << QVariantMap{{QStringLiteral("value"), style}, {QStringLiteral("label"), app::tr(key)}};
     auto picking = dialogs().pick(
-        options, app::tr(QStringLiteral("resummarize")), sessionRecord().value(QLatin1String("style")).toString());
+        options, app::tr(QStringLiteral("resummarize")), m_detail ? m_detail->session.style : QString());
     const std::optional<QVariant> chosen = co_await std::move(picking);
     if (!self || !chosen)
         co_return;

@@ -107,20 +107,16 @@ SessionDialogs &SessionDetailScreenState::dialogs()
     return *m_dialogs;
 }
 
-QJsonObject SessionDetailScreenState::sessionRecord() const
-{
-    return m_detail ? m_detail->value(QLatin1String("session")).toObject() : QJsonObject();
-}
-
 QString SessionDetailScreenState::shownTitle() const
 {
-    const QJsonValue t = sessionRecord().value(QLatin1String("title"));
-    return m_detail && t.isString() ? t.toString() : m_title;
+    // Only a text title replaces the argument.
+    return m_detail && m_detail->session.raw.value(QLatin1String("title")).isString() ? m_detail->session.title
+                                                                                      : m_title;
 }
 
 QString SessionDetailScreenState::status() const
 {
-    return sessionRecord().value(QLatin1String("status")).toString();
+    return m_detail ? m_detail->session.statusText : QString();
 }
 
 QString SessionDetailScreenState::body() const
@@ -145,21 +141,17 @@ QString SessionDetailScreenState::failureText() const
 
 QString SessionDetailScreenState::headLine() const
 {
-    return m_detail ? app::headLine(sessionRecord()) : QString();
+    return m_detail ? app::headLine(m_detail->session) : QString();
 }
 
 double SessionDetailScreenState::progress() const
 {
-    const QJsonValue p = sessionRecord().value(QLatin1String("progress"));
-    return p.isDouble() ? p.toDouble() : 0.0;
+    return m_detail ? m_detail->session.progress : 0.0;
 }
 
 bool SessionDetailScreenState::hasSummary() const
 {
-    if (!m_detail)
-        return false;
-    const QJsonValue s = m_detail->value(QLatin1String("summary"));
-    return !s.isNull() && !s.isUndefined();
+    return m_detail && m_detail->hasSummary;
 }
 
 void SessionDetailScreenState::start()
@@ -180,14 +172,14 @@ QCoro::Task<> SessionDetailScreenState::loadQuietly()
 QCoro::Task<> SessionDetailScreenState::load()
 {
     QPointer<SessionDetailScreenState> self(this);
-    std::optional<QJsonObject> detail;
+    std::optional<SessionDetail> detail;
     std::exception_ptr failure;
     try {
         auto request = Api::i().session(m_id);
         const QJsonValue reply = co_await std::move(request);
         if (!reply.isObject() || !reply.toObject().value(QLatin1String("session")).isObject())
             throw ApiError(0, QStringLiteral("bad_reply"));
-        detail = reply.toObject();
+        detail = SessionDetail::fromJson(reply.toObject());
     } catch (...) {
         failure = std::current_exception();
     }
@@ -205,16 +197,16 @@ QCoro::Task<> SessionDetailScreenState::load()
     emit loadApplied();
 }
 
-void SessionDetailScreenState::applyDetail(QJsonObject detail)
+void SessionDetailScreenState::applyDetail(SessionDetail detail)
 {
-    const QString audio = detail.value(QLatin1String("audioUrl")).toString();
+    const QString audio = detail.audioUrl;
     if (audio.isEmpty())
         m_player->drop();
     m_detail = std::move(detail);
-    m_finished->apply(*m_detail);
+    m_finished->apply(m_detail->raw);
     m_error.clear();
     m_view = sessionView(&*m_detail, false);
-    m_segments->apply(m_detail->value(QLatin1String("segments")).toArray());
+    m_segments->apply(m_detail->segments);
     if (m_view.tabs && !m_tab) {
         m_tab = m_startSec.isValid() ? 1 : 0;
         emit tabChanged();

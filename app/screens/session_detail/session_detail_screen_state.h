@@ -93,8 +93,8 @@ public:
     bool loaded() const { return m_detail.has_value(); }
     QString error() const { return m_error; }
     QString shownTitle() const;
-    QVariantMap sessionMap() const { return sessionRecord().toVariantMap(); }
-    QVariantMap detailMap() const { return m_detail ? m_detail->toVariantMap() : QVariantMap(); }
+    QVariantMap sessionMap() const { return m_detail ? m_detail->session.toMap() : QVariantMap(); }
+    QVariantMap detailMap() const { return m_detail ? m_detail->toMap() : QVariantMap(); }
     QString status() const;
     QString body() const;
     bool ro() const { return m_view.ro; }
@@ -123,7 +123,7 @@ public:
     RecordingPlayback *player() const { return m_player; }
     FinishedSession *finished() const { return m_finished; }
     const SessionView &view() const { return m_view; }
-    std::optional<QJsonObject> detailJson() const { return m_detail; }
+    const std::optional<SessionDetail> &detail() const { return m_detail; }
     bool pollArmed() const { return m_pollTimer != 0; }
 
     void setDialogs(std::shared_ptr<SessionDialogs> dialogs) { m_dialogs = std::move(dialogs); }
@@ -170,8 +170,7 @@ signals:
 private:
     Clock &clock() const { return m_clock ? *m_clock : Clock::current(); }
     SessionDialogs &dialogs();
-    QJsonObject sessionRecord() const;
-    void applyDetail(QJsonObject detail);
+    void applyDetail(SessionDetail detail);
     void armPoll();
     void setUpload(QString label, double fraction);
     QCoro::Task<> loadQuietly();
@@ -184,7 +183,7 @@ private:
     Clock::TimerId m_pollTimer = 0;
     bool m_started = false;
 
-    std::optional<QJsonObject> m_detail;
+    std::optional<SessionDetail> m_detail;
     QString m_error;
     SessionView m_view;
     std::optional<int> m_tab;

@@ -9,35 +9,17 @@
 
 namespace quillory::app {
 
-namespace {
-QString text(const QJsonObject &o, const char *key)
+qint64 pollDelay(SessionStatus::Status status)
 {
-    return o.value(QLatin1String(key)).toString();
-}
-
-bool isWorking(const QString &status)
-{
-    return status == QLatin1String("QUEUED") || status == QLatin1String("TRANSCRIBING")
-        || status == QLatin1String("SUMMARIZING");
-}
-
-bool isSet(const QJsonValue &v)
-{
-    return !v.isNull() && !v.isUndefined() && !(v.isString() && v.toString().isEmpty());
-}
-} // namespace
-
-qint64 pollDelay(const QString &status)
-{
-    if (status == QLatin1String("RECORDING"))
+    if (status == SessionStatus::Recording)
         return 4000;
-    return isWorking(status) ? 5000 : 0;
+    return SessionStatus::isWorking(status) ? 5000 : 0;
 }
 
-QStringList menuEntries(const QString &status, bool hasSummary)
+QStringList menuEntries(SessionStatus::Status status, bool hasSummary)
 {
     QStringList out{QStringLiteral("edit")};
-    if (status == QLatin1String("DONE")) {
+    if (status == SessionStatus::Done) {
         out << QStringLiteral("copy");
         if (hasSummary)
             out << QStringLiteral("share") << QStringLiteral("pdf");
@@ -69,18 +51,15 @@ QString failureKey(const QString &error)
     return QStringLiteral("err_failed");
 }
 
-QString headLine(const QJsonObject &session)
+QString headLine(const SessionRecord &session)
 {
     QStringList parts;
-    parts << app::tr(
-        text(session, "source") == QLatin1String("LIVE") ? QStringLiteral("src_live") : QStringLiteral("src_upload"));
+    parts << app::tr(session.live() ? QStringLiteral("src_live") : QStringLiteral("src_upload"));
     // The session form writes "" for no speaker.
-    const QString speaker = text(session, "speaker");
-    if (!speaker.isEmpty())
-        parts << speaker;
-    const double duration = session.value(QLatin1String("durationSec")).toDouble();
-    if (duration > 0)
-        parts << fmtTs(duration);
+    if (!session.speaker.isEmpty())
+        parts << session.speaker;
+    if (session.durationSec > 0)
+        parts << fmtTs(session.durationSec);
     return parts.join(QStringLiteral(" · "));
 }
 
@@ -99,43 +78,48 @@ ContinuePoint continuePoint(const QJsonArray &segments)
     return {idx ? int(*idx) + 1 : 0, end ? int(*end) : 0};
 }
 
-SessionView sessionView(const QJsonObject *detail, bool loadFailed)
+SessionView sessionView(const SessionDetail *detail, bool loadFailed)
 {
     SessionView v;
     if (!detail) {
         v.body = loadFailed ? SessionView::Body::LoadError : SessionView::Body::Spinner;
         return v;
     }
-    const QJsonObject s = detail->value(QLatin1String("session")).toObject();
-    const QString status = text(s, "status");
-    v.ro = detail->value(QLatin1String("access")).toString() == QLatin1String("viewer");
+    const SessionRecord &s = detail->session;
+    v.ro = detail->viewer;
     v.viewOnlyChip = v.ro;
-    if (!v.ro && status != QLatin1String("RECORDING"))
-        v.menu = menuEntries(status, isSet(detail->value(QLatin1String("summary"))));
-    v.pollMs = pollDelay(status);
-    if (status == QLatin1String("NEW")) {
+    if (!v.ro && s.status != SessionStatus::Recording)
+        v.menu = menuEntries(s.status, detail->hasSummary);
+    v.pollMs = pollDelay(s.status);
+    switch (s.status) {
+    case SessionStatus::New:
         v.body = SessionView::Body::Draft;
         v.draftActions = !v.ro;
-    } else if (status == QLatin1String("RECORDING")) {
+        break;
+    case SessionStatus::Recording:
         v.body = SessionView::Body::Recording;
         // A viewer may only look: continuing or finishing records into the session.
         v.liveActions = !v.ro;
-    } else if (status == QLatin1String("FAILED")) {
+        break;
+    case SessionStatus::Failed:
         v.body = SessionView::Body::Failed;
         v.pull = true;
         v.retry = !v.ro;
-        v.failureKey = failureKey(text(s, "error"));
-    } else if (status == QLatin1String("DONE")) {
+        v.failureKey = failureKey(s.error);
+        break;
+    case SessionStatus::Done:
         v.body = SessionView::Body::Done;
         v.tabs = true;
         v.pull = true;
-        v.audioExpired = isSet(detail->value(QLatin1String("audioExpiredAt")));
-        v.partial = partialCount(text(s, "error"));
+        v.audioExpired = detail->audioExpired;
+        v.partial = partialCount(s.error);
         v.retryMissing = v.partial && !v.audioExpired && !v.ro;
-    } else {
+        break;
+    default:
         v.body = SessionView::Body::Working;
         v.pull = true;
-        v.waitKey = QStringLiteral("wait_") + status;
+        v.waitKey = QStringLiteral("wait_") + s.statusText;
+        break;
     }
     return v;
 }

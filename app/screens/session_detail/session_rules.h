@@ -3,6 +3,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+
+#include "session_detail_record.h"
 #include <QStringList>
 
 #include <optional>
@@ -33,13 +35,13 @@ struct SessionView {
 
 // The next load after a successful one: 4 s while recording, 5 s while the
 // service works on the session, none for any other status.
-qint64 pollDelay(const QString &status);
+qint64 pollDelay(SessionStatus::Status status);
 
 // The view for a loaded detail, or for none (`loadFailed`: the first load failed).
-SessionView sessionView(const QJsonObject *detail, bool loadFailed);
+SessionView sessionView(const SessionDetail *detail, bool loadFailed);
 
 // The menu's values for a full-access user.
-QStringList menuEntries(const QString &status, bool hasSummary);
+QStringList menuEntries(SessionStatus::Status status, bool hasSummary);
 
 // n of "partial_<n>" (0 when the rest is not a whole number); none for any
 // other error.
@@ -49,7 +51,7 @@ std::optional<int> partialCount(const QString &error);
 QString failureKey(const QString &error);
 
 // The muted part of the head line: source, speaker, duration, joined by " · ".
-QString headLine(const QJsonObject &session);
+QString headLine(const SessionRecord &session);
 
 // Where a recording continued on this computer begins: 1 + the largest `idx`
 // and the largest `endSec` over every segment (also those without text;

@@ -2,6 +2,12 @@
 
 namespace quillory::app {
 
+TaskStatus::Status TaskStatus::fromText(const QString &text)
+{
+    const qsizetype at = taskStatuses().indexOf(text);
+    return at < 0 ? Unknown : Status(at + 1);
+}
+
 const QStringList &taskStatuses()
 {
     static const QStringList statuses{
@@ -12,17 +18,6 @@ const QStringList &taskStatuses()
 QString taskStatusKey(const QString &status)
 {
     return QStringLiteral("task_status_") + status;
-}
-
-QString textOf(const QJsonValue &v)
-{
-    if (v.isString())
-        return v.toString();
-    if (v.isDouble())
-        return QString::number(v.toDouble(), 'g', 17);
-    if (v.isBool())
-        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return {};
 }
 
 TaskRecord TaskRecord::fromJson(const QJsonObject &o)
@@ -57,8 +52,8 @@ QString TaskRecord::effectiveStatus() const
 
 bool TaskRecord::closed() const
 {
-    const QString s = effectiveStatus();
-    return s == QLatin1String("DONE") || s == QLatin1String("CANCELLED");
+    const TaskStatus::Status s = state();
+    return s == TaskStatus::Done || s == TaskStatus::Cancelled;
 }
 
 } // namespace quillory::app

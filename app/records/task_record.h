@@ -1,11 +1,30 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include "record_fields.h"
+
 namespace quillory::app {
+
+// Registered for QML as `TaskStatus` by the app.
+namespace TaskStatus {
+Q_NAMESPACE
+enum Status {
+    Unknown, // a value this client does not know
+    Todo,
+    InProgress,
+    Done,
+    Cancelled,
+};
+Q_ENUM_NS(Status)
+
+// "TODO", "IN_PROGRESS", "DONE", "CANCELLED"; Unknown for any other text.
+Status fromText(const QString &text);
+} // namespace TaskStatus
 
 // A task as the service sends it. Absent or wrong-typed members read as
 // empty; `dueAt` keeps whatever the service sent (null when absent), since
@@ -33,6 +52,7 @@ struct TaskRecord {
 
     // "DONE" when done, else the status, else "TODO".
     QString effectiveStatus() const;
+    TaskStatus::Status state() const { return TaskStatus::fromText(effectiveStatus()); }
     // DONE or CANCELLED.
     bool closed() const;
 };
@@ -41,8 +61,5 @@ struct TaskRecord {
 const QStringList &taskStatuses();
 // The translation key of a status ("task_status_" + status).
 QString taskStatusKey(const QString &status);
-
-// A member value read by its text form (ids may arrive as numbers).
-QString textOf(const QJsonValue &v);
 
 } // namespace quillory::app

@@ -1,0 +1,218 @@
+// How each record reads what the service sends: absent, null and
+// wrong-typed members fall back as the screens that read them expect.
+#include "event_record.h"
+#include "member_record.h"
+#include "notification_record.h"
+#include "session_detail_record.h"
+#include "session_record.h"
+#include "task_record.h"
+#include "transcript_segment.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTest>
+
+#include <functional>
+
+using namespace quillory::app;
+
+namespace {
+using Reader = std::function<QVariant(const QJsonObject &)>;
+
+QVariant opt(const std::optional<QString> &v)
+{
+    return v ? QVariant(*v) : QVariant();
+}
+
+// "record.field" -> the field of the record built from a JSON object.
+const QHash<QString, Reader> &readers()
+{
+    static const QHash<QString, Reader> table{
+        {"event.id", [](const QJsonObject &o) { return QVariant(EventRecord::fromJson(o).id); }},
+        {"event.name", [](const QJsonObject &o) { return QVariant(EventRecord::fromJson(o).name); }},
+        {"event.kind", [](const QJsonObject &o) { return QVariant(EventRecord::fromJson(o).kind); }},
+        {"event.single", [](const QJsonObject &o) { return QVariant(EventRecord::fromJson(o).single()); }},
+        {"event.date", [](const QJsonObject &o) { return opt(EventRecord::fromJson(o).date); }},
+        {"event.tag", [](const QJsonObject &o) { return opt(EventRecord::fromJson(o).tag); }},
+        {"event.sessionCount", [](const QJsonObject &o) { return QVariant(EventRecord::fromJson(o).sessionCount); }},
+        {"event.hasSummary",
+            [](const QJsonObject &o) { return QVariant(EventRecord::fromJson(o).summary.has_value()); }},
+        {"event.ended", [](const QJsonObject &o) { return QVariant(EventRecord::fromJson(o).ended()); }},
+        {"event.viewer", [](const QJsonObject &o) { return QVariant(EventRecord::fromJson(o).viewer); }},
+        {"session.id", [](const QJsonObject &o) { return QVariant(SessionRecord::fromJson(o).id); }},
+        {"session.title", [](const QJsonObject &o) { return QVariant(SessionRecord::fromJson(o).title); }},
+        {"session.status", [](const QJsonObject &o) { return QVariant(int(SessionRecord::fromJson(o).status)); }},
+        {"session.busy", [](const QJsonObject &o) { return QVariant(SessionRecord::fromJson(o).busy()); }},
+        {"session.live", [](const QJsonObject &o) { return QVariant(SessionRecord::fromJson(o).live()); }},
+        {"session.speaker", [](const QJsonObject &o) { return QVariant(SessionRecord::fromJson(o).speaker); }},
+        {"session.durationSec", [](const QJsonObject &o) { return QVariant(SessionRecord::fromJson(o).durationSec); }},
+        {"session.progress", [](const QJsonObject &o) { return QVariant(SessionRecord::fromJson(o).progress); }},
+        {"session.error", [](const QJsonObject &o) { return QVariant(SessionRecord::fromJson(o).error); }},
+        {"detail.sessionId", [](const QJsonObject &o) { return QVariant(SessionDetail::fromJson(o).session.id); }},
+        {"detail.segments",
+            [](const QJsonObject &o) { return QVariant(int(SessionDetail::fromJson(o).segments.size())); }},
+        {"detail.hasSummary", [](const QJsonObject &o) { return QVariant(SessionDetail::fromJson(o).hasSummary); }},
+        {"detail.audioUrl", [](const QJsonObject &o) { return QVariant(SessionDetail::fromJson(o).audioUrl); }},
+        {"detail.audioExpired", [](const QJsonObject &o) { return QVariant(SessionDetail::fromJson(o).audioExpired); }},
+        {"detail.viewer", [](const QJsonObject &o) { return QVariant(SessionDetail::fromJson(o).viewer); }},
+        {"segment.idx", [](const QJsonObject &o) { return QVariant(Segment::fromJson(o).idx); }},
+        {"segment.endSec", [](const QJsonObject &o) { return QVariant(Segment::fromJson(o).endSec); }},
+        {"segment.text", [](const QJsonObject &o) { return QVariant(Segment::fromJson(o).text); }},
+        {"task.status", [](const QJsonObject &o) { return QVariant(TaskRecord::fromJson(o).effectiveStatus()); }},
+        {"task.state", [](const QJsonObject &o) { return QVariant(int(TaskRecord::fromJson(o).state())); }},
+        {"task.closed", [](const QJsonObject &o) { return QVariant(TaskRecord::fromJson(o).closed()); }},
+        {"task.dueAt", [](const QJsonObject &o) { return TaskRecord::fromJson(o).dueAt; }},
+        {"task.eventId", [](const QJsonObject &o) { return QVariant(TaskRecord::fromJson(o).eventId); }},
+        {"notification.id", [](const QJsonObject &o) { return QVariant(Notification::fromJson(o).id); }},
+        {"notification.read", [](const QJsonObject &o) { return QVariant(Notification::fromJson(o).read); }},
+        {"notification.data",
+            [](const QJsonObject &o) { return QVariant(int(Notification::fromJson(o).data.size())); }},
+        {"member.id", [](const QJsonObject &o) { return QVariant(TeamMember::fromJson(o).id); }},
+        {"member.name", [](const QJsonObject &o) { return QVariant(TeamMember::fromJson(o).name); }},
+        {"member.pending", [](const QJsonObject &o) { return QVariant(TeamMember::fromJson(o).pending()); }},
+    };
+    return table;
+}
+
+QJsonObject json(const char *text)
+{
+    return QJsonDocument::fromJson(QByteArray(text)).object();
+}
+} // namespace
+
+class TestRecords : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fallbacks_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QJsonObject>("input");
+        QTest::addColumn<QVariant>("expected");
+        const QVariant none;
+        auto row = [](const char *name, const char *field, const char *input, const QVariant &expected) {
+            QTest::newRow(name) << QString::fromLatin1(field) << json(input) << expected;
+        };
+
+        // Event: ids and names may arrive as numbers; kinds and access only as texts.
+        row("event id number", "event.id", R"({"id": 42})", "42");
+        row("event id absent", "event.id", "{}", "");
+        row("event name null", "event.name", R"({"name": null})", "");
+        row("event kind absent", "event.kind", "{}", "EVENT");
+        row("event kind number", "event.kind", R"({"kind": 3})", "EVENT");
+        row("event kind kept", "event.kind", R"({"kind": "STUDY"})", "STUDY");
+        row("event interview single", "event.single", R"({"kind": "INTERVIEW"})", true);
+        row("event lower-case kind not single", "event.single", R"({"kind": "meeting"})", false);
+        row("event eventKind ignored", "event.single", R"({"eventKind": "MEETING"})", false);
+        row("event date null", "event.date", R"({"date": null})", none);
+        row("event date absent", "event.date", "{}", none);
+        row("event date number is unreadable", "event.date", R"({"date": 5})", "");
+        row("event tag null", "event.tag", R"({"tag": null})", none);
+        row("event tag number", "event.tag", R"({"tag": 7})", "7");
+        row("event sessionCount absent", "event.sessionCount", "{}", 0);
+        row("event sessionCount text", "event.sessionCount", R"({"sessionCount": "3"})", 0);
+        row("event sessionCount", "event.sessionCount", R"({"sessionCount": 3})", 3);
+        row("event summary null", "event.hasSummary", R"({"summary": null})", false);
+        row("event summary text", "event.hasSummary", R"({"summary": "soon"})", false);
+        row("event summary empty map", "event.hasSummary", R"({"summary": {}})", true);
+        row("event endedAt null", "event.ended", R"({"endedAt": null})", false);
+        row("event endedAt number", "event.ended", R"({"endedAt": 1})", true);
+        row("event access other", "event.viewer", R"({"access": "owner"})", false);
+        row("event access viewer", "event.viewer", R"({"access": "viewer"})", true);
+        row("event access true", "event.viewer", R"({"access": true})", false);
+
+        // Session.
+        row("session id number", "session.id", R"({"id": 9})", "9");
+        row("session title map", "session.title", R"({"title": {"a": 1}})", "");
+        row("session status absent", "session.status", "{}", int(SessionStatus::Unknown));
+        row("session status number", "session.status", R"({"status": 1})", int(SessionStatus::Unknown));
+        row("session status lower-case", "session.status", R"({"status": "done"})", int(SessionStatus::Unknown));
+        row("session status DONE", "session.status", R"({"status": "DONE"})", int(SessionStatus::Done));
+        row("session recording busy", "session.busy", R"({"status": "RECORDING"})", true);
+        row("session summarizing busy", "session.busy", R"({"status": "SUMMARIZING"})", true);
+        row("session new not busy", "session.busy", R"({"status": "NEW"})", false);
+        row("session source absent", "session.live", "{}", false);
+        row("session source LIVE", "session.live", R"({"source": "LIVE"})", true);
+        row("session speaker null", "session.speaker", R"({"speaker": null})", "");
+        row("session duration absent", "session.durationSec", "{}", 0.0);
+        row("session duration text", "session.durationSec", R"({"durationSec": "60"})", 0.0);
+        row("session progress", "session.progress", R"({"progress": 42.5})", 42.5);
+        row("session progress null", "session.progress", R"({"progress": null})", 0.0);
+        row("session error number", "session.error", R"({"error": 3})", "");
+
+        // Session detail.
+        row("detail session not a map", "detail.sessionId", R"({"session": "s1"})", "");
+        row("detail session", "detail.sessionId", R"({"session": {"id": "s1"}})", "s1");
+        row("detail segments absent", "detail.segments", "{}", 0);
+        row("detail segments map", "detail.segments", R"({"segments": {"idx": 0}})", 0);
+        row("detail segments keep textless", "detail.segments", R"({"segments": [{"idx": 0}, {"text": "a"}]})", 2);
+        row("detail summary null", "detail.hasSummary", R"({"summary": null})", false);
+        row("detail summary absent", "detail.hasSummary", "{}", false);
+        row("detail summary map", "detail.hasSummary", R"({"summary": {}})", true);
+        row("detail audioUrl null", "detail.audioUrl", R"({"audioUrl": null})", "");
+        row("detail audioUrl number", "detail.audioUrl", R"({"audioUrl": 1})", "");
+        row("detail audioExpiredAt null", "detail.audioExpired", R"({"audioExpiredAt": null})", false);
+        row("detail audioExpiredAt empty", "detail.audioExpired", R"({"audioExpiredAt": ""})", false);
+        row("detail audioExpiredAt set", "detail.audioExpired", R"({"audioExpiredAt": "2025-01-01"})", true);
+        row("detail access absent", "detail.viewer", "{}", false);
+        row("detail access viewer", "detail.viewer", R"({"access": "viewer"})", true);
+
+        // Transcript segment.
+        row("segment idx text", "segment.idx", R"({"idx": "4"})", 0);
+        row("segment endSec fraction", "segment.endSec", R"({"endSec": 12.9})", 12);
+        row("segment text number", "segment.text", R"({"text": 12})", "12");
+        row("segment text null", "segment.text", R"({"text": null})", "");
+
+        // Task: an absent status is "TODO", `done` wins over any status.
+        row("task status absent", "task.status", "{}", "TODO");
+        row("task status number", "task.status", R"({"status": 2})", "2");
+        row("task done wins", "task.state", R"({"status": "IN_PROGRESS", "done": true})", int(TaskStatus::Done));
+        row("task done text is not true", "task.state", R"({"done": "true"})", int(TaskStatus::Todo));
+        row("task unknown status", "task.state", R"({"status": "LATER"})", int(TaskStatus::Unknown));
+        row("task cancelled closed", "task.closed", R"({"status": "CANCELLED"})", true);
+        row("task in progress open", "task.closed", R"({"status": "IN_PROGRESS"})", false);
+        row("task dueAt absent is null", "task.dueAt", "{}", QVariant::fromValue(nullptr));
+        row("task eventId number", "task.eventId", R"({"eventId": 12})", "12");
+
+        // Notification: only a `read` of true counts.
+        row("notification id number", "notification.id", R"({"id": 5})", "5");
+        row("notification read text", "notification.read", R"({"read": "true"})", false);
+        row("notification read absent", "notification.read", "{}", false);
+        row("notification read", "notification.read", R"({"read": true})", true);
+        row("notification data list", "notification.data", R"({"data": [1]})", 0);
+        row("notification data", "notification.data", R"({"data": {"eventId": "e1"}})", 1);
+
+        // Team member.
+        row("member id number", "member.id", R"({"id": 3})", "3");
+        row("member name null", "member.name", R"({"name": null})", "");
+        row("member pending", "member.pending", R"({"status": "pending"})", true);
+        row("member status other", "member.pending", R"({"status": "PENDING"})", false);
+        row("member status absent", "member.pending", "{}", false);
+    }
+    void fallbacks()
+    {
+        QFETCH(QString, field);
+        QFETCH(QJsonObject, input);
+        QFETCH(QVariant, expected);
+        const auto reader = readers().find(field);
+        QVERIFY2(reader != readers().end(), qPrintable(field));
+        const QVariant got = (*reader)(input);
+        QCOMPARE(got.isValid(), expected.isValid());
+        if (expected.isValid())
+            QCOMPARE(got, expected);
+    }
+
+    // What a page hands on as a map is the record exactly as it came.
+    void rawIsKept()
+    {
+        const QJsonObject sent = json(R"({"id": "e1", "kind": 5, "custom": [1, 2]})");
+        QCOMPARE(EventRecord::fromJson(sent).toMap(), sent.toVariantMap());
+        const QJsonObject session = json(R"({"id": "s1", "status": "odd", "extra": true})");
+        const SessionRecord s = SessionRecord::fromJson(session);
+        QCOMPARE(s.toMap(), session.toVariantMap());
+        QCOMPARE(s.statusText, QStringLiteral("odd"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRecords)
+#include "tst_records.moc"
