@@ -56,6 +56,11 @@ Api *Api::create(QQmlEngine *, QJSEngine *)
     return api;
 }
 
+bool Api::keptSignInLikely() const
+{
+    return Prefs::i().has(kUserKey);
+}
+
 void Api::readDeviceTimeZone()
 {
     if (auto zone = deviceTimeZone(clock().timeZone()))
