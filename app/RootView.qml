@@ -7,8 +7,12 @@ import Quillory
 Item {
     id: root
 
+    // No page until the sign-in is known: the column stays empty for the
+    // few ms the keyring takes, then the first screen shows without a
+    // transition.
     RootViewState {
         id: rootState
+        onFirstPageChanged: stack.push(firstPage.toString(), {}, StackView.Immediate)
     }
 
     // Any press or drag restarts the app lock's inactivity timer; the event
@@ -49,7 +53,6 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: rootState.desktop ? Math.min(parent.width, 720) : parent.width
                 height: parent.height
-                initialItem: rootState.firstPage.toString()
                 focus: true
             }
         }

@@ -21,7 +21,9 @@
 #include <QCoreApplication>
 #include <QCoroQml>
 #include <QLoggingCategory>
+#include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickView>
 #include <QUrl>
@@ -55,11 +57,24 @@ void loadRootView(QQuickView *view)
     if (view->status() == QQuickView::Error)
         qCCritical(lcStart) << "the root view failed to load:" << view->errors();
 }
+
+// The root view is built while the keyring is read; its first screen is
+// chosen once the sign-in is known.
+void showFirstScreen(QQuickView *view)
+{
+    loadRootView(view);
+    if (QQuickItem *root = view->rootObject())
+        if (auto *state = root->findChild<RootViewState *>())
+            state->chooseFirstPage();
+}
 } // namespace
 
 QCoro::Task<void> startUp(QQuickView *view, QQmlEngine *engine)
 {
     initAppLibrary(engine);
+    // The keyring answers while the steps below and the root view's loading
+    // run; nothing before the first screen's choice depends on it.
+    QCoro::Task<void> restored = Api::i().restore();
     // QLocale carries every language's date formats: only the interface
     // language and its table need loading.
     I18n::instance().setEngine(engine);
@@ -69,7 +84,12 @@ QCoro::Task<void> startUp(QQuickView *view, QQmlEngine *engine)
     DesktopWindow::setWindow(view);
     QtAppLifecycle::system().setWindow(view);
     co_await DesktopWindow::init();
-    co_await Api::i().restore();
+    loadRootView(view);
+    // The likely first screen is compiled on the QML loader thread
+    // meanwhile; the choice itself still waits for the keyring.
+    const QUrl likely = screenUrl(firstScreen(isOnboarded(), Api::i().keptSignInLikely()));
+    const QQmlComponent warm(engine, likely, QQmlComponent::Asynchronous);
+    co_await restored;
     // After the restore: the lock drops a PIN when no token came back.
     co_await AppLock::i().init(&AppLifecycle::current());
     // Push messaging exists on phone builds only.
@@ -89,7 +109,7 @@ QCoro::Task<void> startUp(QQuickView *view, QQmlEngine *engine)
             }
         }(Api::i().token());
     }
-    loadRootView(view);
+    showFirstScreen(view);
 }
 
 void appMain(QQuickView *view, QQmlEngine *engine, engine::BinaryMessenger *messenger)
@@ -112,7 +132,7 @@ void appMain(QQuickView *view, QQmlEngine *engine, engine::BinaryMessenger *mess
             qCCritical(lcStart) << "start-up failed";
         }
         // Whatever failed, the user still gets a window to work with.
-        loadRootView(v);
+        showFirstScreen(v);
     }(view, engine);
 }
 

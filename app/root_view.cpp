@@ -60,8 +60,15 @@ QCoro::Task<void> forgotPinSignOut()
 
 RootViewState::RootViewState(QObject *parent)
     : QObject(parent)
-    , m_firstPage(screenUrl(firstScreen(startOnboarded(), Api::i().signedIn())))
 {
+}
+
+void RootViewState::chooseFirstPage()
+{
+    if (!m_firstPage.isEmpty())
+        return;
+    m_firstPage = screenUrl(firstScreen(startOnboarded(), Api::i().signedIn()));
+    emit firstPageChanged();
 }
 
 bool RootViewState::desktop() const

@@ -31,12 +31,15 @@ QCoro::Task<void> forgotPinSignOut();
 void leaveMiniWhenLocked();
 
 // State of RootView.qml. Installs both sign-out handlers when the view is
-// created; they stay for the life of the process.
+// created; they stay for the life of the process. The view is built while
+// the keyring is read and shows no screen until chooseFirstPage(), so a kept
+// sign-in never flashes the sign-in screen.
 class RootViewState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(QUrl firstPage READ firstPage CONSTANT)
+    // Empty until chosen, then set once.
+    Q_PROPERTY(QUrl firstPage READ firstPage NOTIFY firstPageChanged)
     Q_PROPERTY(bool desktop READ desktop CONSTANT)
 
 public:
@@ -44,9 +47,14 @@ public:
 
     QUrl firstPage() const { return m_firstPage; }
     bool desktop() const;
+    // Picks the first screen from the restored state; later calls do nothing.
+    void chooseFirstPage();
 
     void classBegin() override {}
     void componentComplete() override;
+
+signals:
+    void firstPageChanged();
 
 private:
     QUrl m_firstPage;

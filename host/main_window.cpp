@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QQuickItem>
 #include <QScreen>
 
 Q_LOGGING_CATEGORY(lcStartup, "quillory.host.startup", QtWarningMsg)
@@ -45,8 +46,12 @@ MainWindow::MainWindow()
         &m_view, &QQuickWindow::frameSwapped, this,
         [] { qCInfo(lcStartup, "first frame at %lld", QDateTime::currentMSecsSinceEpoch()); },
         Qt::SingleShotConnection);
+    // The root view shows no page while the keyring is read: a screen is
+    // there once its navigator holds a page.
     m_firstScreen = connect(&m_view, &QQuickWindow::frameSwapped, this, [this] {
-        if (!m_view.rootObject())
+        QObject *root = m_view.rootObject();
+        QObject *navigator = root ? root->findChild<QObject *>(QStringLiteral("navigator")) : nullptr;
+        if (!navigator || navigator->property("depth").toInt() < 1)
             return;
         qCInfo(lcStartup, "first screen at %lld", QDateTime::currentMSecsSinceEpoch());
         disconnect(m_firstScreen);

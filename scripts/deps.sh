@@ -17,7 +17,7 @@ PACKAGES=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   xvfb xauth x11-utils imagemagick libcpp-httplib-dev
   gnome-keyring dbus dbus-x11 espeak-ng fonts-thai-tlwg curl libcurl4-openssl-dev
-  fonts-noto-cjk fonts-noto-color-emoji clang-format
+  fonts-noto-cjk fonts-noto-color-emoji clang-format woff2
 )
 
 missing=()

@@ -2,12 +2,13 @@
 # Fetches the text and icon fonts from the npm registry into DEST (default
 # build/main/fonts). Idempotent, and never fails: offline the build goes on
 # without them (Thai text falls back to an installed Thai font, icons show
-# nothing).
+# nothing). The text fonts are unpacked to TTF when woff2_decompress is there:
+# FreeType then reads them without decompressing at every start.
 set -uo pipefail
 DEST="${1:-$(dirname "$0")/../build/main/fonts}"
 PLEX="@ibm/plex-sans-thai-looped@1.1.0"
 ICONS="material-icons@1.13.14"
-STAMP="$DEST/.fetched-plex-1.1.0-icons-1.13.14"
+STAMP="$DEST/.fetched-plex-1.1.0-ttf-icons-1.13.14"
 
 [ -f "$STAMP" ] && exit 0
 command -v npm >/dev/null || { echo "fetch-fonts: npm not found, using fallback fonts"; exit 0; }
@@ -26,8 +27,14 @@ mkdir -p "$work/plex" "$work/icons"
 tar xzf "$work"/ibm-plex-sans-thai-looped-*.tgz -C "$work/plex" || exit 0
 tar xzf "$work"/material-icons-*.tgz -C "$work/icons" || exit 0
 
+rm -f "$DEST"/IBMPlexSansThaiLooped-*
 for w in Regular Medium SemiBold Bold; do
-    cp "$work/plex/package/fonts/complete/woff2/IBMPlexSansThaiLooped-$w.woff2" "$DEST/" || exit 0
+    font="IBMPlexSansThaiLooped-$w"
+    cp "$work/plex/package/fonts/complete/woff2/$font.woff2" "$DEST/" || exit 0
+    if command -v woff2_decompress >/dev/null && woff2_decompress "$DEST/$font.woff2" >/dev/null 2>&1 \
+        && [ -s "$DEST/$font.ttf" ]; then
+        rm -f "$DEST/$font.woff2"
+    fi
 done
 cp "$work/plex/package/LICENSE.txt" "$DEST/IBMPlexSansThaiLooped-LICENSE.txt" 2>/dev/null
 cp "$work/icons/package/iconfont/material-icons.woff2" "$work/icons/package/iconfont/material-icons-outlined.woff2" "$DEST/" || exit 0

@@ -10,7 +10,8 @@ if(NOT fetch_fonts_result EQUAL 0)
   message(STATUS "Fonts: fetch step failed (${fetch_fonts_result}); using fallback fonts")
 endif()
 
-file(GLOB QUILLORY_FONT_FILES ${QUILLORY_FONT_DIR}/*.woff2 ${QUILLORY_FONT_DIR}/material-icons.json)
+file(GLOB QUILLORY_FONT_FILES ${QUILLORY_FONT_DIR}/*.ttf ${QUILLORY_FONT_DIR}/*.woff2
+  ${QUILLORY_FONT_DIR}/material-icons.json)
 if(QUILLORY_FONT_FILES)
   foreach(f IN LISTS QUILLORY_FONT_FILES)
     get_filename_component(name ${f} NAME)

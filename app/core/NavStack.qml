@@ -54,5 +54,8 @@ StackView {
         onClicked: NavKey.back()
     }
 
-    Component.onCompleted: NavKey.attach(root)
+    // The navigator takes the stack with its first page, so that nothing is
+    // pushed beneath the first screen while it is being chosen.
+    onDepthChanged: if (depth > 0) NavKey.attach(root)
+    Component.onCompleted: if (depth > 0) NavKey.attach(root)
 }

@@ -73,6 +73,7 @@ public:
     // Empty when absent.
     QJsonObject user() const { return m_signIn->user(); }
     bool hasUser() const { return m_signIn->hasUser(); }
+    bool keptSignInLikely() const { return m_signIn->keptSignInLikely(); }
     QVariantMap userMap() const { return user().toVariantMap(); }
     // Run after a 401 to an authenticated request has cleared the sign-in
     // state (memory, preferences and secret store).

@@ -25,6 +25,11 @@ ApiSignIn::ApiSignIn(std::unique_ptr<SecretStore> secrets, QObject *parent)
         m_secrets = std::make_unique<MemorySecretStore>();
 }
 
+bool ApiSignIn::keptSignInLikely() const
+{
+    return Prefs::i().has(kUserKey);
+}
+
 void ApiSignIn::setState(std::optional<QString> token, std::optional<QJsonObject> user)
 {
     const bool wasSignedIn = signedIn();

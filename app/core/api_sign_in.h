@@ -28,6 +28,9 @@ public:
     // Empty when absent.
     QJsonObject user() const { return m_user.value_or(QJsonObject()); }
     bool hasUser() const { return m_user.has_value(); }
+    // Before restore(): whether a kept sign-in is likely (its user record is
+    // stored beside the token). A hint for warming caches, never a decision.
+    bool keptSignInLikely() const;
     // Run after a 401 to an authenticated request has cleared the state.
     void setOnUnauthorized(std::function<void()> handler) { m_onUnauthorized = std::move(handler); }
 

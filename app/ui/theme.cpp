@@ -80,9 +80,15 @@ void Theme::setMode(const QString &mode)
 
 void Theme::loadTextFonts()
 {
-    const QStringList text = addFonts({QStringLiteral("IBMPlexSansThaiLooped-Regular.woff2"),
-        QStringLiteral("IBMPlexSansThaiLooped-Medium.woff2"), QStringLiteral("IBMPlexSansThaiLooped-SemiBold.woff2"),
-        QStringLiteral("IBMPlexSansThaiLooped-Bold.woff2")});
+    // TTF where the build could unpack them: FreeType reads those as they
+    // are, WOFF2 is decompressed at every start.
+    QStringList files;
+    for (const char *weight : {"Regular", "Medium", "SemiBold", "Bold"}) {
+        const QString name = QStringLiteral("IBMPlexSansThaiLooped-") + QLatin1String(weight);
+        const bool ttf = QFile::exists(QStringLiteral(":/assets/fonts/") + name + QStringLiteral(".ttf"));
+        files << name + (ttf ? QStringLiteral(".ttf") : QStringLiteral(".woff2"));
+    }
+    const QStringList text = addFonts(files);
     // Thai must always render: without the bundled files the family name
     // resolves to Debian's Thai fonts.
     QStringList substitutes = text;

@@ -153,6 +153,9 @@ private slots:
         QTRY_VERIFY(!Api::i().user().isEmpty());
         // The shell registers the device when it first shows.
         QVERIFY(m_service->waitForRequestsOnLoop("POST", QStringLiteral("/api/m/push/register"), 1));
+        // The shell's other tabs are built after it shows, and load their lists.
+        for (const char *path : {"/api/events", "/api/m/tasks", "/api/docs/files"})
+            QVERIFY(m_service->waitForRequestsOnLoop("GET", QString::fromLatin1(path), 1));
         QVERIFY(AppLock::i().locked());
         m_service->clearLog();
 

@@ -15,6 +15,31 @@ using namespace quillory::app;
 class TestMainShell : public QObject {
     Q_OBJECT
 
+    // MainShell.qml in an engine of its own.
+    struct ShellView {
+        ShellView()
+        {
+            initAppLibrary(&engine);
+            QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Quillory/screens/shell/MainShell.qml")));
+            root.reset(component.create());
+            error = component.errorString();
+        }
+        MainShellState *state() const
+        {
+            return qobject_cast<MainShellState *>(root->property("screenState").value<QObject *>());
+        }
+        QList<QQuickItem *> tabs() const
+        {
+            QList<QQuickItem *> items;
+            for (const QVariant &tab : root->property("tabs").toList())
+                items << qobject_cast<QQuickItem *>(tab.value<QObject *>());
+            return items;
+        }
+        QQmlEngine engine;
+        std::unique_ptr<QObject> root;
+        QString error;
+    };
+
     static QList<int> counters(const MainShellState &shell)
     {
         return {shell.homeRefresh(), shell.eventsRefresh(), shell.tasksRefresh(), shell.filesRefresh()};
@@ -82,29 +107,32 @@ private slots:
         QCOMPARE(calls, 2);
     }
 
+    void chosenTabIsBuiltAtOnce()
+    {
+        ShellView view;
+        QVERIFY2(view.root, qPrintable(view.error));
+        view.state()->go(MainShellState::Files);
+        QQuickItem *files = view.tabs().value(3);
+        QVERIFY(files);
+        QCOMPARE(files->objectName(), QStringLiteral("FilesTab"));
+        QCOMPARE(files->property("refresh").toInt(), 1);
+    }
+
     void viewKeepsAllFiveTabsAlive()
     {
-        QQmlEngine engine;
-        initAppLibrary(&engine);
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Quillory/screens/shell/MainShell.qml")));
-        std::unique_ptr<QObject> root(component.create());
-        QVERIFY2(root, qPrintable(component.errorString()));
-        auto *shell = qobject_cast<MainShellState *>(root->property("screenState").value<QObject *>());
+        ShellView view;
+        QVERIFY2(view.root, qPrintable(view.error));
+        MainShellState *shell = view.state();
         QVERIFY(shell);
-        const auto tabsOf = [&] {
-            QList<QQuickItem *> items;
-            for (const QVariant &tab : root->property("tabs").toList())
-                items << qobject_cast<QQuickItem *>(tab.value<QObject *>());
-            return items;
-        };
-        const auto tabs = tabsOf();
-        QCOMPARE(tabs.size(), 5);
-        QVERIFY(!tabs.contains(nullptr));
+        // The tabs after the first are built after the shell.
+        QCOMPARE(view.tabs().size(), 5);
+        QTRY_VERIFY(!view.tabs().contains(nullptr));
+        const auto tabs = view.tabs();
         QPointer<QQuickItem> home = tabs[0];
         shell->go(MainShellState::Tasks);
         shell->go(MainShellState::Home);
         QVERIFY(home); // not rebuilt
-        QCOMPARE(tabsOf()[0], home.data());
+        QCOMPARE(view.tabs()[0], home.data());
         QCOMPARE(home->property("refresh").toInt(), 1);
         QCOMPARE(tabs[2]->property("refresh").toInt(), 1);
     }
