@@ -40,7 +40,9 @@ public:
 
     // Not a coroutine itself: the guard and busy are decided before anything
     // suspends (GCC 12 misread the guard inside a coroutine taking a
-    // lambda), and the work is called here, its task handed on.
+    // lambda). `work` is called here, once, and is gone when run() returns:
+    // it must hand its values to the task it starts (by-value parameters),
+    // not be a capturing coroutine lambda itself.
     template <typename Work>
     auto run(Work work) -> QCoro::Task<std::optional<Attempted<typename std::invoke_result_t<Work &>::value_type>>>
     {
