@@ -38,26 +38,59 @@ public:
 
     bool busy() const { return m_busy; }
 
+    // Not a coroutine itself: the guard and busy are decided before anything
+    // suspends (GCC 12 misread the guard inside a coroutine taking a
+    // lambda). `work` is called here, once, and is gone when run() returns:
+    // it must hand its values to the task it starts (by-value parameters),
+    // not be a capturing coroutine lambda itself.
     template <typename Work>
     auto run(Work work) -> QCoro::Task<std::optional<Attempted<typename std::invoke_result_t<Work &>::value_type>>>
     {
         using Value = typename std::invoke_result_t<Work &>::value_type;
-        if (m_busy) {
-            std::optional<Attempted<Value>> none;
-            co_return none;
-        }
+        if (m_busy)
+            return skipped<Value>();
         setBusy(true);
         emit started();
+        std::optional<QCoro::Task<Value>> task;
+        std::exception_ptr thrown;
+        try {
+            task.emplace(work());
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+        return finish<Value>(std::move(task), thrown);
+    }
+
+signals:
+    void busyChanged();
+    // An attempt begins: the state clears its last error here.
+    void started();
+
+private:
+    template <typename Value> static QCoro::Task<std::optional<Attempted<Value>>> skipped()
+    {
+        std::optional<Attempted<Value>> none;
+        co_return none;
+    }
+
+    // Awaits the running work (none when calling it threw `thrown`).
+    template <typename Value>
+    QCoro::Task<std::optional<Attempted<Value>>> finish(
+        std::optional<QCoro::Task<Value>> task, std::exception_ptr thrown)
+    {
         QPointer<ScreenAction> self(this);
         Attempted<Value> outcome;
-        try {
-            auto task = work();
-            if constexpr (std::is_void_v<Value>)
-                co_await std::move(task);
-            else
-                outcome.value = co_await std::move(task);
-        } catch (...) {
-            outcome.failure = std::current_exception();
+        outcome.failure = thrown;
+        if (task) {
+            QCoro::Task<Value> running = std::move(*task);
+            try {
+                if constexpr (std::is_void_v<Value>)
+                    co_await std::move(running);
+                else
+                    outcome.value = co_await std::move(running);
+            } catch (...) {
+                outcome.failure = std::current_exception();
+            }
         }
         if (!self) {
             std::optional<Attempted<Value>> none;
@@ -69,12 +102,6 @@ public:
         co_return result;
     }
 
-signals:
-    void busyChanged();
-    // An attempt begins: the state clears its last error here.
-    void started();
-
-private:
     void setBusy(bool busy);
 
     bool m_busy = false;
