@@ -111,6 +111,7 @@ private slots:
         open(id);
 
         QCOMPARE(page->body(), body);
+        QCOMPARE(page->sessionStatus(), SessionStatus::fromText(status));
         QCOMPARE(page->ro(), viewer);
         QCOMPARE(page->viewOnlyChip(), chip);
         QCOMPARE(page->view().menu, menu);

@@ -202,6 +202,7 @@ void SessionDetailScreenState::applyDetail(SessionDetail detail)
     const QString audio = detail.audioUrl;
     if (audio.isEmpty())
         m_player->drop();
+    const SessionStatus::Status before = sessionStatus();
     m_detail = std::move(detail);
     m_finished->apply(m_detail->raw);
     m_error.clear();
@@ -212,6 +213,8 @@ void SessionDetailScreenState::applyDetail(SessionDetail detail)
         emit tabChanged();
     }
     emit changed();
+    if (sessionStatus() != before)
+        emit sessionStatusChanged();
     armPoll();
     if (!audio.isEmpty() && !m_player->exists()) {
         std::optional<qint64> start;

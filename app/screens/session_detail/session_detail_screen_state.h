@@ -45,6 +45,8 @@ class SessionDetailScreenState : public QObject {
     Q_PROPERTY(QVariantMap session READ sessionMap NOTIFY changed)
     Q_PROPERTY(QVariantMap detail READ detailMap NOTIFY changed)
     Q_PROPERTY(QString status READ status NOTIFY changed)
+    // The loaded session's status; Unknown until a detail is loaded.
+    Q_PROPERTY(quillory::app::SessionStatus::Status sessionStatus READ sessionStatus NOTIFY sessionStatusChanged)
     // "spinner", "error", "draft", "recording", "working", "failed", "done".
     Q_PROPERTY(QString body READ body NOTIFY changed)
     Q_PROPERTY(bool ro READ ro NOTIFY changed)
@@ -96,6 +98,7 @@ public:
     QVariantMap sessionMap() const { return m_detail ? m_detail->session.toMap() : QVariantMap(); }
     QVariantMap detailMap() const { return m_detail ? m_detail->toMap() : QVariantMap(); }
     QString status() const;
+    SessionStatus::Status sessionStatus() const { return m_detail ? m_detail->session.status : SessionStatus::Unknown; }
     QString body() const;
     bool ro() const { return m_view.ro; }
     bool viewOnlyChip() const { return m_view.viewOnlyChip; }
@@ -162,6 +165,7 @@ signals:
     void pageChanged();
     void argsChanged();
     void changed();
+    void sessionStatusChanged();
     void uploadChanged();
     void tabChanged();
     // A load's reply was applied (success or failure); not for dropped ones.
