@@ -2,6 +2,7 @@
 
 #include "api.h"
 #include "app_log.h"
+#include "app_services.h"
 #include "applock.h"
 #include "desktop_window.h"
 #include "navigation.h"
@@ -40,7 +41,7 @@ void signOutToLogin()
 {
     []() -> QCoro::Task<void> {
         try {
-            co_await AppLock::i().clear();
+            co_await services().appLock().clear();
         } catch (const std::exception &e) {
             qCWarning(lcRoot) << "clearing the app lock failed:" << e.what();
         }
@@ -51,16 +52,16 @@ void signOutToLogin()
 
 QCoro::Task<void> forgotPinSignOut()
 {
-    co_await Push::i().unregister();
-    co_await Api::i().logout();
-    co_await AppLock::i().clear();
+    co_await services().push().unregister();
+    co_await services().api().logout();
+    co_await services().appLock().clear();
     if (navKey().exists())
         navKey().replaceAll(screenUrl(Screen::Login));
 }
 
 RootViewState::RootViewState(QObject *parent)
     : QObject(parent)
-    , m_firstPage(screenUrl(firstScreen(startOnboarded(), Api::i().signedIn())))
+    , m_firstPage(screenUrl(firstScreen(startOnboarded(), services().api().signedIn())))
 {
 }
 
@@ -71,7 +72,7 @@ bool RootViewState::desktop() const
 
 void leaveMiniWhenLocked()
 {
-    if (!AppLock::i().locked() || !DesktopWindow::mini())
+    if (!services().appLock().locked() || !DesktopWindow::mini())
         return;
     // The keypad does not fit the 380 x 112 bar; the recording goes on.
     []() -> QCoro::Task<void> {
@@ -85,9 +86,9 @@ void leaveMiniWhenLocked()
 
 void RootViewState::componentComplete()
 {
-    Api::i().setOnUnauthorized(&signOutToLogin);
-    AppLock::i().setOnForgot(&forgotPinSignOut);
-    connect(&AppLock::i(), &AppLock::changed, this, &leaveMiniWhenLocked);
+    services().api().setOnUnauthorized(&signOutToLogin);
+    services().appLock().setOnForgot(&forgotPinSignOut);
+    connect(&services().appLock(), &AppLock::changed, this, &leaveMiniWhenLocked);
     leaveMiniWhenLocked();
 }
 

@@ -1,6 +1,7 @@
 #include "api.h"
 
 #include "app_log.h"
+#include "app_services.h"
 #include "prefs.h"
 
 #include <QCoro/QCoroSignal>
@@ -13,12 +14,6 @@ namespace quillory::app {
 namespace {
 const QString kTokenKey = QStringLiteral("token");
 const QString kUserKey = QStringLiteral("user");
-
-std::unique_ptr<Api> &instanceSlot()
-{
-    static std::unique_ptr<Api> slot;
-    return slot;
-}
 } // namespace
 
 Api::Api(QUrl origin, std::unique_ptr<SecretStore> secrets, QObject *parent)
@@ -36,22 +31,9 @@ Api::Api(QUrl origin, std::unique_ptr<SecretStore> secrets, QObject *parent)
 
 Api::~Api() = default;
 
-Api &Api::i()
-{
-    auto &slot = instanceSlot();
-    if (!slot)
-        slot = std::make_unique<Api>(configuredOrigin(), SecretStore::createDefault());
-    return *slot;
-}
-
-void Api::setInstance(std::unique_ptr<Api> api)
-{
-    instanceSlot() = std::move(api);
-}
-
 Api *Api::create(QQmlEngine *, QJSEngine *)
 {
-    Api *api = &i();
+    Api *api = &services().api();
     QJSEngine::setObjectOwnership(api, QJSEngine::CppOwnership);
     return api;
 }
@@ -99,18 +81,18 @@ QCoro::Task<void> Api::restore()
     else if (token)
         qCWarning(lcApi) << "stored token is malformed; ignoring it";
     std::optional<QJsonObject> user;
-    if (adopted && Prefs::i().has(kUserKey)) {
+    if (adopted && services().prefs().has(kUserKey)) {
         // A stored user that does not parse as an object counts as absent;
         // the token stays.
         QJsonParseError error{};
-        const QJsonDocument doc = QJsonDocument::fromJson(Prefs::i().string(kUserKey).toUtf8(), &error);
+        const QJsonDocument doc = QJsonDocument::fromJson(services().prefs().string(kUserKey).toUtf8(), &error);
         if (error.error == QJsonParseError::NoError && doc.isObject())
             user = doc.object();
         else
             qCWarning(lcApi) << "stored user record is malformed; ignoring it";
-    } else if (!adopted && Prefs::i().has(kUserKey)) {
-        Prefs::i().remove(kUserKey);
-        Prefs::i().sync();
+    } else if (!adopted && services().prefs().has(kUserKey)) {
+        services().prefs().remove(kUserKey);
+        services().prefs().sync();
     }
     setState(adopted, user);
 }
@@ -138,18 +120,19 @@ QCoro::Task<void> Api::save()
                 qCWarning(lcApi) << "could not remove the stored token";
             if (!self)
                 co_return;
-            Prefs::i().remove(kUserKey);
+            services().prefs().remove(kUserKey);
         } else {
             if (!co_await m_secrets->write(kTokenKey, *token))
                 qCWarning(lcApi) << "could not store the token; it is kept in memory only";
             if (!self)
                 co_return;
             if (user)
-                Prefs::i().set(kUserKey, QString::fromUtf8(QJsonDocument(*user).toJson(QJsonDocument::Compact)));
+                services().prefs().set(
+                    kUserKey, QString::fromUtf8(QJsonDocument(*user).toJson(QJsonDocument::Compact)));
             else
-                Prefs::i().remove(kUserKey);
+                services().prefs().remove(kUserKey);
         }
-        Prefs::i().sync();
+        services().prefs().sync();
         m_saveDone = generation;
     }
     m_saving = false;

@@ -2,6 +2,7 @@
 
 #include "api_error.h"
 #include "api_helpers.h"
+#include "app_services.h"
 #include "clock.h"
 #include "secrets.h"
 
@@ -57,12 +58,7 @@ public:
     Api(QUrl origin, std::unique_ptr<SecretStore> secrets, QObject *parent = nullptr);
     ~Api() override;
 
-    // The process-wide instance, created on first use with the configured
-    // origin and the default secret store.
-    static Api &i();
-    // Replaces the instance (tests); nullptr resets it so that the next i()
-    // creates a fresh one.
-    static void setInstance(std::unique_ptr<Api> api);
+    // The QML singleton: the services' client.
     static Api *create(QQmlEngine *, QJSEngine *);
 
     QUrl origin() const { return m_origin; }
@@ -95,7 +91,7 @@ public:
     void readDeviceTimeZone();
 
     // The clock of every time-out and upload retry wait; nullptr (the
-    // default) follows Clock::current().
+    // default) follows the services' clock.
     void setClock(Clock *clock) { m_clock = clock; }
 
     // An address handed out by the service, made absolute: one that begins
@@ -248,7 +244,7 @@ private:
     QCoro::Task<void> adoptSession(const QJsonValue &reply);
     QCoro::Task<void> save();
     void setState(std::optional<QString> token, std::optional<QJsonObject> user);
-    Clock &clock() const { return m_clock ? *m_clock : Clock::current(); }
+    Clock &clock() const { return m_clock ? *m_clock : services().clock(); }
 
     // A descriptor of the file for [offset, offset + length); throws when the
     // file cannot be read that far.

@@ -1,5 +1,6 @@
 // Event and session endpoints.
 #include "api.h"
+#include "app_services.h"
 
 #include "api_multipart.h"
 #include "i18n.h"
@@ -167,7 +168,7 @@ QCoro::Task<QJsonValue> Api::ttsState(QString id)
 
 QCoro::Task<QByteArray> Api::sessionPdf(QString id)
 {
-    co_return co_await bytes(sessionPath(id, QStringLiteral("/pdf?lang=")) + queryValue(I18n::instance().lang()));
+    co_return co_await bytes(sessionPath(id, QStringLiteral("/pdf?lang=")) + queryValue(services().i18n().lang()));
 }
 
 } // namespace quillory::app

@@ -1,5 +1,6 @@
 // The transport of Api: request building, time-outs and the reply rules.
 #include "api.h"
+#include "app_services.h"
 
 #include "api_file_slice.h"
 #include "api_multipart.h"
@@ -99,14 +100,14 @@ QCoro::Task<Api::Response> Api::transmit(Call call)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     // In place of Qt's own defaults (a browser's agent, the system locale).
     request.setRawHeader("User-Agent", userAgent());
-    request.setRawHeader("Accept-Language", I18n::instance().lang().toUtf8());
+    request.setRawHeader("Accept-Language", services().i18n().lang().toUtf8());
     if (call.family == Family::Std) {
         if (m_token) {
             request.setRawHeader("Authorization", "Bearer " + m_token->toUtf8());
             response.sentToken = *m_token;
         }
         request.setRawHeader("X-Timezone", m_timeZone.toUtf8());
-        request.setRawHeader("X-Lang", I18n::instance().lang().toUtf8());
+        request.setRawHeader("X-Lang", services().i18n().lang().toUtf8());
     }
     if (!call.contentType.isEmpty() && call.family != Family::Bare)
         request.setHeader(QNetworkRequest::ContentTypeHeader, call.contentType);

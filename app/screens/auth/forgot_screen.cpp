@@ -2,6 +2,7 @@
 
 #include "api.h"
 #include "api_error.h"
+#include "app_services.h"
 #include "auth_nav.h"
 #include "auth_rules.h"
 #include "i18n.h"
@@ -39,7 +40,7 @@ QCoro::Task<> ForgotScreenState::sendCodeTask()
     QPointer<ForgotScreenState> self(this);
     QString error;
     try {
-        co_await Api::i().forgotStart(email);
+        co_await services().api().forgotStart(email);
     } catch (...) {
         error = errText(std::current_exception());
     }
@@ -67,7 +68,8 @@ QCoro::Task<> ForgotScreenState::resetTask()
     QString error;
     bool signedIn = false;
     try {
-        signedIn = co_await Api::i().forgotVerify(AuthRules::normEmail(m_email), m_code.trimmed(), m_newPassword);
+        signedIn
+            = co_await services().api().forgotVerify(AuthRules::normEmail(m_email), m_code.trimmed(), m_newPassword);
     } catch (...) {
         error = errText(std::current_exception());
     }

@@ -2,6 +2,7 @@
 
 #include "api.h"
 #include "api_error.h"
+#include "app_services.h"
 #include "auth_nav.h"
 #include "auth_rules.h"
 #include "i18n.h"
@@ -59,7 +60,7 @@ QCoro::Task<> RegisterScreenState::sendCodeTask()
     const QString orgName = m_orgName.trimmed();
     const QString type = m_type;
     auto attempt = m_action.run([name, email, password, orgName, type] {
-        return Api::i().registerStart(name, email, password, orgName, type);
+        return services().api().registerStart(name, email, password, orgName, type);
     });
     const auto sent = co_await std::move(attempt);
     if (!sent)
@@ -80,7 +81,7 @@ QCoro::Task<> RegisterScreenState::verifyTask()
     setError({});
     const QString email = AuthRules::normEmail(m_email);
     const QString code = m_code.trimmed();
-    auto attempt = m_action.run([email, code] { return Api::i().registerVerify(email, code); });
+    auto attempt = m_action.run([email, code] { return services().api().registerVerify(email, code); });
     const auto done = co_await std::move(attempt);
     if (!done)
         co_return;

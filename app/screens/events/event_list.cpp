@@ -1,5 +1,6 @@
 #include "event_list.h"
 
+#include "app_services.h"
 #include "core/clock.h"
 #include "event_dates.h"
 #include "event_kinds.h"
@@ -33,14 +34,14 @@ bool isUpcomingEvent(const QVariantMap &event)
     const auto date = parseIsoLocal(event.value(QStringLiteral("date")));
     if (!date)
         return true;
-    return date->date() >= Clock::current().now().date();
+    return date->date() >= services().clock().now().date();
 }
 
 QDateTime sortInstant(const QVariantMap &event)
 {
     const QVariant date = event.value(QStringLiteral("date"));
     const QVariant chosen = isSet(date) ? date : event.value(QStringLiteral("createdAt"));
-    return parseIsoLocal(chosen).value_or(Clock::current().now());
+    return parseIsoLocal(chosen).value_or(services().clock().now());
 }
 
 bool matchesFilter(const QVariantMap &event, const QString &filter)
