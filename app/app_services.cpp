@@ -56,6 +56,20 @@ struct AppServices::Parts {
     Setup setup;
     bool closing = false;
     std::unordered_map<std::type_index, std::shared_ptr<void>> facades;
+
+    // The setup's clock, never a stand-in: for the services that keep their
+    // clock for life (toasts, web sign-in) and outlive any stand-in.
+    Clock &ownClock()
+    {
+        if (setup.clock)
+            return *setup.clock;
+        if (!clock.own) {
+            if (closing)
+                qFatal("AppServices: the clock was asked for while the services are being destroyed");
+            clock.own = Clock::createSystem();
+        }
+        return *clock.own;
+    }
     // Declared in the order of their dependencies: destroyed in reverse.
     Held<Clock> clock;
     Held<Prefs> prefs;
@@ -89,7 +103,6 @@ AppServices::AppServices(Setup setup)
     , m_previous(s_current)
 {
     d->setup = std::move(setup);
-    d->clock.borrowed = d->setup.clock;
     s_current = this;
 }
 
@@ -137,7 +150,7 @@ bool AppServices::installed()
 
 Clock &AppServices::clock()
 {
-    return d->clock.get(d->closing, [] { return Clock::createSystem(); });
+    return d->clock.borrowed ? *d->clock.borrowed : d->ownClock();
 }
 
 Prefs &AppServices::prefs()
@@ -165,7 +178,7 @@ Navigator &AppServices::navigator()
 
 ToastQueue &AppServices::toasts()
 {
-    return d->toasts.get(d->closing, [this] { return std::make_unique<ToastQueue>(clock()); });
+    return d->toasts.get(d->closing, [this] { return std::make_unique<ToastQueue>(d->ownClock()); });
 }
 
 Theme &AppServices::theme()
@@ -176,7 +189,7 @@ Theme &AppServices::theme()
 WebAuth &AppServices::webAuth()
 {
     return d->webAuth.get(
-        d->closing, [this] { return std::make_unique<BrowserWebAuth>(BrowserWebAuth::Opener{}, clock()); });
+        d->closing, [this] { return std::make_unique<BrowserWebAuth>(BrowserWebAuth::Opener{}, d->ownClock()); });
 }
 
 AppLifecycle &AppServices::lifecycle()
@@ -270,7 +283,7 @@ void AppServices::usePrefsFile(const QString &path)
 
 void AppServices::setClock(Clock *clock)
 {
-    d->clock.borrowed = clock ? clock : d->setup.clock;
+    d->clock.borrowed = clock;
 }
 
 void AppServices::setWebAuth(WebAuth *auth)

@@ -13,10 +13,13 @@
 
 namespace quillory::app {
 namespace {
+struct StartFlags {
+    bool onboarded = false;
+};
+
 bool &onboardedFlag()
 {
-    static bool value = false;
-    return value;
+    return services().facadeState<StartFlags>().onboarded;
 }
 } // namespace
 

@@ -10,10 +10,13 @@
 namespace quillory::app {
 
 namespace {
+struct Seam {
+    std::shared_ptr<IdentityPlatform> platform;
+};
+
 std::shared_ptr<IdentityPlatform> &current()
 {
-    static std::shared_ptr<IdentityPlatform> platform;
-    return platform;
+    return services().facadeState<Seam>().platform;
 }
 
 const QSet<QString> &canceledCodes()

@@ -41,15 +41,16 @@ public:
     qint64 monotonicMs() const override { return m_elapsed.elapsed() * kScale; }
     TimerId singleShot(qint64 ms, QObject *context, std::function<void()> fn) override
     {
-        return system().singleShot(ms / kScale, context, std::move(fn));
+        return m_system->singleShot(ms / kScale, context, std::move(fn));
     }
     TimerId periodic(qint64 ms, QObject *context, std::function<void()> fn) override
     {
-        return system().periodic(std::max<qint64>(ms / kScale, 1), context, std::move(fn));
+        return m_system->periodic(std::max<qint64>(ms / kScale, 1), context, std::move(fn));
     }
-    void cancel(TimerId id) override { system().cancel(id); }
+    void cancel(TimerId id) override { m_system->cancel(id); }
 
 private:
+    std::unique_ptr<app::Clock> m_system = app::Clock::createSystem();
     QElapsedTimer m_elapsed;
 };
 

@@ -23,15 +23,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <optional>
-
 #include <memory>
 
 namespace quillory::test {
 
 struct RootFixture {
     std::unique_ptr<fake::FakeService> service;
-    std::optional<TestServices> services;
+    std::unique_ptr<TestServices> services;
     FakeClock *clock = nullptr;
     std::shared_ptr<FakeBiometrics> bio;
     std::shared_ptr<quillory::test::FakeSecretStore::State> secrets;
@@ -41,7 +39,7 @@ struct RootFixture {
     void setUp()
     {
         service = std::make_unique<fake::FakeService>();
-        services.emplace(service->origin());
+        services = std::make_unique<TestServices>(service->origin());
         clock = &services->clock;
         secrets = services->secrets;
         app::services().prefs().set(QStringLiteral("lang"), QStringLiteral("en"));
