@@ -3,6 +3,7 @@
 #include "api.h"
 #include "app_lifecycle.h"
 #include "app_log.h"
+#include "app_services.h"
 #include "applock.h"
 #include "chunk_queue.h"
 #include "clock.h"
@@ -17,6 +18,7 @@
 #include "quit_guard.h"
 #include "root_view.h"
 #include "secure_window.h"
+#include "web_auth.h"
 
 #include <QCoreApplication>
 #include <QCoroQml>
@@ -74,55 +76,61 @@ QCoro::Task<void> startUp(QQuickView *view, QQmlEngine *engine)
     initAppLibrary(engine);
     // The keyring answers while the steps below and the root view's loading
     // run; nothing before the first screen's choice depends on it.
-    QCoro::Task<void> restored = Api::i().restore();
+    QCoro::Task<void> restored = services().api().restore();
     // QLocale carries every language's date formats: only the interface
     // language and its table need loading.
-    I18n::instance().setEngine(engine);
-    co_await I18n::instance().init();
+    services().i18n().setEngine(engine);
+    co_await services().i18n().init();
     // X-Timezone; the default zone stays when the system has none.
-    Api::i().readDeviceTimeZone();
+    services().api().readDeviceTimeZone();
     DesktopWindow::setWindow(view);
-    QtAppLifecycle::system().setWindow(view);
+    if (auto *lifecycle = qobject_cast<QtAppLifecycle *>(&services().lifecycle()))
+        lifecycle->setWindow(view);
     co_await DesktopWindow::init();
     loadRootView(view);
     // The likely first screen is compiled on the QML loader thread
     // meanwhile; the choice itself still waits for the keyring.
-    const QUrl likely = screenUrl(firstScreen(isOnboarded(), Api::i().keptSignInLikely()));
+    const QUrl likely = screenUrl(firstScreen(isOnboarded(), services().api().keptSignInLikely()));
     const QQmlComponent warm(engine, likely, QQmlComponent::Asynchronous);
     co_await restored;
     // After the restore: the lock drops a PIN when no token came back.
-    co_await AppLock::i().init(&AppLifecycle::current());
+    co_await services().appLock().init(&services().lifecycle());
     // Push messaging exists on phone builds only.
     if (isMobile())
-        co_await Push::i().init(&navKey());
+        co_await services().push().init(&navKey());
     setStartOnboarded(isOnboarded());
     // The user record is refreshed in the background; a 401 there signs out
     // through the root view's handler, any other failure only reaches the log.
-    if (Api::i().signedIn()) {
+    if (services().api().signedIn()) {
         [](QString token) -> QCoro::Task<void> {
             try {
-                co_await Api::i().useToken(token);
+                co_await services().api().useToken(token);
             } catch (const std::exception &e) {
                 qCInfo(lcStart) << "refreshing the user failed:" << e.what();
             } catch (...) {
                 qCInfo(lcStart) << "refreshing the user failed";
             }
-        }(Api::i().token());
+        }(services().api().token());
     }
     showFirstScreen(view);
 }
 
 void appMain(QQuickView *view, QQmlEngine *engine, engine::BinaryMessenger *messenger)
 {
+    // Kept for the whole process: the QML engine and the last timers still
+    // reach the services while the window closes.
+    new AppServices(AppServices::production());
     initAppLibrary(engine);
+    // Callbacks of the browser sign-in reach this instance from now on.
+    services().webAuth().listen();
     // The capture channel's host end lives behind this messenger.
     DesktopAudio::useMessenger(messenger);
     SecureWindow::setMessenger(messenger);
     // Chunks of earlier runs are sent once their user is signed in again;
     // a close of the window during a recording asks first.
-    ChunkQueue &queue = defaultChunkQueue();
-    followSignIn(queue, Api::i());
-    new QuitGuard(queue, Api::i(), Clock::current(), view);
+    ChunkQueue &queue = services().chunkQueue();
+    followSignIn(queue, services().api());
+    new QuitGuard(queue, services().api(), services().clock(), view);
     [](QQuickView *v, QQmlEngine *e) -> QCoro::Task<void> {
         try {
             co_await startUp(v, e);

@@ -2,6 +2,7 @@
 
 #include "api.h"
 #include "app_log.h"
+#include "app_services.h"
 #include "applock.h"
 #include "desktop_window.h"
 #include "navigation.h"
@@ -12,10 +13,13 @@
 
 namespace quillory::app {
 namespace {
+struct StartFlags {
+    bool onboarded = false;
+};
+
 bool &onboardedFlag()
 {
-    static bool value = false;
-    return value;
+    return services().facadeState<StartFlags>().onboarded;
 }
 } // namespace
 
@@ -40,7 +44,7 @@ void signOutToLogin()
 {
     []() -> QCoro::Task<void> {
         try {
-            co_await AppLock::i().clear();
+            co_await services().appLock().clear();
         } catch (const std::exception &e) {
             qCWarning(lcRoot) << "clearing the app lock failed:" << e.what();
         }
@@ -51,9 +55,9 @@ void signOutToLogin()
 
 QCoro::Task<void> forgotPinSignOut()
 {
-    co_await Push::i().unregister();
-    co_await Api::i().logout();
-    co_await AppLock::i().clear();
+    co_await services().push().unregister();
+    co_await services().api().logout();
+    co_await services().appLock().clear();
     if (navKey().exists())
         navKey().replaceAll(screenUrl(Screen::Login));
 }
@@ -67,7 +71,7 @@ void RootViewState::chooseFirstPage()
 {
     if (!m_firstPage.isEmpty())
         return;
-    m_firstPage = screenUrl(firstScreen(startOnboarded(), Api::i().signedIn()));
+    m_firstPage = screenUrl(firstScreen(startOnboarded(), services().api().signedIn()));
     emit firstPageChanged();
 }
 
@@ -78,7 +82,7 @@ bool RootViewState::desktop() const
 
 void leaveMiniWhenLocked()
 {
-    if (!AppLock::i().locked() || !DesktopWindow::mini())
+    if (!services().appLock().locked() || !DesktopWindow::mini())
         return;
     // The keypad does not fit the 380 x 112 bar; the recording goes on.
     []() -> QCoro::Task<void> {
@@ -92,9 +96,9 @@ void leaveMiniWhenLocked()
 
 void RootViewState::componentComplete()
 {
-    Api::i().setOnUnauthorized(&signOutToLogin);
-    AppLock::i().setOnForgot(&forgotPinSignOut);
-    connect(&AppLock::i(), &AppLock::changed, this, &leaveMiniWhenLocked);
+    services().api().setOnUnauthorized(&signOutToLogin);
+    services().appLock().setOnForgot(&forgotPinSignOut);
+    connect(&services().appLock(), &AppLock::changed, this, &leaveMiniWhenLocked);
     leaveMiniWhenLocked();
 }
 

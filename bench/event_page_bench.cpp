@@ -4,6 +4,7 @@
 //   event_page_bench [sessions]   (under Xvfb: bench/event_page.sh)
 #include "api.h"
 #include "app_main.h"
+#include "app_services.h"
 #include "event_detail_screen_state.h"
 #include "fake_service.h"
 #include "i18n.h"
@@ -32,7 +33,7 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 300;
     QTemporaryDir prefs;
-    app::Prefs::useFile(prefs.filePath(QStringLiteral("prefs.ini")));
+    app::services().usePrefsFile(prefs.filePath(QStringLiteral("prefs.ini")));
     fake::FakeService service;
     const QString user = service.addUser("bench@example.com", "secret12", "Bench");
     const QString id = service.addEvent({{"name", "Conference"}, {"kind", "EVENT"}}).value("id").toString();
@@ -41,12 +42,12 @@ int main(int argc, char **argv)
         service.addSession(id,
             {{"title", QStringLiteral("Session %1 with a title that may wrap").arg(i + 1)}, {"status", statuses[i % 5]},
                 {"source", i % 2 ? "LIVE" : "UPLOAD"}, {"durationSec", 60 + i}, {"progress", 40}, {"speaker", "Ann"}});
-    app::Api::setInstance(std::make_unique<app::Api>(service.origin(), std::make_unique<test::FakeSecretStore>()));
-    test::awaitTask(app::Api::i().useToken(service.issueToken(user)));
+    app::services().setApi(std::make_unique<app::Api>(service.origin(), std::make_unique<test::FakeSecretStore>()));
+    test::awaitTask(app::services().api().useToken(service.issueToken(user)));
 
     QQuickView view;
     app::initAppLibrary(view.engine());
-    app::I18n::instance().load(QStringLiteral("en"));
+    app::services().i18n().load(QStringLiteral("en"));
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(480, 860);
     view.setSource(QUrl::fromLocalFile(QStringLiteral(NAV_HARNESS_QML)));

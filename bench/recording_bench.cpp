@@ -7,6 +7,7 @@
 #include "announce.h"
 #include "api.h"
 #include "app_main.h"
+#include "app_services.h"
 #include "desktop_window.h"
 #include "fake_service.h"
 #include "i18n.h"
@@ -99,17 +100,17 @@ int main(int argc, char **argv)
     const int seconds = argc > 1 ? std::max(1, atoi(argv[1])) : 60;
     QTemporaryDir state;
     qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
-    app::Prefs::useFile(state.filePath(QStringLiteral("prefs.ini")));
+    app::services().usePrefsFile(state.filePath(QStringLiteral("prefs.ini")));
 
     fake::FakeService service;
     const QString user = service.addUser("bench@example.com", "secret12", "Bench");
     const QString eventId = service.addEvent({{"name", "Standup"}, {"kind", "MEETING"}}).value("id").toString();
     const QString id
         = service.addSession(eventId, {{"title", "Weekly"}, {"status", "RECORDING"}}).value("id").toString();
-    app::Api::setInstance(
+    app::services().setApi(
         std::make_unique<app::Api>(service.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
-    test::awaitTask(app::Api::i().useToken(service.issueToken(user)));
-    app::defaultChunkQueue().setUser(user);
+    test::awaitTask(app::services().api().useToken(service.issueToken(user)));
+    app::services().chunkQueue().setUser(user);
 
     // The host's clock only stamps calls; the recorder runs on the real one.
     test::FakeClock hostClock;
@@ -123,7 +124,7 @@ int main(int argc, char **argv)
 
     QQuickView view;
     app::initAppLibrary(view.engine());
-    app::I18n::instance().load(QStringLiteral("en"));
+    app::services().i18n().load(QStringLiteral("en"));
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(1366, 768);
     view.setSource(QUrl::fromLocalFile(QStringLiteral(NAV_HARNESS_QML)));

@@ -8,6 +8,7 @@
 //   (under Xvfb: bench/session_transcript.sh)
 #include "api.h"
 #include "app_main.h"
+#include "app_services.h"
 #include "fake_service.h"
 #include "finished_session.h"
 #include "i18n.h"
@@ -114,7 +115,7 @@ int main(int argc, char **argv)
     const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 2000;
     const int playSeconds = argc > 2 ? std::max(1, atoi(argv[2])) : 60;
     QTemporaryDir prefs;
-    app::Prefs::useFile(prefs.filePath(QStringLiteral("prefs.ini")));
+    app::services().usePrefsFile(prefs.filePath(QStringLiteral("prefs.ini")));
     test::FakePlayers players;
     fake::FakeService service;
     const QString user = service.addUser("bench@example.com", "secret12", "Bench");
@@ -135,13 +136,13 @@ int main(int argc, char **argv)
                            .value("id")
                            .toString();
     service.setSessionDetail(id, segments, QJsonObject{{"tldr", "A long day."}}, QStringLiteral("/media/day.m4a"));
-    app::Api::setInstance(
+    app::services().setApi(
         std::make_unique<app::Api>(service.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
-    test::awaitTask(app::Api::i().useToken(service.issueToken(user)));
+    test::awaitTask(app::services().api().useToken(service.issueToken(user)));
 
     QQuickView view;
     app::initAppLibrary(view.engine());
-    app::I18n::instance().load(QStringLiteral("en"));
+    app::services().i18n().load(QStringLiteral("en"));
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(480, 720);
     view.setSource(QUrl::fromLocalFile(QStringLiteral(NAV_HARNESS_QML)));

@@ -9,6 +9,7 @@
 //       signs in with the token against QUILLORY_ORIGIN and keeps it where
 //       the program restores it from (the start-up benchmark's signed-in runs).
 #include "api.h"
+#include "app_services.h"
 #include "fake_service.h"
 #include "support/await_task.h"
 
@@ -52,8 +53,8 @@ int client(int argc, char **argv)
     auto origin = app::checkOrigin(QString::fromLocal8Bit(argv[2]));
     if (!origin)
         return 2;
-    app::Api::setInstance(std::make_unique<app::Api>(*origin, std::make_unique<app::MemorySecretStore>()));
-    app::Api &api = app::Api::i();
+    app::services().setApi(std::make_unique<app::Api>(*origin, std::make_unique<app::MemorySecretStore>()));
+    app::Api &api = app::services().api();
     test::awaitTask(api.useToken(QString::fromLocal8Bit(argv[3])));
     const QString file = QString::fromLocal8Bit(argv[5]);
     QElapsedTimer timer;
@@ -63,7 +64,7 @@ int client(int argc, char **argv)
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("client_seconds=%.3f peak_rss_mib=%.1f\n", seconds, usage.ru_maxrss / 1024.0);
-    app::Api::setInstance(nullptr);
+    app::services().setApi(nullptr);
     return 0;
 }
 int keepSignIn(int argc, char **argv)
@@ -71,9 +72,9 @@ int keepSignIn(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quillory"));
     QCoreApplication::setOrganizationName(QStringLiteral("Quillory"));
-    test::awaitTask(app::Api::i().useToken(QString::fromLocal8Bit(argv[2])));
-    const bool kept = app::Api::i().signedIn();
-    app::Api::setInstance(nullptr);
+    test::awaitTask(app::services().api().useToken(QString::fromLocal8Bit(argv[2])));
+    const bool kept = app::services().api().signedIn();
+    app::services().setApi(nullptr);
     return kept ? 0 : 1;
 }
 } // namespace

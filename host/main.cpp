@@ -1,5 +1,4 @@
 #include "main_window.h"
-#include "web_auth.h"
 #include "web_auth_socket.h"
 
 #include <QGuiApplication>
@@ -21,9 +20,6 @@ int main(int argc, char *argv[])
     QGuiApplication::setOrganizationName(QStringLiteral("Quillory"));
     QGuiApplication::setDesktopFileName(QStringLiteral("quillory"));
     QGuiApplication::setQuitOnLastWindowClosed(true);
-
-    // The running instance from now on: later callback URLs come here.
-    quillory::app::WebAuth::instance().listen();
 
     quillory::host::MainWindow window;
     window.show();

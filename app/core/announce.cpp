@@ -1,6 +1,7 @@
 #include "announce.h"
 
 #include "app_log.h"
+#include "app_services.h"
 #include "i18n.h"
 #include "prefs.h"
 
@@ -18,8 +19,7 @@ struct Seams {
 
 Seams &seams()
 {
-    static Seams s;
-    return s;
+    return services().facadeState<Seams>();
 }
 
 // Fires `done` once: on completion, failure or the cap.
@@ -41,12 +41,12 @@ signals:
 
 bool Announce::enabled()
 {
-    return Prefs::i().boolean(QStringLiteral("rec_announce"), true);
+    return services().prefs().boolean(QStringLiteral("rec_announce"), true);
 }
 
 void Announce::setEnabled(bool on)
 {
-    Prefs::i().set(QStringLiteral("rec_announce"), on);
+    services().prefs().set(QStringLiteral("rec_announce"), on);
 }
 
 QString Announce::cuePath(const QString &lang)
@@ -62,12 +62,12 @@ QCoro::Task<void> Announce::recordingStarted()
         const CuePlayer::Factory factory
             = seams().factory ? seams().factory : CuePlayer::Factory(&CuePlayer::createDefault);
         std::unique_ptr<CuePlayer> player = factory();
-        const QString path = cuePath(I18n::instance().lang());
+        const QString path = cuePath(services().i18n().lang());
         if (!player || !QFile::exists(path)) {
-            qCDebug(lcAnnounce) << "no cue for" << I18n::instance().lang();
+            qCDebug(lcAnnounce) << "no cue for" << services().i18n().lang();
             co_return;
         }
-        Clock *clock = seams().clock ? seams().clock : &Clock::system();
+        Clock *clock = seams().clock ? seams().clock : &services().clock();
         CueWait wait;
         QObject::connect(player.get(), &CuePlayer::completed, &wait, &CueWait::finish);
         QObject::connect(player.get(), &CuePlayer::failed, &wait, &CueWait::finish);

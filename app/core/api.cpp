@@ -1,14 +1,8 @@
 #include "api.h"
 
-namespace quillory::app {
+#include "app_services.h"
 
-namespace {
-std::unique_ptr<Api> &instanceSlot()
-{
-    static std::unique_ptr<Api> slot;
-    return slot;
-}
-} // namespace
+namespace quillory::app {
 
 struct Api::Parts {
     std::unique_ptr<ApiSignIn> signIn;
@@ -46,22 +40,9 @@ Api::Api(Parts parts, QObject *parent)
 
 Api::~Api() = default;
 
-Api &Api::i()
-{
-    auto &slot = instanceSlot();
-    if (!slot)
-        slot = std::make_unique<Api>(configuredOrigin(), SecretStore::createDefault());
-    return *slot;
-}
-
-void Api::setInstance(std::unique_ptr<Api> api)
-{
-    instanceSlot() = std::move(api);
-}
-
 Api *Api::create(QQmlEngine *, QJSEngine *)
 {
-    Api *api = &i();
+    Api *api = &services().api();
     QJSEngine::setObjectOwnership(api, QJSEngine::CppOwnership);
     return api;
 }

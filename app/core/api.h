@@ -57,12 +57,7 @@ public:
     Api(QUrl origin, std::unique_ptr<SecretStore> secrets, QObject *parent = nullptr);
     ~Api() override;
 
-    // The process-wide instance, created on first use with the configured
-    // origin and the default secret store.
-    static Api &i();
-    // Replaces the instance (tests); nullptr resets it so that the next i()
-    // creates a fresh one.
-    static void setInstance(std::unique_ptr<Api> api);
+    // The QML singleton: the services' client.
     static Api *create(QQmlEngine *, QJSEngine *);
 
     QUrl origin() const { return m_transport->origin(); }
@@ -91,7 +86,7 @@ public:
     // the system has none configured.
     void readDeviceTimeZone() { m_transport->readDeviceTimeZone(); }
     // The clock of every time-out and upload retry wait; nullptr (the
-    // default) follows Clock::current().
+    // default) follows the services' clock.
     void setClock(Clock *clock) { m_transport->setClock(clock); }
 
     // An address handed out by the service, made absolute: one that begins

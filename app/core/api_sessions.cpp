@@ -3,6 +3,7 @@
 #include "api_helpers.h"
 #include "api_multipart.h"
 #include "api_transport.h"
+#include "app_services.h"
 #include "i18n.h"
 
 using namespace std::chrono_literals;
@@ -88,7 +89,7 @@ QCoro::Task<QJsonValue> ApiSessions::ttsState(QString id)
 QCoro::Task<QByteArray> ApiSessions::sessionPdf(QString id)
 {
     co_return co_await m_transport.bytes(
-        sessionPath(id, QStringLiteral("/pdf?lang=")) + queryValue(I18n::instance().lang()));
+        sessionPath(id, QStringLiteral("/pdf?lang=")) + queryValue(services().i18n().lang()));
 }
 
 } // namespace quillory::app

@@ -3,6 +3,7 @@
 #include "api_error.h"
 #include "api_helpers.h"
 #include "app_log.h"
+#include "app_services.h"
 #include "prefs.h"
 
 #include <QCoro/QCoroSignal>
@@ -27,7 +28,7 @@ ApiSignIn::ApiSignIn(std::unique_ptr<SecretStore> secrets, QObject *parent)
 
 bool ApiSignIn::keptSignInLikely() const
 {
-    return Prefs::i().has(kUserKey);
+    return services().prefs().has(kUserKey);
 }
 
 void ApiSignIn::setState(std::optional<QString> token, std::optional<QJsonObject> user)
@@ -54,18 +55,18 @@ QCoro::Task<void> ApiSignIn::restore()
     else if (token)
         qCWarning(lcApi) << "stored token is malformed; ignoring it";
     std::optional<QJsonObject> user;
-    if (adopted && Prefs::i().has(kUserKey)) {
+    if (adopted && services().prefs().has(kUserKey)) {
         // A stored user that does not parse as an object counts as absent;
         // the token stays.
         QJsonParseError error{};
-        const QJsonDocument doc = QJsonDocument::fromJson(Prefs::i().string(kUserKey).toUtf8(), &error);
+        const QJsonDocument doc = QJsonDocument::fromJson(services().prefs().string(kUserKey).toUtf8(), &error);
         if (error.error == QJsonParseError::NoError && doc.isObject())
             user = doc.object();
         else
             qCWarning(lcApi) << "stored user record is malformed; ignoring it";
-    } else if (!adopted && Prefs::i().has(kUserKey)) {
-        Prefs::i().remove(kUserKey);
-        Prefs::i().sync();
+    } else if (!adopted && services().prefs().has(kUserKey)) {
+        services().prefs().remove(kUserKey);
+        services().prefs().sync();
     }
     setState(adopted, user);
 }
@@ -93,18 +94,19 @@ QCoro::Task<void> ApiSignIn::save()
                 qCWarning(lcApi) << "could not remove the stored token";
             if (!self)
                 co_return;
-            Prefs::i().remove(kUserKey);
+            services().prefs().remove(kUserKey);
         } else {
             if (!co_await m_secrets->write(kTokenKey, *token))
                 qCWarning(lcApi) << "could not store the token; it is kept in memory only";
             if (!self)
                 co_return;
             if (user)
-                Prefs::i().set(kUserKey, QString::fromUtf8(QJsonDocument(*user).toJson(QJsonDocument::Compact)));
+                services().prefs().set(
+                    kUserKey, QString::fromUtf8(QJsonDocument(*user).toJson(QJsonDocument::Compact)));
             else
-                Prefs::i().remove(kUserKey);
+                services().prefs().remove(kUserKey);
         }
-        Prefs::i().sync();
+        services().prefs().sync();
         m_saveDone = generation;
     }
     m_saving = false;

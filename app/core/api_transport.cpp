@@ -6,6 +6,7 @@
 #include "api_multipart.h"
 #include "api_sign_in.h"
 #include "app_log.h"
+#include "app_services.h"
 #include "i18n.h"
 
 #include <QCoro/QCoroNetworkReply>
@@ -132,14 +133,14 @@ QCoro::Task<ApiTransport::Response> ApiTransport::transmit(Call call)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     // In place of Qt's own defaults (a browser's agent, the system locale).
     request.setRawHeader("User-Agent", userAgent());
-    request.setRawHeader("Accept-Language", I18n::instance().lang().toUtf8());
+    request.setRawHeader("Accept-Language", services().i18n().lang().toUtf8());
     if (call.family == Family::Std) {
         if (m_signIn.signedIn()) {
             response.sentToken = m_signIn.token();
             request.setRawHeader("Authorization", "Bearer " + response.sentToken.toUtf8());
         }
         request.setRawHeader("X-Timezone", m_timeZone.toUtf8());
-        request.setRawHeader("X-Lang", I18n::instance().lang().toUtf8());
+        request.setRawHeader("X-Lang", services().i18n().lang().toUtf8());
     }
     if (!call.contentType.isEmpty() && call.family != Family::Bare)
         request.setHeader(QNetworkRequest::ContentTypeHeader, call.contentType);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app_services.h"
 #include "clock.h"
 
 #include <QByteArray>
@@ -68,9 +69,9 @@ public:
     void readDeviceTimeZone();
 
     // The clock of every time-out and upload retry wait; nullptr (the
-    // default) follows Clock::current().
+    // default) follows the services' clock.
     void setClock(Clock *clock) { m_clock = clock; }
-    Clock &clock() const { return m_clock ? *m_clock : Clock::current(); }
+    Clock &clock() const { return m_clock ? *m_clock : services().clock(); }
 
     static Call json(QByteArray verb, QString path, const QJsonObject &body, Family family = Family::Std);
     static Call form(QString path, MultipartForm &form, std::chrono::milliseconds timeout);

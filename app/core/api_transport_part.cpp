@@ -2,6 +2,7 @@
 // QtNetwork: the same headers, time-out and reply rules as every other
 // request of the client.
 #include "api_transport.h"
+#include "app_services.h"
 
 #include "api_error.h"
 #include "api_sign_in.h"
@@ -47,8 +48,8 @@ QCoro::Task<QJsonValue> ApiTransport::sendPart(
         ::close(fd);
         co_return co_await settle(std::move(response), Family::Std);
     }
-    request.headers = {{"User-Agent", userAgent()}, {"Accept-Language", I18n::instance().lang().toUtf8()},
-        {"X-Timezone", m_timeZone.toUtf8()}, {"X-Lang", I18n::instance().lang().toUtf8()},
+    request.headers = {{"User-Agent", userAgent()}, {"Accept-Language", services().i18n().lang().toUtf8()},
+        {"X-Timezone", m_timeZone.toUtf8()}, {"X-Lang", services().i18n().lang().toUtf8()},
         {"Content-Type", "application/octet-stream"}};
     if (m_signIn.signedIn()) {
         response.sentToken = m_signIn.token();

@@ -65,12 +65,6 @@ private:
     TimerId m_lastId = 0;
 };
 
-Clock *&currentSlot()
-{
-    static Clock *slot = nullptr;
-    return slot;
-}
-
 struct SleepAwaiter {
     Clock *clock;
     qint64 ms;
@@ -105,23 +99,9 @@ QCoro::Task<void> Clock::sleep(qint64 ms)
     co_await awaiter;
 }
 
-Clock &Clock::system()
+std::unique_ptr<Clock> Clock::createSystem()
 {
-    // Never destroyed: other process-wide objects cancel their timers from
-    // their own destructors at exit, in no fixed order with this one.
-    static SystemClock *clock = new SystemClock;
-    return *clock;
-}
-
-Clock &Clock::current()
-{
-    Clock *c = currentSlot();
-    return c ? *c : system();
-}
-
-void Clock::setCurrent(Clock *clock)
-{
-    currentSlot() = clock;
+    return std::make_unique<SystemClock>();
 }
 
 } // namespace quillory::app

@@ -6,6 +6,7 @@
 #include <QTimeZone>
 
 #include <functional>
+#include <memory>
 
 namespace quillory::app {
 
@@ -42,12 +43,9 @@ public:
     // the caller re-checks its own lifetime afterwards.
     QCoro::Task<void> sleep(qint64 ms);
 
-    // The production clock: QTimer + QElapsedTimer.
-    static Clock &system();
-    // The clock the client's objects use by default: system() unless a test
-    // replaced it with setCurrent(); setCurrent(nullptr) restores it.
-    static Clock &current();
-    static void setCurrent(Clock *clock);
+    // The production clock: QTimer + QElapsedTimer. The client's objects use
+    // the services' clock (this one in the app, a fake one in tests).
+    static std::unique_ptr<Clock> createSystem();
 };
 
 } // namespace quillory::app

@@ -1,5 +1,6 @@
 #include "desktop_window.h"
 
+#include "app_services.h"
 #include "platform_info.h"
 #include "qt_window_backend.h"
 
@@ -12,8 +13,7 @@ struct State {
 
 State &state()
 {
-    static State s;
-    return s;
+    return services().facadeState<State>();
 }
 } // namespace
 
@@ -37,8 +37,7 @@ void DesktopWindow::reset()
 
 DesktopWindowNotifier &DesktopWindow::notifier()
 {
-    static DesktopWindowNotifier n;
-    return n;
+    return services().facadeState<DesktopWindowNotifier>();
 }
 
 bool DesktopWindow::mini()

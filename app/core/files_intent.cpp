@@ -1,5 +1,7 @@
 #include "files_intent.h"
 
+#include "app_services.h"
+
 namespace quillory::app {
 
 FilesIntent::FilesIntent(QObject *parent)
@@ -7,17 +9,10 @@ FilesIntent::FilesIntent(QObject *parent)
 {
 }
 
-FilesIntent &FilesIntent::instance()
-{
-    // Never destroyed: QML engines and screens may outlive any owner we'd pick.
-    static auto *intent = new FilesIntent;
-    return *intent;
-}
-
 FilesIntent *FilesIntent::create(QQmlEngine *, QJSEngine *)
 {
-    auto *intent = &instance();
-    QJSEngine::setObjectOwnership(intent, QJSEngine::CppOwnership);
+    FilesIntent *intent = &services().filesIntent();
+    QQmlEngine::setObjectOwnership(intent, QQmlEngine::CppOwnership);
     return intent;
 }
 

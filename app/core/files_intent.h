@@ -19,7 +19,10 @@ class FilesIntent : public QObject {
     Q_PROPERTY(QString scope READ scope NOTIFY changed)
 
 public:
-    static FilesIntent &instance();
+    // No default argument: QML would build a singleton of its own instead of
+    // calling create().
+    explicit FilesIntent(QObject *parent);
+    // The QML singleton: the services' intent.
     static FilesIntent *create(QQmlEngine *, QJSEngine *);
 
     bool pending() const { return m_pending; }
@@ -35,7 +38,6 @@ signals:
     void changed();
 
 private:
-    explicit FilesIntent(QObject *parent = nullptr);
     bool m_pending = false;
     QString m_q;
     QString m_scope;

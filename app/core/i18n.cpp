@@ -1,6 +1,7 @@
 #include "i18n.h"
 
 #include "app_log.h"
+#include "app_services.h"
 #include "prefs.h"
 
 #include <QCoreApplication>
@@ -44,16 +45,11 @@ I18n::I18n(QObject *parent)
 {
 }
 
-I18n &I18n::instance()
-{
-    static I18n *self = new I18n();
-    return *self;
-}
-
 I18n *I18n::create(QQmlEngine *, QJSEngine *)
 {
-    QQmlEngine::setObjectOwnership(&instance(), QQmlEngine::CppOwnership);
-    return &instance();
+    I18n *i18n = &services().i18n();
+    QQmlEngine::setObjectOwnership(i18n, QQmlEngine::CppOwnership);
+    return i18n;
 }
 
 QStringList I18n::supported()
@@ -64,7 +60,7 @@ QStringList I18n::supported()
 
 QCoro::Task<void> I18n::init(QLocale device)
 {
-    const QString stored = Prefs::i().string(kLangPref);
+    const QString stored = services().prefs().string(kLangPref);
     const QString deviceLang = QLocale::languageToCode(device.language());
     const QString fallback = supported().contains(deviceLang) ? deviceLang : kDefaultLang;
     // A stored choice is taken as it stands; when its table is missing (an
@@ -84,13 +80,13 @@ QCoro::Task<bool> I18n::setLang(QString code)
         co_return false;
     if (!load(code))
         co_return false;
-    Prefs::i().set(kLangPref, code);
+    services().prefs().set(kLangPref, code);
     co_return true;
 }
 
 void I18n::switchTo(const QString &code)
 {
-    [](QString c) -> QCoro::Task<void> { co_await I18n::instance().setLang(c); }(code);
+    [](QString c) -> QCoro::Task<void> { co_await services().i18n().setLang(c); }(code);
 }
 
 bool I18n::load(const QString &code)
@@ -166,7 +162,7 @@ QString I18n::t(const QString &key, const QVariantMap &params) const
 
 QString tr(const QString &key, const QVariantMap &params)
 {
-    return I18n::instance().t(key, params);
+    return services().i18n().t(key, params);
 }
 
 } // namespace quillory::app

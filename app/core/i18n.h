@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QCoroTask>
+
+#include "app_services.h"
 #include <QHash>
 #include <QLocale>
 #include <QObject>
@@ -24,7 +26,10 @@ class I18n : public QObject {
     Q_PROPERTY(QStringList supported READ supported CONSTANT)
 
 public:
-    static I18n &instance();
+    // No default argument: QML would build a singleton of its own instead of
+    // calling create().
+    explicit I18n(QObject *parent);
+    // The QML singleton: the services' I18n.
     static I18n *create(QQmlEngine *, QJSEngine *);
 
     // th, en, zh, ja, de: the interface languages, Thai first (the default).
@@ -71,7 +76,6 @@ signals:
     void tableLoaded(const QString &code);
 
 private:
-    explicit I18n(QObject *parent = nullptr);
     void applyToolkitLanguage();
 
     QString m_lang = QStringLiteral("th");
@@ -80,7 +84,7 @@ private:
     QPointer<QQmlEngine> m_engine;
 };
 
-// Shorthand for I18n::instance().t(...). Call it qualified inside QObject
+// Shorthand for services().i18n().t(...). Call it qualified inside QObject
 // subclasses, where a bare tr() means QObject::tr.
 QString tr(const QString &key, const QVariantMap &params = {});
 

@@ -1,6 +1,7 @@
 #include "navigation.h"
 
 #include "app_log.h"
+#include "app_services.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -47,21 +48,16 @@ Navigator::~Navigator()
         waiter->complete({});
 }
 
-Navigator &Navigator::i()
-{
-    static Navigator *self = new Navigator();
-    return *self;
-}
-
 Navigator &navKey()
 {
-    return Navigator::i();
+    return services().navigator();
 }
 
 Navigator *Navigator::create(QQmlEngine *, QJSEngine *)
 {
-    QQmlEngine::setObjectOwnership(&i(), QQmlEngine::CppOwnership);
-    return &i();
+    Navigator *navigator = &services().navigator();
+    QQmlEngine::setObjectOwnership(navigator, QQmlEngine::CppOwnership);
+    return navigator;
 }
 
 void Navigator::attach(QQuickItem *stackView)

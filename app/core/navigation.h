@@ -39,7 +39,11 @@ class Navigator : public QObject {
     Q_PROPERTY(QQuickItem *current READ current NOTIFY depthChanged)
 
 public:
-    static Navigator &i();
+    // No default argument: QML would build a singleton of its own instead of
+    // calling create().
+    explicit Navigator(QObject *parent);
+    ~Navigator() override;
+    // The QML singleton: the services' navigator.
     static Navigator *create(QQmlEngine *, QJSEngine *);
 
     // Called by NavStack when it is ready; the navigator follows that view
@@ -94,8 +98,6 @@ private Q_SLOTS:
     void detach();
 
 private:
-    explicit Navigator(QObject *parent = nullptr);
-    ~Navigator() override;
     QQuickItem *callStack(const char *method, const QVariant &page, const QVariantMap &props);
 
     QPointer<QQuickItem> m_stack;
@@ -109,7 +111,7 @@ private:
     QMetaObject::Connection m_destroyedConnection;
 };
 
-// The process-wide navigator, created on first use and never replaced.
+// The services' navigator.
 Navigator &navKey();
 
 } // namespace quillory::app

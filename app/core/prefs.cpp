@@ -5,14 +5,6 @@
 #include <QLoggingCategory>
 
 namespace quillory::app {
-namespace {
-std::unique_ptr<Prefs> &instanceSlot()
-{
-    static std::unique_ptr<Prefs> slot;
-    return slot;
-}
-} // namespace
-
 Prefs::Prefs()
     : m_settings(std::make_unique<QSettings>(
         QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quillory"), QStringLiteral("Quillory")))
@@ -22,19 +14,6 @@ Prefs::Prefs()
 Prefs::Prefs(const QString &path)
     : m_settings(std::make_unique<QSettings>(path, QSettings::IniFormat))
 {
-}
-
-Prefs &Prefs::i()
-{
-    auto &slot = instanceSlot();
-    if (!slot)
-        slot.reset(new Prefs());
-    return *slot;
-}
-
-void Prefs::useFile(const QString &path)
-{
-    instanceSlot().reset(new Prefs(path));
 }
 
 bool Prefs::has(const QString &key) const

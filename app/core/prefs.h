@@ -8,14 +8,14 @@
 
 namespace quillory::app {
 
-// The key-value preference store (INI under the XDG config dir). One
-// process-wide instance; tests point it at a temporary file with useFile().
+// The key-value preference store (INI under the XDG config dir). The
+// services own the one the client uses; tests point it at a temporary file.
 class Prefs {
 public:
-    static Prefs &i();
-
-    // Replaces the backing store (tests): a fresh INI file at `path`.
-    static void useFile(const QString &path);
+    // The user's file under the XDG config dir.
+    Prefs();
+    // The INI file at `path`.
+    explicit Prefs(const QString &path);
 
     bool has(const QString &key) const;
     QString string(const QString &key, const QString &fallback = {}) const;
@@ -28,8 +28,6 @@ public:
     bool sync();
 
 private:
-    Prefs();
-    explicit Prefs(const QString &path);
     std::unique_ptr<QSettings> m_settings;
 };
 

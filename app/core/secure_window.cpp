@@ -1,6 +1,7 @@
 #include "secure_window.h"
 
 #include "app_log.h"
+#include "app_services.h"
 #include "method_channel.h"
 
 #include <QLoggingCategory>
@@ -8,10 +9,13 @@
 
 namespace quillory::app {
 namespace {
+struct Messenger {
+    QPointer<engine::BinaryMessenger> messenger;
+};
+
 QPointer<engine::BinaryMessenger> &messengerSlot()
 {
-    static QPointer<engine::BinaryMessenger> m;
-    return m;
+    return services().facadeState<Messenger>().messenger;
 }
 } // namespace
 

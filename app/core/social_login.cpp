@@ -2,6 +2,7 @@
 
 #include "api.h"
 #include "api_error.h"
+#include "app_services.h"
 #include "i18n.h"
 
 #include <QSet>
@@ -9,10 +10,13 @@
 namespace quillory::app {
 
 namespace {
+struct Seam {
+    std::shared_ptr<IdentityPlatform> platform;
+};
+
 std::shared_ptr<IdentityPlatform> &current()
 {
-    static std::shared_ptr<IdentityPlatform> platform;
-    return platform;
+    return services().facadeState<Seam>().platform;
 }
 
 const QSet<QString> &canceledCodes()
@@ -63,7 +67,7 @@ QCoro::Task<QJsonObject> SocialLogin::signIn(QString provider)
     try {
         if (idToken.isEmpty())
             throw ApiError(401, QStringLiteral("invalid_social_token"));
-        reply = co_await Api::i().socialLogin(idToken);
+        reply = co_await services().api().socialLogin(idToken);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -26,12 +26,6 @@ constexpr int kPeerTimeoutMs = 5000;
 constexpr int kWatchMs = 1000;
 constexpr auto kSocketUnavailable = "callback_socket_unavailable";
 
-WebAuth *&current()
-{
-    static WebAuth *auth = nullptr;
-    return auth;
-}
-
 // Only this user's own processes may hand in a callback.
 bool peerIsThisUser(QLocalSocket *socket)
 {
@@ -55,18 +49,6 @@ bool servedElsewhere(const QString &path)
 bool WebAuthError::canceled() const
 {
     return QString::fromUtf8(what()).contains(QLatin1String(kCanceled));
-}
-
-WebAuth &WebAuth::instance()
-{
-    if (!current())
-        current() = new BrowserWebAuth; // lives as long as the process
-    return *current();
-}
-
-void WebAuth::setInstance(WebAuth *auth)
-{
-    current() = auth;
 }
 
 void WebAuth::setWaiting(bool waiting)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app_services.h"
 #include "clock.h"
 
 #include <QHash>
@@ -38,15 +39,11 @@ public:
 class WebAuth : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("The process-wide instance is WebAuth::instance()")
+    QML_UNCREATABLE("The services hold the one in use")
     Q_PROPERTY(bool waiting READ waiting NOTIFY waitingChanged)
 
 public:
     using QObject::QObject;
-
-    // The instance chosen at start (the system browser); tests replace it.
-    static WebAuth &instance();
-    static void setInstance(WebAuth *auth);
 
     // Opens `page` and returns the first callback "lumevro://<callbackHost>..."
     // that arrives while this flow waits; an empty `callbackHost` takes any
@@ -82,7 +79,7 @@ public:
     using Opener = std::function<bool(const QUrl &)>;
     // `opener` shows a page in the browser (default: QDesktopServices);
     // `clock` runs the server watch and the peer time-out.
-    explicit BrowserWebAuth(Opener opener = {}, Clock &clock = Clock::system(), QObject *parent = nullptr);
+    explicit BrowserWebAuth(Opener opener = {}, Clock &clock = services().clock(), QObject *parent = nullptr);
     ~BrowserWebAuth() override;
 
     QCoro::Task<QUrl> authenticate(QUrl page, QString callbackHost) override;

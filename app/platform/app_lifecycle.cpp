@@ -4,26 +4,6 @@
 
 namespace quillory::app {
 
-namespace {
-AppLifecycle *&currentSlot()
-{
-    static AppLifecycle *slot = nullptr;
-    return slot;
-}
-} // namespace
-
-AppLifecycle &AppLifecycle::current()
-{
-    if (AppLifecycle *lifecycle = currentSlot())
-        return *lifecycle;
-    return QtAppLifecycle::system();
-}
-
-void AppLifecycle::setCurrent(AppLifecycle *lifecycle)
-{
-    currentSlot() = lifecycle;
-}
-
 void AppLifecycle::setResumed(bool resumed)
 {
     if (resumed == m_resumed)
@@ -42,13 +22,6 @@ QtAppLifecycle::QtAppLifecycle(QObject *parent)
         connect(app, &QGuiApplication::applicationStateChanged, this, &QtAppLifecycle::applyAppState);
         applyAppState(app->applicationState());
     }
-}
-
-QtAppLifecycle &QtAppLifecycle::system()
-{
-    // Never destroyed: bells and locks may still listen at exit.
-    static auto *lifecycle = new QtAppLifecycle;
-    return *lifecycle;
 }
 
 void QtAppLifecycle::setWindow(QWindow *window)

@@ -17,11 +17,6 @@ public:
 
     bool isResumed() const { return m_resumed; }
 
-    // The process-wide one (following the main window) unless a test
-    // replaced it with setCurrent(); setCurrent(nullptr) restores it.
-    static AppLifecycle &current();
-    static void setCurrent(AppLifecycle *lifecycle);
-
 signals:
     void paused();
     void resumed();
@@ -42,7 +37,6 @@ class QtAppLifecycle final : public AppLifecycle {
 public:
     explicit QtAppLifecycle(QObject *parent = nullptr);
 
-    static QtAppLifecycle &system();
     void setWindow(QWindow *window);
 
     // What Qt reports, one notice at a time.

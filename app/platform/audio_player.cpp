@@ -1,11 +1,16 @@
 #include "audio_player.h"
 
+#include "app_services.h"
+
 namespace quillory::app {
 namespace {
+struct Seam {
+    AudioPlayer::Factory factory;
+};
+
 AudioPlayer::Factory &factorySlot()
 {
-    static AudioPlayer::Factory factory;
-    return factory;
+    return services().facadeState<Seam>().factory;
 }
 } // namespace
 

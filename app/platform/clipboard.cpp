@@ -14,24 +14,11 @@ public:
     }
 };
 
-Clipboard *&currentSlot()
-{
-    static Clipboard *slot = nullptr;
-    return slot;
-}
 } // namespace
 
-Clipboard &Clipboard::current()
+std::unique_ptr<Clipboard> Clipboard::createDefault()
 {
-    if (Clipboard *board = currentSlot())
-        return *board;
-    static SystemClipboard system;
-    return system;
-}
-
-void Clipboard::setCurrent(Clipboard *clipboard)
-{
-    currentSlot() = clipboard;
+    return std::make_unique<SystemClipboard>();
 }
 
 } // namespace quillory::app

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QString>
 
 namespace quillory::app {
@@ -10,10 +12,8 @@ public:
     virtual ~Clipboard() = default;
     virtual void setText(const QString &text) = 0;
 
-    // The system clipboard unless a test replaced it with setCurrent();
-    // setCurrent(nullptr) restores it.
-    static Clipboard &current();
-    static void setCurrent(Clipboard *clipboard);
+    // The implementation of this desktop.
+    static std::unique_ptr<Clipboard> createDefault();
 };
 
 } // namespace quillory::app

@@ -49,11 +49,6 @@ public:
     // A location to write to. Asks before replacing an existing file; a
     // location that is not a local file is a failure.
     virtual QCoro::Task<SaveTarget> saveAs(QQuickItem *context, SaveRequest request) = 0;
-
-    // The process-wide picker (QtQuick.Dialogs on Linux) unless a test
-    // replaced it with setCurrent(); setCurrent(nullptr) restores it.
-    static FilePicker &current();
-    static void setCurrent(FilePicker *picker);
 };
 
 } // namespace quillory::app

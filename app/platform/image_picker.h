@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QCoroTask>
 #include <QString>
 
@@ -22,11 +24,8 @@ public:
     virtual ~ImagePicker() = default;
     virtual QCoro::Task<PickedImage> pickImage(ImageSource source) = 0;
 
-    // The process-wide picker (on this desktop one that answers Unavailable)
-    // unless a test replaced it with setCurrent(); setCurrent(nullptr)
-    // restores it.
-    static ImagePicker &current();
-    static void setCurrent(ImagePicker *picker);
+    // The implementation of this desktop.
+    static std::unique_ptr<ImagePicker> createDefault();
 };
 
 } // namespace quillory::app

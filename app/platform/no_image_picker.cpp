@@ -13,25 +13,11 @@ public:
     }
 };
 
-ImagePicker *&currentSlot()
-{
-    static ImagePicker *slot = nullptr;
-    return slot;
-}
-
 } // namespace
 
-ImagePicker &ImagePicker::current()
+std::unique_ptr<ImagePicker> ImagePicker::createDefault()
 {
-    if (ImagePicker *picker = currentSlot())
-        return *picker;
-    static NoImagePicker none;
-    return none;
-}
-
-void ImagePicker::setCurrent(ImagePicker *picker)
-{
-    currentSlot() = picker;
+    return std::make_unique<NoImagePicker>();
 }
 
 } // namespace quillory::app

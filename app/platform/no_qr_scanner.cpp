@@ -26,25 +26,11 @@ public:
     std::unique_ptr<QrScanController> createController() override { return std::make_unique<NoQrController>(); }
 };
 
-QrScanner *&currentSlot()
-{
-    static QrScanner *slot = nullptr;
-    return slot;
-}
-
 } // namespace
 
-QrScanner &QrScanner::current()
+std::unique_ptr<QrScanner> QrScanner::createDefault()
 {
-    if (QrScanner *scanner = currentSlot())
-        return *scanner;
-    static NoQrScanner none;
-    return none;
-}
-
-void QrScanner::setCurrent(QrScanner *scanner)
-{
-    currentSlot() = scanner;
+    return std::make_unique<NoQrScanner>();
 }
 
 } // namespace quillory::app

@@ -48,11 +48,8 @@ public:
     virtual ~QrScanner() = default;
     virtual std::unique_ptr<QrScanController> createController() = 0;
 
-    // The process-wide scanner (on this desktop one that reports itself not
-    // available) unless a test replaced it with setCurrent();
-    // setCurrent(nullptr) restores it.
-    static QrScanner &current();
-    static void setCurrent(QrScanner *scanner);
+    // The implementation of this desktop.
+    static std::unique_ptr<QrScanner> createDefault();
 };
 
 } // namespace quillory::app

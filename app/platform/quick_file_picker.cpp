@@ -156,27 +156,6 @@ QCoro::Task<SaveTarget> QuickFilePicker::saveAs(QQuickItem *context, SaveRequest
     }
 }
 
-namespace {
-FilePicker *&currentSlot()
-{
-    static FilePicker *slot = nullptr;
-    return slot;
-}
-} // namespace
-
-FilePicker &FilePicker::current()
-{
-    if (FilePicker *picker = currentSlot())
-        return *picker;
-    static QuickFilePicker picker;
-    return picker;
-}
-
-void FilePicker::setCurrent(FilePicker *picker)
-{
-    currentSlot() = picker;
-}
-
 } // namespace quillory::app
 
 #include "quick_file_picker.moc"

@@ -1,5 +1,6 @@
 #include "share_sheet.h"
 
+#include "app_services.h"
 #include "clipboard.h"
 #include "file_picker.h"
 #include "i18n.h"
@@ -16,7 +17,7 @@ namespace quillory::app {
 
 QCoro::Task<void> DesktopShareSheet::shareText(QString text, QString, QPointer<QQuickItem>)
 {
-    Clipboard::current().setText(text);
+    services().clipboard().setText(text);
     toast(app::tr(QStringLiteral("share_copied")));
     co_return;
 }
@@ -28,7 +29,7 @@ QCoro::Task<void> DesktopShareSheet::shareFile(QString path, QString type, QStri
     request.fileName = QFileInfo(path).fileName();
     if (type == QLatin1String("application/pdf"))
         request.nameFilters = QStringList{QStringLiteral("PDF (*.pdf)")};
-    auto asking = FilePicker::current().saveAs(origin.data(), request);
+    auto asking = services().filePicker().saveAs(origin.data(), request);
     const SaveTarget target = co_await std::move(asking);
     if (target.outcome == SaveTarget::Outcome::Cancelled)
         co_return;
@@ -71,25 +72,4 @@ void copyFileSafely(const QString &source, const QString &dest)
 } // namespace quillory::app
 
 namespace quillory::app {
-namespace {
-ShareSheet *&currentSlot()
-{
-    static ShareSheet *slot = nullptr;
-    return slot;
-}
-} // namespace
-
-ShareSheet &ShareSheet::current()
-{
-    if (ShareSheet *sheet = currentSlot())
-        return *sheet;
-    static DesktopShareSheet desktop;
-    return desktop;
-}
-
-void ShareSheet::setCurrent(ShareSheet *sheet)
-{
-    currentSlot() = sheet;
-}
-
 } // namespace quillory::app

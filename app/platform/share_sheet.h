@@ -17,11 +17,6 @@ public:
     virtual QCoro::Task<void> shareText(QString text, QString subject, QPointer<QQuickItem> origin) = 0;
     // `path` is a local file; `type` its media type.
     virtual QCoro::Task<void> shareFile(QString path, QString type, QString subject, QPointer<QQuickItem> origin) = 0;
-
-    // The desktop's share sheet unless a test replaced it with setCurrent();
-    // setCurrent(nullptr) restores it.
-    static ShareSheet &current();
-    static void setCurrent(ShareSheet *sheet);
 };
 
 // This desktop has no share sheet: a text goes to the clipboard (toast

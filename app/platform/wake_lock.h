@@ -13,11 +13,6 @@ public:
     // `reason` is the caller's text for the desktop's list of inhibitors.
     virtual void enable(const QString &reason) = 0;
     virtual void disable() = 0;
-
-    // The process-wide lock (freedesktop D-Bus on Linux) unless a test
-    // replaced it with setCurrent(); setCurrent(nullptr) restores it.
-    static WakeLock &current();
-    static void setCurrent(WakeLock *lock);
 };
 
 } // namespace quillory::app

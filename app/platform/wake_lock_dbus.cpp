@@ -21,12 +21,6 @@ const QString kSaverService = QStringLiteral("org.freedesktop.ScreenSaver");
 const QString kSaverPath = QStringLiteral("/org/freedesktop/ScreenSaver");
 constexpr quint32 kInhibitIdle = 8;
 
-WakeLock *&currentSlot()
-{
-    static WakeLock *slot = nullptr;
-    return slot;
-}
-
 } // namespace
 
 DbusWakeLock::DbusWakeLock(QObject *parent)
@@ -133,19 +127,6 @@ void DbusWakeLock::release()
         }
         m_haveCookie = false;
     }
-}
-
-WakeLock &WakeLock::current()
-{
-    if (WakeLock *lock = currentSlot())
-        return *lock;
-    static DbusWakeLock *lock = new DbusWakeLock();
-    return *lock;
-}
-
-void WakeLock::setCurrent(WakeLock *lock)
-{
-    currentSlot() = lock;
 }
 
 } // namespace quillory::app

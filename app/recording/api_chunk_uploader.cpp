@@ -1,6 +1,7 @@
 #include "api_chunk_uploader.h"
 
 #include "app_log.h"
+#include "app_services.h"
 #include "core/api.h"
 #include "core/api_error.h"
 
@@ -10,7 +11,7 @@ namespace quillory::app {
 
 QCoro::Task<ChunkUploadOutcome> ApiChunkUploader::upload(QString sessionId, int idx, int startSec, QString path)
 {
-    Api &api = m_api ? *m_api : Api::i();
+    Api &api = m_api ? *m_api : services().api();
     try {
         co_await api.chunk(sessionId, idx, startSec, path);
         co_return ChunkUploadOutcome::success();

@@ -11,7 +11,7 @@ class Api;
 // cannot be read) as status 0, "request_failed".
 class ApiChunkUploader final : public ChunkUploader {
 public:
-    // `api` null: the process-wide Api::i() at each upload.
+    // `api` null: the process-wide services().api() at each upload.
     explicit ApiChunkUploader(Api *api = nullptr)
         : m_api(api)
     {

@@ -1,6 +1,7 @@
 #include "chunk_queue.h"
 
 #include "app_log.h"
+#include "app_services.h"
 #include "chunk_uploader.h"
 #include "core/api.h"
 #include "core/clock.h"
@@ -61,7 +62,7 @@ ChunkQueue::ChunkQueue(ChunkUploader &uploader, QString root, QObject *parent)
 
 Clock &ChunkQueue::clock() const
 {
-    return m_clock ? *m_clock : Clock::current();
+    return m_clock ? *m_clock : services().clock();
 }
 
 QString ChunkQueue::defaultRoot()

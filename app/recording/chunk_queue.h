@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -35,7 +36,7 @@ class ChunkQueue : public QObject {
     Q_OBJECT
 public:
     ChunkQueue(Clock &clock, ChunkUploader &uploader, QString root, QObject *parent = nullptr);
-    // Waits on Clock::current() as it is at each wait, so a queue made before
+    // Waits on services().clock() as it is at each wait, so a queue made before
     // a test replaces the clock never keeps a clock that is gone.
     ChunkQueue(ChunkUploader &uploader, QString root, QObject *parent = nullptr);
 
@@ -91,7 +92,7 @@ private:
 
     Clock &clock() const;
 
-    Clock *m_clock; // null: Clock::current()
+    Clock *m_clock; // null: the services' clock
     ChunkUploader &m_uploader;
     QString m_root;
     QString m_user;

@@ -22,11 +22,6 @@ class ChunkUploader {
 public:
     virtual ~ChunkUploader() = default;
     virtual QCoro::Task<ChunkUploadOutcome> upload(QString sessionId, int idx, int startSec, QString path) = 0;
-
-    // The process-wide uploader (the service client) unless a test replaced
-    // it with setCurrent(); setCurrent(nullptr) restores it.
-    static ChunkUploader &current();
-    static void setCurrent(ChunkUploader *uploader);
 };
 
 } // namespace quillory::app

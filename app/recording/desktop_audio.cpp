@@ -1,6 +1,7 @@
 #include "desktop_audio.h"
 
 #include "app_log.h"
+#include "app_services.h"
 #include "core/prefs.h"
 #include "method_channel.h"
 
@@ -16,10 +17,13 @@ const QString kChannel = QString::fromLatin1("quillory/desktop_audio");
 const QString kMicPref = QString::fromLatin1("desk_mic");
 const QString kSystemPref = QString::fromLatin1("desk_sys_audio");
 
+struct Messenger {
+    QPointer<engine::BinaryMessenger> messenger;
+};
+
 QPointer<engine::BinaryMessenger> &messengerSlot()
 {
-    static QPointer<engine::BinaryMessenger> slot;
-    return slot;
+    return services().facadeState<Messenger>().messenger;
 }
 
 engine::MethodChannel channel()
@@ -138,27 +142,27 @@ QCoro::Task<void> DesktopAudio::stop()
 
 std::optional<QString> DesktopAudio::micName()
 {
-    if (!Prefs::i().has(kMicPref))
+    if (!services().prefs().has(kMicPref))
         return std::nullopt;
-    return Prefs::i().string(kMicPref);
+    return services().prefs().string(kMicPref);
 }
 
 void DesktopAudio::setMicName(const std::optional<QString> &name)
 {
     if (name)
-        Prefs::i().set(kMicPref, *name);
+        services().prefs().set(kMicPref, *name);
     else
-        Prefs::i().remove(kMicPref);
+        services().prefs().remove(kMicPref);
 }
 
 bool DesktopAudio::useSystem()
 {
-    return Prefs::i().boolean(kSystemPref, true);
+    return services().prefs().boolean(kSystemPref, true);
 }
 
 void DesktopAudio::setUseSystem(bool on)
 {
-    Prefs::i().set(kSystemPref, on);
+    services().prefs().set(kSystemPref, on);
 }
 
 std::optional<MicDevice> DesktopAudio::pickFrom(

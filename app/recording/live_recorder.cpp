@@ -2,6 +2,7 @@
 
 #include "api_chunk_uploader.h"
 #include "app_log.h"
+#include "app_services.h"
 #include "chunk_queue.h"
 #include "i18n.h"
 #include "method_channel.h"
@@ -21,13 +22,6 @@ RecorderError::RecorderError(const QString &c)
 {
 }
 
-ChunkQueue &defaultChunkQueue()
-{
-    static ApiChunkUploader uploader;
-    static ChunkQueue queue(uploader, ChunkQueue::defaultRoot());
-    return queue;
-}
-
 LiveRecorder::LiveRecorder(QString sessionId, int startIdx, double startSec, QObject *parent)
     : LiveRecorder(std::move(sessionId), startIdx, startSec, Deps{}, parent)
 {
@@ -38,9 +32,9 @@ LiveRecorder::LiveRecorder(QString sessionId, int startIdx, double startSec, Dep
     , m_sessionId(std::move(sessionId))
     , m_nextIdx(startIdx)
     , m_baseSec(startSec)
-    , m_clock(deps.clock ? deps.clock : &Clock::current())
-    , m_queue(deps.queue ? deps.queue : &defaultChunkQueue())
-    , m_wakeLock(deps.wakeLock ? deps.wakeLock : &WakeLock::current())
+    , m_clock(deps.clock ? deps.clock : &services().clock())
+    , m_queue(deps.queue ? deps.queue : &services().chunkQueue())
+    , m_wakeLock(deps.wakeLock ? deps.wakeLock : &services().wakeLock())
 {
     m_queue->attach(this);
     connect(m_queue, &ChunkQueue::changed, this, &LiveRecorder::notify);

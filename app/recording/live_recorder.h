@@ -205,9 +205,6 @@ private:
     std::unique_ptr<QCoro::Task<void>> m_cleanupTask;
 };
 
-// The process's upload queue until the app services own it.
-ChunkQueue &defaultChunkQueue();
-
 // A chunk the host is writing, as the queue will know it.
 struct OpenChunk {
     QString sessionId;

@@ -1,5 +1,7 @@
 #include "recording_file_chooser.h"
 
+#include "app_services.h"
+
 #include <QRegularExpression>
 
 namespace quillory::app {
@@ -32,7 +34,7 @@ RecordingFileChoice recordingFileOf(const FilePick &pick)
 
 QCoro::Task<RecordingFileChoice> chooseRecordingFile(QQuickItem *context, FilePicker *picker)
 {
-    FilePicker &use = picker ? *picker : FilePicker::current();
+    FilePicker &use = picker ? *picker : services().filePicker();
     const FilePick pick = co_await use.openFiles(context);
     co_return recordingFileOf(pick);
 }

@@ -2,6 +2,7 @@
 
 #include "api.h"
 #include "app_log.h"
+#include "app_services.h"
 #include "biometrics.h"
 #include "i18n.h"
 #include "prefs.h"
@@ -18,12 +19,6 @@ const QString kAuto = QStringLiteral("lock_auto");
 const QString kFails = QStringLiteral("lock_fails");
 const QString kUntil = QStringLiteral("lock_until");
 
-std::unique_ptr<AppLock> &instanceSlot()
-{
-    static std::unique_ptr<AppLock> slot;
-    return slot;
-}
-
 // Every byte is compared, so the time taken tells nothing about where two
 // digests differ.
 bool sameText(const QByteArray &a, const QByteArray &b)
@@ -39,14 +34,14 @@ bool sameText(const QByteArray &a, const QByteArray &b)
 // or killing the program right after a wrong PIN would undo the count.
 void syncLockState()
 {
-    if (!Prefs::i().sync())
+    if (!services().prefs().sync())
         qCWarning(lcLock) << "the lock state may not survive a restart";
 }
 } // namespace
 
 AppLock::AppLock(Clock *clock, std::shared_ptr<Biometrics> biometrics, QObject *parent)
     : QObject(parent)
-    , m_clock(clock ? clock : &Clock::current())
+    , m_clock(clock ? clock : &services().clock())
     , m_biometrics(biometrics ? std::move(biometrics) : systemBiometrics())
 {
 }
@@ -56,33 +51,21 @@ AppLock::~AppLock()
     stopIdleTimer();
 }
 
-AppLock &AppLock::i()
-{
-    auto &slot = instanceSlot();
-    if (!slot)
-        slot = std::make_unique<AppLock>(nullptr, nullptr);
-    return *slot;
-}
-
-void AppLock::setInstance(std::unique_ptr<AppLock> lock)
-{
-    instanceSlot() = std::move(lock);
-}
-
 AppLock *AppLock::create(QQmlEngine *, QJSEngine *)
 {
-    QQmlEngine::setObjectOwnership(&i(), QQmlEngine::CppOwnership);
-    return &i();
+    AppLock *lock = &services().appLock();
+    QQmlEngine::setObjectOwnership(lock, QQmlEngine::CppOwnership);
+    return lock;
 }
 
 QCoro::Task<void> AppLock::init(AppLifecycle *lifecycle)
 {
     m_hasPrefs = true;
-    Prefs &prefs = Prefs::i();
+    Prefs &prefs = services().prefs();
     m_storedPin = prefs.has(kPin) ? std::optional<QString>(prefs.string(kPin)) : std::nullopt;
     m_bioEnabled = prefs.boolean(kBio, false);
     m_autoLockMinutes = int(prefs.integer(kAuto, 1));
-    if (m_storedPin && !Api::i().signedIn())
+    if (m_storedPin && !services().api().signedIn())
         co_await clear();
     m_locked = m_storedPin.has_value();
     emit changed();
@@ -103,7 +86,7 @@ QCoro::Task<void> AppLock::clear()
     m_bioEnabled = false;
     m_locked = false;
     m_hasPrefs = true;
-    Prefs &prefs = Prefs::i();
+    Prefs &prefs = services().prefs();
     for (const QString &key : {kPin, kBio, kFails, kUntil})
         prefs.remove(key);
     syncLockState();
@@ -152,7 +135,7 @@ bool AppLock::check(const QString &pin) const
 
 void AppLock::resetFails()
 {
-    Prefs &prefs = Prefs::i();
+    Prefs &prefs = services().prefs();
     prefs.remove(kFails);
     prefs.remove(kUntil);
 }
@@ -165,7 +148,7 @@ QCoro::Task<void> AppLock::setPin(QString pin)
     const QString saltText = QString::fromLatin1(salt.toBase64());
     m_storedPin = saltText + QLatin1Char(':') + digest(pin, saltText);
     m_hasPrefs = true;
-    Prefs::i().set(kPin, *m_storedPin);
+    services().prefs().set(kPin, *m_storedPin);
     resetFails();
     syncLockState();
     emit changed();
@@ -175,7 +158,7 @@ QCoro::Task<void> AppLock::setPin(QString pin)
 
 int AppLock::fails() const
 {
-    return m_hasPrefs ? int(std::max<qint64>(0, Prefs::i().integer(kFails, 0))) : 0;
+    return m_hasPrefs ? int(std::max<qint64>(0, services().prefs().integer(kFails, 0))) : 0;
 }
 
 int AppLock::triesLeft() const
@@ -187,7 +170,7 @@ int AppLock::waitSec() const
 {
     if (!m_hasPrefs)
         return 0;
-    const qint64 left = Prefs::i().integer(kUntil, 0) - m_clock->wallMs();
+    const qint64 left = services().prefs().integer(kUntil, 0) - m_clock->wallMs();
     if (left < 1)
         return 0;
     return int((left + 999) / 1000);
@@ -204,10 +187,10 @@ QCoro::Task<bool> AppLock::verify(QString pin)
         co_return true;
     }
     const int n = fails() + 1;
-    Prefs::i().set(kFails, n);
+    services().prefs().set(kFails, n);
     if (n >= kMaxTries) {
         const int wait = std::min(30 << std::min(n - kMaxTries, 4), 300);
-        Prefs::i().set(kUntil, m_clock->wallMs() + qint64(wait) * 1000);
+        services().prefs().set(kUntil, m_clock->wallMs() + qint64(wait) * 1000);
     }
     syncLockState();
     co_return false;
@@ -269,7 +252,7 @@ QCoro::Task<bool> AppLock::setBio(bool on)
     }
     m_bioEnabled = on;
     m_hasPrefs = true;
-    Prefs::i().set(kBio, on);
+    services().prefs().set(kBio, on);
     syncLockState();
     emit changed();
     co_return true;
@@ -279,7 +262,7 @@ QCoro::Task<void> AppLock::setAutolock(int minutes)
 {
     m_autoLockMinutes = minutes;
     m_hasPrefs = true;
-    Prefs::i().set(kAuto, minutes);
+    services().prefs().set(kAuto, minutes);
     syncLockState();
     emit changed();
     touch();

@@ -36,17 +36,14 @@ class AppLock : public QObject {
 public:
     static constexpr int kMaxTries = 5;
 
-    // `clock` drives the inactivity timer and the lock-out (Clock::current()
-    // when null); `biometrics` is the platform's (systemBiometrics() when null).
+    // `clock` drives the inactivity timer and the lock-out (the services'
+    // clock when null); `biometrics` is the platform's (systemBiometrics() when null).
     // Not default-constructible on purpose: QML would then build a singleton
     // of its own instead of calling create().
     AppLock(Clock *clock, std::shared_ptr<Biometrics> biometrics, QObject *parent = nullptr);
     ~AppLock() override;
 
-    // The process-wide lock, created on first use. Tests install a fresh one
-    // (or none, to get a new default next time) between cases.
-    static AppLock &i();
-    static void setInstance(std::unique_ptr<AppLock> lock);
+    // The QML singleton: the services' lock.
     static AppLock *create(QQmlEngine *, QJSEngine *);
 
     bool locked() const { return m_locked; }

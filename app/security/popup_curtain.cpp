@@ -1,6 +1,7 @@
 #include "popup_curtain.h"
 
 #include "api.h"
+#include "app_services.h"
 
 namespace quillory::app {
 namespace {
@@ -53,7 +54,7 @@ void PopupCurtain::lower()
 
 bool PopupCurtain::lift()
 {
-    const bool close = !Api::i().signedIn();
+    const bool close = !services().api().signedIn();
     QObject *focus = nullptr;
     const std::vector<Hidden> hidden = std::exchange(m_hidden, {});
     for (const Hidden &entry : hidden) {

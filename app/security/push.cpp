@@ -2,6 +2,7 @@
 
 #include "api.h"
 #include "app_log.h"
+#include "app_services.h"
 #include "clock.h"
 #include "files_intent.h"
 #include "i18n.h"
@@ -15,12 +16,6 @@
 
 namespace quillory::app {
 namespace {
-std::unique_ptr<Push> &slot()
-{
-    static std::unique_ptr<Push> instance;
-    return instance;
-}
-
 bool granted(std::optional<PushPermission> p)
 {
     return p == PushPermission::Authorized || p == PushPermission::Provisional;
@@ -35,22 +30,11 @@ Push::Push(std::unique_ptr<PushMessaging> messaging, QObject *parent)
 
 Push::~Push() = default;
 
-Push &Push::i()
-{
-    if (!slot())
-        slot() = std::make_unique<Push>();
-    return *slot();
-}
-
-void Push::setInstance(std::unique_ptr<Push> push)
-{
-    slot() = std::move(push);
-}
-
 Push *Push::create(QQmlEngine *, QJSEngine *)
 {
-    QQmlEngine::setObjectOwnership(&i(), QQmlEngine::CppOwnership);
-    return &i();
+    Push *push = &services().push();
+    QQmlEngine::setObjectOwnership(push, QQmlEngine::CppOwnership);
+    return push;
 }
 
 QCoro::Task<void> Push::init(Navigator *navigatorKey)
@@ -76,7 +60,7 @@ QCoro::Task<void> Push::init(Navigator *navigatorKey)
             afterNextFrame([self, message = *launch] {
                 if (!self)
                     return;
-                Clock::current().singleShot(kLaunchDelayMs, self, [self, message] {
+                services().clock().singleShot(kLaunchDelayMs, self, [self, message] {
                     if (self)
                         self->open(message);
                 });
@@ -90,7 +74,7 @@ QCoro::Task<void> Push::init(Navigator *navigatorKey)
 
 QCoro::Task<void> Push::registerDevice()
 {
-    if (!m_ready || !Api::i().signedIn())
+    if (!m_ready || !services().api().signedIn())
         co_return;
     QPointer<Push> self(this);
     try {
@@ -123,15 +107,15 @@ QCoro::Task<void> Push::registerDevice()
 
 QCoro::Task<void> Push::send(QString deviceToken)
 {
-    co_await Api::i().pushRegister(deviceToken, I18n::instance().lang());
+    co_await services().api().pushRegister(deviceToken, services().i18n().lang());
 }
 
 QCoro::Task<void> Push::unregister()
 {
-    if (!m_ready || !m_token || !Api::i().signedIn())
+    if (!m_ready || !m_token || !services().api().signedIn())
         co_return;
     try {
-        co_await Api::i().pushUnregister(*m_token);
+        co_await services().api().pushUnregister(*m_token);
     } catch (...) {
         // Signing out goes on whatever the service says.
     }
@@ -154,7 +138,7 @@ QCoro::Task<bool> Push::request()
     PushMessaging *messaging = m_messaging.get();
     const PushPermission p = co_await messaging->requestPermission();
     const bool ok = granted(p);
-    if (self && ok && Api::i().signedIn())
+    if (self && ok && services().api().signedIn())
         co_await registerDevice();
     co_return ok;
 }
@@ -176,7 +160,7 @@ void Push::onForeground(const PushMessage &message)
 
 void Push::open(const PushMessage &message)
 {
-    if (!m_navigator || !m_navigator->exists() || !Api::i().signedIn())
+    if (!m_navigator || !m_navigator->exists() || !services().api().signedIn())
         return;
     const QVariantMap &data = message.data;
     const QString type = data.value(QStringLiteral("type")).toString();
@@ -184,7 +168,7 @@ void Push::open(const PushMessage &message)
         QVariantMap target;
         for (const char *key : {"eventId", "eventName", "eventKind", "docName"})
             target.insert(QLatin1String(key), data.value(QLatin1String(key)));
-        openNotificationTarget(*m_navigator, FilesIntent::instance(), type, target);
+        openNotificationTarget(*m_navigator, services().filesIntent(), type, target);
         return;
     }
     const QString sessionId = data.value(QStringLiteral("sessionId")).toString();
@@ -207,7 +191,7 @@ void Push::afterNextFrame(std::function<void()> fn)
     QQuickWindow *window = page ? page->window() : nullptr;
     if (!window) {
         // No window to draw yet: the first frame is as good as now.
-        Clock::current().singleShot(0, this, std::move(fn));
+        services().clock().singleShot(0, this, std::move(fn));
         return;
     }
     connect(window, &QQuickWindow::frameSwapped, this, std::move(fn),

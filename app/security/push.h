@@ -31,10 +31,7 @@ public:
     explicit Push(std::unique_ptr<PushMessaging> messaging = nullptr, QObject *parent = nullptr);
     ~Push() override;
 
-    // The process-wide instance, created on first use (without a messaging
-    // service). setInstance replaces it (tests); nullptr resets it.
-    static Push &i();
-    static void setInstance(std::unique_ptr<Push> push);
+    // The QML singleton: the services' push.
     static Push *create(QQmlEngine *, QJSEngine *);
 
     bool ready() const { return m_ready; }

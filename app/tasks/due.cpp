@@ -1,5 +1,6 @@
 #include "due.h"
 
+#include "app_services.h"
 #include "core/clock.h"
 #include "event_dates.h"
 #include "i18n.h"
@@ -29,7 +30,7 @@ std::optional<int> calendarDays(const QDate &today, const QVariant &date)
 
 std::optional<int> daysUntil(const QVariant &date)
 {
-    return calendarDays(Clock::current().now().date(), date);
+    return calendarDays(services().clock().now().date(), date);
 }
 
 QString dueState(const QVariant &dueAt, bool closed, const QDate &today)
@@ -48,7 +49,7 @@ QString dueState(const QVariant &dueAt, bool closed, const QDate &today)
 
 QString dueState(const QVariant &dueAt, bool closed)
 {
-    return dueState(dueAt, closed, Clock::current().now().date());
+    return dueState(dueAt, closed, services().clock().now().date());
 }
 
 QString dueStoredForm(const QDate &day)
@@ -71,7 +72,7 @@ DueRange dueRange(const QVariant &current, const QDateTime &now)
 
 DueRange dueRange(const QVariant &current)
 {
-    return dueRange(current, Clock::current().now());
+    return dueRange(current, services().clock().now());
 }
 
 DueBadgeLook dueBadge(const QVariant &dueAt, bool closed, const QString &lang, const QDate &today)

@@ -1,5 +1,6 @@
 #include "due_rules.h"
 
+#include "app_services.h"
 #include "core/clock.h"
 #include "due.h"
 #include "pick_due.h"
@@ -19,7 +20,7 @@ QVariant DueRules::daysUntil(const QVariant &date) const
 
 QVariantMap DueRules::badge(const QVariant &dueAt, bool closed, const QString &lang) const
 {
-    const DueBadgeLook look = dueBadge(dueAt, closed, lang, Clock::current().now().date());
+    const DueBadgeLook look = dueBadge(dueAt, closed, lang, services().clock().now().date());
     return {{QStringLiteral("shown"), look.shown}, {QStringLiteral("text"), look.text},
         {QStringLiteral("tone"), look.tone}};
 }

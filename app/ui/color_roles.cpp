@@ -1,5 +1,6 @@
 #include "color_roles.h"
 
+#include "app_services.h"
 #include "theme.h"
 
 #include <QHash>
@@ -12,20 +13,16 @@ namespace {
 class OverrideNotifier : public QObject {
     Q_OBJECT
 public:
-    static OverrideNotifier &instance()
-    {
-        static OverrideNotifier *self = new OverrideNotifier();
-        return *self;
-    }
+    static OverrideNotifier &instance() { return services().facadeState<OverrideNotifier>(); }
+    // Owners whose subtree carries an override, and the override's brightness.
+    QHash<const QObject *, bool> owners;
 signals:
     void overridesChanged();
 };
 
-// Owners whose subtree carries an override, and the override's brightness.
 QHash<const QObject *, bool> &overrides()
 {
-    static QHash<const QObject *, bool> map;
-    return map;
+    return OverrideNotifier::instance().owners;
 }
 
 const QObject *nextAncestor(const QObject *object)
@@ -45,12 +42,12 @@ bool C::dark(const QObject *context)
         if (it != overrides().cend())
             return it.value();
     }
-    return Theme::instance().dark();
+    return services().theme().dark();
 }
 
 ColorScheme *C::scheme(const QObject *context)
 {
-    return Theme::instance().schemeFor(dark(context));
+    return services().theme().schemeFor(dark(context));
 }
 
 CAttached *C::qmlAttachedProperties(QObject *object)
@@ -63,7 +60,7 @@ CAttached::CAttached(QObject *owner)
     , m_owner(owner)
     , m_ownerKey(owner)
 {
-    connect(&Theme::instance(), &Theme::darkChanged, this, &CAttached::resolve);
+    connect(&services().theme(), &Theme::darkChanged, this, &CAttached::resolve);
     connect(&OverrideNotifier::instance(), &OverrideNotifier::overridesChanged, this, &CAttached::resolve);
     if (auto *item = qobject_cast<QQuickItem *>(owner))
         connect(item, &QQuickItem::parentChanged, this, &CAttached::resolve);
@@ -107,7 +104,7 @@ void CAttached::resolve()
 
 ColorScheme *CAttached::scheme() const
 {
-    return Theme::instance().schemeFor(m_dark);
+    return services().theme().schemeFor(m_dark);
 }
 
 QColor CAttached::onSurface() const

@@ -1,6 +1,7 @@
 #include "dialogs.h"
 
 #include "app_log.h"
+#include "app_services.h"
 #include "color_roles.h"
 #include "i18n.h"
 #include "screen_urls.h"
@@ -131,10 +132,10 @@ QCoro::Task<void> pickUiLang(QQuickItem *context)
         options << QVariant(QVariantList{code, tr(key)});
     }
     const auto picked = co_await showSheetPicker(
-        context, options, tr(QStringLiteral("app_language")), QVariant(I18n::instance().lang()));
+        context, options, tr(QStringLiteral("app_language")), QVariant(services().i18n().lang()));
     // setLang ignores the language already in use and unsupported codes.
     if (picked)
-        co_await I18n::instance().setLang(picked->toString());
+        co_await services().i18n().setLang(picked->toString());
 }
 
 } // namespace quillory::app

@@ -1,6 +1,7 @@
 #include "theme.h"
 
 #include "app_log.h"
+#include "app_services.h"
 #include "system_appearance.h"
 
 #include <QFile>
@@ -44,16 +45,11 @@ Theme::Theme(QObject *parent)
     loadTextFonts();
 }
 
-Theme &Theme::instance()
-{
-    static Theme *self = new Theme();
-    return *self;
-}
-
 Theme *Theme::create(QQmlEngine *, QJSEngine *)
 {
-    QQmlEngine::setObjectOwnership(&instance(), QQmlEngine::CppOwnership);
-    return &instance();
+    Theme *theme = &services().theme();
+    QQmlEngine::setObjectOwnership(theme, QQmlEngine::CppOwnership);
+    return theme;
 }
 
 bool Theme::dark() const

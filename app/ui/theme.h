@@ -32,7 +32,10 @@ class Theme : public QObject {
     Q_PROPERTY(bool iconsAvailable READ iconsAvailable CONSTANT)
 
 public:
-    static Theme &instance();
+    // No default argument: QML would build a singleton of its own instead of
+    // calling create().
+    explicit Theme(QObject *parent);
+    // The QML singleton: the services' theme.
     static Theme *create(QQmlEngine *, QJSEngine *);
 
     bool dark() const;
@@ -61,7 +64,6 @@ signals:
     void modeChanged();
 
 private:
-    explicit Theme(QObject *parent = nullptr);
     void loadTextFonts();
     void loadIcons() const;
     void loadOutlinedIcons() const;

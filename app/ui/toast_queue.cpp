@@ -1,5 +1,7 @@
 #include "toast_queue.h"
 
+#include "app_services.h"
+
 namespace quillory::app {
 
 ToastQueue::ToastQueue(Clock &clock, QObject *parent)
@@ -14,16 +16,11 @@ ToastQueue::~ToastQueue()
         m_clock->cancel(m_timer);
 }
 
-ToastQueue &ToastQueue::instance()
-{
-    static ToastQueue *self = new ToastQueue();
-    return *self;
-}
-
 ToastQueue *ToastQueue::create(QQmlEngine *, QJSEngine *)
 {
-    QQmlEngine::setObjectOwnership(&instance(), QQmlEngine::CppOwnership);
-    return &instance();
+    ToastQueue *queue = &services().toasts();
+    QQmlEngine::setObjectOwnership(queue, QQmlEngine::CppOwnership);
+    return queue;
 }
 
 void ToastQueue::setClock(Clock *clock)
@@ -31,7 +28,7 @@ void ToastQueue::setClock(Clock *clock)
     if (m_timer)
         m_clock->cancel(m_timer);
     m_timer = 0;
-    m_clock = clock ? clock : &Clock::system();
+    m_clock = clock ? clock : &services().clock();
     m_queue.clear();
     m_current = {};
     setPhase(Idle);
@@ -106,7 +103,7 @@ void ToastQueue::setPhase(Phase phase)
 
 void toast(const QString &message, bool error)
 {
-    ToastQueue::instance().show(message, error);
+    services().toasts().show(message, error);
 }
 
 } // namespace quillory::app

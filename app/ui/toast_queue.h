@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app_services.h"
 #include "core/clock.h"
 
 #include <QObject>
@@ -31,11 +32,10 @@ public:
     static constexpr int kHoldMs = 4000;
     static constexpr int kExitMs = 200;
 
-    explicit ToastQueue(Clock &clock = Clock::system(), QObject *parent = nullptr);
+    explicit ToastQueue(Clock &clock = services().clock(), QObject *parent = nullptr);
     ~ToastQueue() override;
 
-    // The process-wide queue behind `toast()`; tests swap its clock.
-    static ToastQueue &instance();
+    // The QML singleton: the services' queue (behind `toast()`).
     static ToastQueue *create(QQmlEngine *, QJSEngine *);
     // nullptr: the system clock.
     void setClock(Clock *clock);

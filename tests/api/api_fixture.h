@@ -6,6 +6,7 @@
 // sets it up; only its clock is a test one.
 
 #include "api.h"
+#include "app_services.h"
 #include "fake_service.h"
 #include "i18n.h"
 #include "prefs.h"
@@ -72,13 +73,13 @@ struct ApiFixture {
     ApiFixture()
     {
         waitUntilServing();
-        app::Prefs::useFile(dir.filePath(QStringLiteral("prefs.ini")));
-        app::I18n::instance().load(QStringLiteral("en"));
+        app::services().usePrefsFile(dir.filePath(QStringLiteral("prefs.ini")));
+        app::services().i18n().load(QStringLiteral("en"));
         makeApi();
     }
     ~ApiFixture()
     {
-        Api::setInstance(nullptr); // closes the client's connections first
+        quillory::app::services().setApi(nullptr); // closes the client's connections first
         svc.reset();
     }
 
@@ -98,13 +99,13 @@ struct ApiFixture {
     // A new client over the same stores, as after a restart.
     void makeApi()
     {
-        Api::setInstance(nullptr);
-        Api::setInstance(
+        quillory::app::services().setApi(nullptr);
+        quillory::app::services().setApi(
             std::make_unique<Api>(svc->origin(), std::make_unique<quillory::test::FakeSecretStore>(secrets)));
         api().setClock(&clock);
     }
 
-    Api &api() { return Api::i(); }
+    Api &api() { return quillory::app::services().api(); }
 
     // Signs in through the service's own login route; the log is cleared after.
     QString signIn(const QString &email = QStringLiteral("ann@example.com"))

@@ -2,6 +2,7 @@
 // replies without a usable token, query and multipart details, live chunks
 // against the service's route, and identifiers that cannot be a segment.
 #include "api_fixture.h"
+#include "app_services.h"
 
 using namespace quillory;
 using namespace quillory::test;
@@ -49,7 +50,7 @@ void TstApiEndpointCases::registerVerifyPendingStoresNothing()
     QVERIFY(result.orgPending);
     QVERIFY(!f->api().signedIn());
     QVERIFY(f->secrets->values.isEmpty());
-    QVERIFY(!app::Prefs::i().has(QStringLiteral("user")));
+    QVERIFY(!app::services().prefs().has(QStringLiteral("user")));
 }
 
 void TstApiEndpointCases::forgotVerifyPending()

@@ -2,6 +2,7 @@
 // identifier and query encoding, reply decoding, origin checks.
 #include "api.h"
 #include "api_multipart.h"
+#include "app_services.h"
 #include "i18n.h"
 #include "platform_info.h"
 
@@ -18,7 +19,7 @@ class TstApiHelpers : public QObject {
 private slots:
     void init()
     {
-        QVERIFY(I18n::instance().load(QStringLiteral("tt")));
+        QVERIFY(services().i18n().load(QStringLiteral("tt")));
         resetPlatformOverride();
     }
     void cleanup() { resetPlatformOverride(); }

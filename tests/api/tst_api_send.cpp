@@ -1,6 +1,7 @@
 // The client's reply rules, headers per call family, time-outs, redirects
 // and the sign-in state (restore, store, sign-out) against the fake service.
 #include "api_fixture.h"
+#include "app_services.h"
 
 #include "app_main.h"
 
@@ -75,14 +76,14 @@ private slots:
     {
         const QString token = f->signIn();
         QVERIFY(f->secrets->values.contains(QStringLiteral("token")));
-        QVERIFY(app::Prefs::i().has(QStringLiteral("user")));
+        QVERIFY(app::services().prefs().has(QStringLiteral("user")));
         int runs = 0;
         bool clearedFirst = false;
         f->api().setOnUnauthorized([&] {
             ++runs;
             clearedFirst = !f->api().signedIn() && !f->api().hasUser()
                 && !f->secrets->values.contains(QStringLiteral("token"))
-                && !app::Prefs::i().has(QStringLiteral("user"));
+                && !app::services().prefs().has(QStringLiteral("user"));
         });
         QSignalSpy signedIn(&f->api(), &Api::signedInChanged);
         f->svc->script("GET", QStringLiteral("/api/events"), Step::error(401, QStringLiteral("session_expired")));
@@ -183,7 +184,7 @@ private slots:
         QFETCH(bool, contentType);
         const QString token = call == 1 ? QString() : f->signIn();
         f->api().setTimeZone(QStringLiteral("Europe/Berlin"));
-        app::I18n::instance().load(QStringLiteral("de"));
+        app::services().i18n().load(QStringLiteral("de"));
         f->svc->script("*", QStringLiteral("/api/**"), Step::reply(200, "{}"));
         switch (call) {
         case 0:
@@ -318,8 +319,9 @@ private slots:
                 socket->disconnectFromHost();
             });
         });
-        Api::setInstance(std::make_unique<Api>(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(redirector.serverPort())),
-            std::make_unique<quillory::test::FakeSecretStore>(f->secrets)));
+        quillory::app::services().setApi(
+            std::make_unique<Api>(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(redirector.serverPort())),
+                std::make_unique<quillory::test::FakeSecretStore>(f->secrets)));
         f->secrets->values.insert(QStringLiteral("token"), QStringLiteral("tok-secret"));
         awaitTask(f->api().restore());
         const auto failure = failureOf(f->api().get(QStringLiteral("/events")));
@@ -351,7 +353,7 @@ private slots:
         if (!token.isEmpty())
             f->secrets->values.insert(QStringLiteral("token"), token);
         if (!userText.isEmpty())
-            app::Prefs::i().set(QStringLiteral("user"), userText);
+            app::services().prefs().set(QStringLiteral("user"), userText);
         f->makeApi();
         awaitTask(f->api().restore());
         QCOMPARE(f->api().token(), token);
@@ -359,19 +361,19 @@ private slots:
         QCOMPARE(f->api().hasUser(), userKept);
         if (userKept)
             QCOMPARE(f->api().user().value(QStringLiteral("name")).toString(), QStringLiteral("Ann"));
-        QCOMPARE(app::Prefs::i().has(QStringLiteral("user")), userPrefAfter);
+        QCOMPARE(app::services().prefs().has(QStringLiteral("user")), userPrefAfter);
         QCOMPARE(f->svc->requestCount(), 0);
     }
 
     void malformedStoredTokenIsIgnored()
     {
         f->secrets->values.insert(QStringLiteral("token"), QStringLiteral("tok\r\nX-Injected: yes"));
-        app::Prefs::i().set(QStringLiteral("user"), kUserJson);
+        app::services().prefs().set(QStringLiteral("user"), kUserJson);
         f->makeApi();
         awaitTask(f->api().restore());
         QVERIFY(!f->api().signedIn());
         QVERIFY(!f->api().hasUser());
-        QVERIFY(!app::Prefs::i().has(QStringLiteral("user")));
+        QVERIFY(!app::services().prefs().has(QStringLiteral("user")));
         awaitTask(f->api().get(QStringLiteral("/auth/config")));
         QVERIFY(!f->lastRequest().hasHeader("Authorization"));
         QVERIFY(!f->lastRequest().hasHeader("X-Injected"));
@@ -396,7 +398,7 @@ private slots:
         QCOMPARE(signedIn.count(), 1);
         QCOMPARE(user.count(), 1);
         QCOMPARE(f->secrets->values.value(QStringLiteral("token")), token);
-        QVERIFY(!app::Prefs::i().has(QStringLiteral("token"))); // never in the preference file
+        QVERIFY(!app::services().prefs().has(QStringLiteral("token"))); // never in the preference file
         QVERIFY(!QFile(f->dir.filePath(QStringLiteral("prefs.ini"))).readAll().contains(token.toUtf8()));
         f->makeApi();
         awaitTask(f->api().restore());
@@ -411,7 +413,7 @@ private slots:
         QVERIFY(!f->api().signedIn());
         QVERIFY(!f->api().hasUser());
         QVERIFY(f->secrets->values.isEmpty());
-        QVERIFY(!app::Prefs::i().has(QStringLiteral("user")));
+        QVERIFY(!app::services().prefs().has(QStringLiteral("user")));
     }
 
     void failedSecretWriteKeepsTokenInMemoryOnly()
@@ -423,7 +425,7 @@ private slots:
         f->makeApi();
         awaitTask(f->api().restore());
         QVERIFY(!f->api().signedIn());
-        QVERIFY(!app::Prefs::i().has(QStringLiteral("user"))); // dropped with the missing token
+        QVERIFY(!app::services().prefs().has(QStringLiteral("user"))); // dropped with the missing token
         Q_UNUSED(token);
     }
 
@@ -446,7 +448,7 @@ private slots:
         int runs = 0;
         f->api().setOnUnauthorized([&] { ++runs; });
         f->secrets->values.insert(QStringLiteral("token"), QStringLiteral("stale"));
-        app::Prefs::i().set(QStringLiteral("user"), kUserJson);
+        app::services().prefs().set(QStringLiteral("user"), kUserJson);
         awaitTask(f->api().restore());
         const auto error = apiErrorOf(failureOf(f->api().useToken(f->api().token())));
         QVERIFY(error);
@@ -454,7 +456,7 @@ private slots:
         QCOMPARE(runs, 1);
         QVERIFY(!f->api().signedIn());
         QVERIFY(f->secrets->values.isEmpty());
-        QVERIFY(!app::Prefs::i().has(QStringLiteral("user")));
+        QVERIFY(!app::services().prefs().has(QStringLiteral("user")));
     }
 
     void useTokenFailureKeepsTokenInMemoryOnly()

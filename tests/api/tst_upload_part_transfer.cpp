@@ -3,6 +3,7 @@
 // body, another origin never reached), an abort while the server stops
 // reading, and the client going away while a part is out.
 #include "api_fixture.h"
+#include "app_services.h"
 #include "upload_part_transfer.h"
 
 #include <QTcpServer>
@@ -205,7 +206,7 @@ private slots:
         auto task = f.api().uploadIntoSession(session, m_path, QStringLiteral("rec.m4a"));
         QVERIFY(f.svc->waitForRequestsOnLoop("POST", part, 1));
         QTRY_COMPARE(f.svc->stalledCount(), 1);
-        Api::setInstance(nullptr);
+        quillory::app::services().setApi(nullptr);
         const auto error = apiErrorOf(failureOf(std::move(task)));
         QVERIFY(error);
         QCOMPARE(error->status(), 0);

@@ -1,6 +1,8 @@
 #include "app_main.h"
+#include "app_services.h"
 #include "i18n.h"
 #include "prefs.h"
+#include "support/test_services.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -8,19 +10,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 using namespace quillory::app;
 
 class TestI18n : public QObject {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        Prefs::useFile(m_dir->filePath(QStringLiteral("prefs.ini")));
-        I18n::instance().reset();
-    }
+    void init() { m_services.emplace(); }
+    void cleanup() { m_services.reset(); }
 
     void startLanguage_data()
     {
@@ -49,11 +48,11 @@ private slots:
         QFETCH(QString, device);
         QFETCH(QString, expected);
         if (!stored.isEmpty())
-            Prefs::i().set(QStringLiteral("lang"), stored);
-        QCoro::waitFor(I18n::instance().init(QLocale(device)));
-        QCOMPARE(I18n::instance().lang(), expected);
+            services().prefs().set(QStringLiteral("lang"), stored);
+        QCoro::waitFor(services().i18n().init(QLocale(device)));
+        QCOMPARE(services().i18n().lang(), expected);
         // A table is really loaded: a family key has a text of its own.
-        QVERIFY(I18n::instance().has(QStringLiteral("err_generic")));
+        QVERIFY(services().i18n().has(QStringLiteral("err_generic")));
         QCOMPARE(QLocale().name().left(2), expected);
     }
 
@@ -74,7 +73,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QVariantMap, params);
         QFETCH(QString, expected);
-        QVERIFY(I18n::instance().load(QStringLiteral("en")));
+        QVERIFY(services().i18n().load(QStringLiteral("en")));
         QCOMPARE(quillory::app::tr(key, params), expected);
     }
 
@@ -94,14 +93,14 @@ private slots:
     void setLangIgnores()
     {
         QFETCH(QString, code);
-        QVERIFY(I18n::instance().load(QStringLiteral("th")));
-        QSignalSpy loads(&I18n::instance(), &I18n::tableLoaded);
-        QSignalSpy changes(&I18n::instance(), &I18n::langChanged);
-        QVERIFY(!QCoro::waitFor(I18n::instance().setLang(code)));
+        QVERIFY(services().i18n().load(QStringLiteral("th")));
+        QSignalSpy loads(&services().i18n(), &I18n::tableLoaded);
+        QSignalSpy changes(&services().i18n(), &I18n::langChanged);
+        QVERIFY(!QCoro::waitFor(services().i18n().setLang(code)));
         QCOMPARE(loads.count(), 0);
         QCOMPARE(changes.count(), 0);
-        QVERIFY(!Prefs::i().has(QStringLiteral("lang")));
-        QCOMPARE(I18n::instance().lang(), QStringLiteral("th"));
+        QVERIFY(!services().prefs().has(QStringLiteral("lang")));
+        QCOMPARE(services().i18n().lang(), QStringLiteral("th"));
     }
 
     void setLangSwitches_data()
@@ -119,31 +118,31 @@ private slots:
     {
         QFETCH(QString, code);
         QFETCH(QString, cancel);
-        QCoro::waitFor(I18n::instance().init(QLocale(QStringLiteral("fr_FR"))));
-        QSignalSpy changes(&I18n::instance(), &I18n::langChanged);
-        QVERIFY(QCoro::waitFor(I18n::instance().setLang(code)));
+        QCoro::waitFor(services().i18n().init(QLocale(QStringLiteral("fr_FR"))));
+        QSignalSpy changes(&services().i18n(), &I18n::langChanged);
+        QVERIFY(QCoro::waitFor(services().i18n().setLang(code)));
         QCOMPARE(changes.count(), 1);
-        QCOMPARE(I18n::instance().lang(), code);
-        QCOMPARE(Prefs::i().string(QStringLiteral("lang")), code);
+        QCOMPARE(services().i18n().lang(), code);
+        QCOMPARE(services().prefs().string(QStringLiteral("lang")), code);
         QCOMPARE(QLocale().name().left(2), code);
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
 
         // The next start uses the stored choice whatever the device says.
-        I18n::instance().reset();
-        QCoro::waitFor(I18n::instance().init(QLocale(QStringLiteral("ja_JP"))));
-        QCOMPARE(I18n::instance().lang(), code);
+        services().i18n().reset();
+        QCoro::waitFor(services().i18n().init(QLocale(QStringLiteral("ja_JP"))));
+        QCOMPARE(services().i18n().lang(), code);
     }
 
     void thaiHasNoQtCatalogue()
     {
-        QVERIFY(QCoro::waitFor(I18n::instance().setLang(QStringLiteral("de"))));
-        QVERIFY(QCoro::waitFor(I18n::instance().setLang(QStringLiteral("th"))));
+        QVERIFY(QCoro::waitFor(services().i18n().setLang(QStringLiteral("de"))));
+        QVERIFY(QCoro::waitFor(services().i18n().setLang(QStringLiteral("th"))));
         // Switching away drops the previous language's Qt texts.
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::optional<quillory::test::TestServices> m_services;
 };
 
 int main(int argc, char **argv)

@@ -3,12 +3,14 @@
 // token lived in memory and the next start asks to sign in again.
 #include "api.h"
 #include "app_main.h"
+#include "app_services.h"
 #include "applock.h"
 #include "fake_service.h"
 #include "i18n.h"
 #include "navigation.h"
 #include "prefs.h"
 #include "secrets.h"
+#include "support/test_services.h"
 
 #include <QCoroTask>
 #include <QGuiApplication>
@@ -17,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
+
+#include <optional>
 
 using namespace quillory::app;
 using quillory::fake::FakeService;
@@ -27,14 +31,10 @@ class TestRestart : public QObject {
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        Prefs::useFile(m_dir->filePath(QStringLiteral("prefs.ini")));
-        Prefs::i().set(QStringLiteral("onboarded_v1"), true);
-        I18n::instance().reset();
-        QCoro::waitFor(AppLock::i().clear());
         m_service = std::make_unique<FakeService>();
         QVERIFY(m_service->isListening());
+        m_services.emplace(m_service->origin());
+        services().prefs().set(QStringLiteral("onboarded_v1"), true);
         m_service->addUser(QStringLiteral("ann@example.com"), QStringLiteral("secret-1"), QStringLiteral("Ann"));
         // A keyring entry of its own, so parallel tests never share one.
         m_keyringService = QStringLiteral("Quillory-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -43,9 +43,9 @@ private slots:
     void cleanup()
     {
         m_view.reset();
-        if (Api::i().signedIn())
-            QCoro::waitFor(Api::i().logout());
-        Api::setInstance(nullptr);
+        if (services().api().signedIn())
+            QCoro::waitFor(services().api().logout());
+        m_services.reset();
         m_service.reset();
     }
 
@@ -64,11 +64,11 @@ private slots:
             QSKIP("no Secret Service on the session bus");
 
         newProcess(keyring);
-        QCoro::waitFor(Api::i().login(QStringLiteral("ann@example.com"), QStringLiteral("secret-1")));
-        QVERIFY(Api::i().signedIn());
-        const QString token = Api::i().token();
+        QCoro::waitFor(services().api().login(QStringLiteral("ann@example.com"), QStringLiteral("secret-1")));
+        QVERIFY(services().api().signedIn());
+        const QString token = services().api().token();
         // The token never lands in the preference file.
-        QFile prefs(m_dir->filePath(QStringLiteral("prefs.ini")));
+        QFile prefs(m_services->prefsPath());
         QVERIFY(prefs.open(QIODevice::ReadOnly));
         QVERIFY(!prefs.readAll().contains(token.toUtf8()));
 
@@ -78,12 +78,12 @@ private slots:
         QVERIFY2(QByteArray(navKey().current()->metaObject()->className()).startsWith(page),
             navKey().current()->metaObject()->className());
         if (keyring) {
-            QCOMPARE(Api::i().token(), token);
+            QCOMPARE(services().api().token(), token);
             QVERIFY(m_service->waitForRequestsOnLoop("GET", QStringLiteral("/api/auth/me"), 1));
             QCOMPARE(m_service->requests("GET", QStringLiteral("/api/auth/me")).last().header("Authorization"),
                 "Bearer " + token.toUtf8());
         } else {
-            QVERIFY(!Api::i().signedIn());
+            QVERIFY(!services().api().signedIn());
         }
     }
 
@@ -98,7 +98,7 @@ private:
             secrets = std::make_unique<KeychainSecretStore>(m_keyringService);
         else
             secrets = std::make_unique<MemorySecretStore>();
-        Api::setInstance(std::make_unique<Api>(m_service->origin(), std::move(secrets)));
+        services().setApi(std::make_unique<Api>(m_service->origin(), std::move(secrets)));
     }
 
     void start()
@@ -109,8 +109,8 @@ private:
         QVERIFY(navKey().exists());
     }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<FakeService> m_service;
+    std::optional<quillory::test::TestServices> m_services;
     std::unique_ptr<QQuickView> m_view;
     QString m_keyringService;
 };

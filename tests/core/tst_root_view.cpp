@@ -3,6 +3,7 @@
 // against the fake service.
 #include "api.h"
 #include "app_main.h"
+#include "app_services.h"
 #include "applock.h"
 #include "fake_service.h"
 #include "i18n.h"
@@ -14,6 +15,7 @@
 #include "support/fake_clock.h"
 #include "support/fake_push_messaging.h"
 #include "support/fake_secret_store.h"
+#include "support/test_services.h"
 
 #include <QCoroSignal>
 #include <QCoroTask>
@@ -25,6 +27,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 using namespace quillory::app;
 using quillory::fake::FakeService;
@@ -57,28 +61,20 @@ class TestRootView : public QObject {
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        Prefs::useFile(m_dir->filePath(QStringLiteral("prefs.ini")));
-        I18n::instance().reset();
-        // The lock's minutes run on the fake clock.
-        m_clock = std::make_unique<quillory::test::FakeClock>();
-        AppLock::setInstance(std::make_unique<AppLock>(m_clock.get(), nullptr));
-        Push::setInstance(nullptr);
         m_service = std::make_unique<FakeService>();
         QVERIFY(m_service->isListening());
+        // The lock's minutes run on its fake clock.
+        m_services.emplace(m_service->origin());
+        m_clock = &m_services->clock;
+        m_secrets = m_services->secrets;
         m_userId
             = m_service->addUser(QStringLiteral("ann@example.com"), QStringLiteral("secret-1"), QStringLiteral("Ann"));
-        m_secrets = std::make_shared<quillory::test::FakeSecretStore::State>();
-        Api::setInstance(
-            std::make_unique<Api>(m_service->origin(), std::make_unique<quillory::test::FakeSecretStore>(m_secrets)));
     }
 
     void cleanup()
     {
         m_view.reset();
-        Api::setInstance(nullptr);
-        AppLock::setInstance(nullptr);
+        m_services.reset();
         m_service.reset();
     }
 
@@ -98,7 +94,7 @@ private slots:
         QFETCH(bool, token);
         QFETCH(QByteArray, page);
         if (onboarded)
-            Prefs::i().set(QStringLiteral("onboarded_v1"), true);
+            services().prefs().set(QStringLiteral("onboarded_v1"), true);
         const QString bearer = m_service->issueToken(m_userId);
         if (token)
             m_secrets->values.insert(QStringLiteral("token"), bearer);
@@ -108,7 +104,7 @@ private slots:
         if (token) {
             // The user record is refreshed in the background.
             QVERIFY(m_service->waitForRequestsOnLoop("GET", QStringLiteral("/api/auth/me"), 1));
-            QTRY_COMPARE(Api::i().user().value(QStringLiteral("name")).toString(), QStringLiteral("Ann"));
+            QTRY_COMPARE(services().api().user().value(QStringLiteral("name")).toString(), QStringLiteral("Ann"));
             const auto me = m_service->requests("GET", QStringLiteral("/api/auth/me")).constFirst();
             QCOMPARE(me.header("Authorization"), "Bearer " + bearer.toUtf8());
         } else if (page == "LoginScreen") {
@@ -125,41 +121,41 @@ private slots:
 
     void rejectedStoredTokenEndsOnLogin()
     {
-        Prefs::i().set(QStringLiteral("onboarded_v1"), true);
-        Prefs::i().set(QStringLiteral("user"), QStringLiteral(R"({"id":"u","name":"Old"})"));
+        services().prefs().set(QStringLiteral("onboarded_v1"), true);
+        services().prefs().set(QStringLiteral("user"), QStringLiteral(R"({"id":"u","name":"Old"})"));
         m_secrets->values.insert(QStringLiteral("token"), QStringLiteral("revoked-token"));
-        QCoro::waitFor(AppLock::i().setPin(QStringLiteral("123456")));
-        QVERIFY(Prefs::i().has(QStringLiteral("lock_pin")));
+        QCoro::waitFor(services().appLock().setPin(QStringLiteral("123456")));
+        QVERIFY(services().prefs().has(QStringLiteral("lock_pin")));
         start();
         QTRY_VERIFY_WITH_TIMEOUT(isPage(navKey().current(), "LoginScreen"), 20000);
         QCOMPARE(navKey().depth(), 1);
-        QVERIFY(!Api::i().signedIn());
+        QVERIFY(!services().api().signedIn());
         QVERIFY(!m_secrets->values.contains(QStringLiteral("token")));
-        QVERIFY(!Prefs::i().has(QStringLiteral("user")));
-        QTRY_VERIFY(!AppLock::i().locked());
-        QVERIFY(!Prefs::i().has(QStringLiteral("lock_pin")));
+        QVERIFY(!services().prefs().has(QStringLiteral("user")));
+        QTRY_VERIFY(!services().appLock().locked());
+        QVERIFY(!services().prefs().has(QStringLiteral("lock_pin")));
         QCOMPARE(m_service->requests("GET", QStringLiteral("/api/auth/me")).size(), 1);
     }
 
     void forgottenPinSignsOutInOrder()
     {
-        Prefs::i().set(QStringLiteral("onboarded_v1"), true);
+        services().prefs().set(QStringLiteral("onboarded_v1"), true);
         const QString bearer = m_service->issueToken(m_userId);
         m_secrets->values.insert(QStringLiteral("token"), bearer);
-        QCoro::waitFor(AppLock::i().setPin(QStringLiteral("123456")));
+        QCoro::waitFor(services().appLock().setPin(QStringLiteral("123456")));
         quillory::test::startPhonePush(QStringLiteral("device-1"));
         start();
         QVERIFY(m_service->waitForRequestsOnLoop("GET", QStringLiteral("/api/auth/me"), 1));
-        QTRY_VERIFY(!Api::i().user().isEmpty());
+        QTRY_VERIFY(!services().api().user().isEmpty());
         // The shell registers the device when it first shows.
         QVERIFY(m_service->waitForRequestsOnLoop("POST", QStringLiteral("/api/m/push/register"), 1));
         // The shell's other tabs are built after it shows, and load their lists.
         for (const char *path : {"/api/events", "/api/m/tasks", "/api/docs/files"})
             QVERIFY(m_service->waitForRequestsOnLoop("GET", QString::fromLatin1(path), 1));
-        QVERIFY(AppLock::i().locked());
+        QVERIFY(services().appLock().locked());
         m_service->clearLog();
 
-        QCoro::waitFor(AppLock::i().forgot());
+        QCoro::waitFor(services().appLock().forgot());
 
         // The push token was dropped while the session was still valid.
         const auto sent = m_service->requests();
@@ -175,36 +171,36 @@ private slots:
         QCOMPARE(sent.first().header("Authorization"), "Bearer " + bearer.toUtf8());
         QCOMPARE(sent.first().json().value(QStringLiteral("token")).toString(), QStringLiteral("device-1"));
         // Then signed out, lock cleared, and the sign-in screen alone.
-        QVERIFY(!Api::i().signedIn());
+        QVERIFY(!services().api().signedIn());
         QVERIFY(!m_secrets->values.contains(QStringLiteral("token")));
-        QVERIFY(!AppLock::i().locked());
-        QVERIFY(!Prefs::i().has(QStringLiteral("lock_pin")));
+        QVERIFY(!services().appLock().locked());
+        QVERIFY(!services().prefs().has(QStringLiteral("lock_pin")));
         QCOMPARE(navKey().depth(), 1);
         QVERIFY(isPage(navKey().current(), "LoginScreen"));
     }
 
     void languageSwitchKeepsStack()
     {
-        Prefs::i().set(QStringLiteral("onboarded_v1"), true);
+        services().prefs().set(QStringLiteral("onboarded_v1"), true);
         start();
         QQuickItem *probe = pushProbe();
         QCOMPARE(navKey().depth(), 2);
         auto *label = probe->findChild<QQuickItem *>(QStringLiteral("probeLabel"));
         QVERIFY(label);
         const QString before = label->property("text").toString();
-        QCOMPARE(before, I18n::instance().t(QStringLiteral("nav_settings")));
+        QCOMPARE(before, services().i18n().t(QStringLiteral("nav_settings")));
 
-        QVERIFY(QCoro::waitFor(I18n::instance().setLang(
-            I18n::instance().lang() == QLatin1String("en") ? QStringLiteral("de") : QStringLiteral("en"))));
+        QVERIFY(QCoro::waitFor(services().i18n().setLang(
+            services().i18n().lang() == QLatin1String("en") ? QStringLiteral("de") : QStringLiteral("en"))));
         QCOMPARE(navKey().depth(), 2);
         QCOMPARE(navKey().current(), probe);
         QVERIFY(label->property("text").toString() != before);
-        QCOMPARE(label->property("text").toString(), I18n::instance().t(QStringLiteral("nav_settings")));
+        QCOMPARE(label->property("text").toString(), services().i18n().t(QStringLiteral("nav_settings")));
     }
 
     void pushAwaitsPoppedResult()
     {
-        Prefs::i().set(QStringLiteral("onboarded_v1"), true);
+        services().prefs().set(QStringLiteral("onboarded_v1"), true);
         start();
         QQmlComponent component(m_view->engine());
         component.setData(kProbePage, QUrl());
@@ -235,7 +231,7 @@ private slots:
     void awaitedPushesEndWithTheirPages()
     {
         QFETCH(bool, destroyView);
-        Prefs::i().set(QStringLiteral("onboarded_v1"), true);
+        services().prefs().set(QStringLiteral("onboarded_v1"), true);
         start();
         // Goes with the view.
         auto *component = new QQmlComponent(m_view->engine(), m_view.get());
@@ -273,9 +269,9 @@ private slots:
 
     void pressesReachLockAndControl()
     {
-        Prefs::i().set(QStringLiteral("onboarded_v1"), true);
+        services().prefs().set(QStringLiteral("onboarded_v1"), true);
         start();
-        QCoro::waitFor(AppLock::i().setPin(QStringLiteral("123456")));
+        QCoro::waitFor(services().appLock().setPin(QStringLiteral("123456")));
         QQuickItem *probe = pushProbe();
         auto *button = probe->findChild<QQuickItem *>(QStringLiteral("probeButton"));
         const qint64 almost = 60 * 1000 - 1000;
@@ -284,13 +280,13 @@ private slots:
         QTRY_COMPARE(probe->property("clicks").toInt(), 1);
         // The press restarted the inactivity delay.
         m_clock->advance(almost);
-        QVERIFY(!AppLock::i().locked());
+        QVERIFY(!services().appLock().locked());
 
         // Hovering does not.
         QTest::mouseMove(m_view.get(), QPoint(5, 5));
         m_clock->advance(1000);
-        QVERIFY(AppLock::i().locked());
-        QVERIFY(QCoro::waitFor(AppLock::i().unlockWithPin(QStringLiteral("123456"))));
+        QVERIFY(services().appLock().locked());
+        QVERIFY(QCoro::waitFor(services().appLock().unlockWithPin(QStringLiteral("123456"))));
 
         // A drag does.
         QTest::mousePress(m_view.get(), Qt::LeftButton, {}, QPoint(5, 5));
@@ -299,15 +295,15 @@ private slots:
             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QGuiApplication::sendEvent(m_view.get(), &drag);
         m_clock->advance(almost);
-        QVERIFY(!AppLock::i().locked());
+        QVERIFY(!services().appLock().locked());
         QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, QPoint(30, 30));
     }
 
     void lockScreenTakesAllInput()
     {
-        Prefs::i().set(QStringLiteral("onboarded_v1"), true);
+        services().prefs().set(QStringLiteral("onboarded_v1"), true);
         start();
-        QCoro::waitFor(AppLock::i().setPin(QStringLiteral("123456")));
+        QCoro::waitFor(services().appLock().setPin(QStringLiteral("123456")));
         QQuickItem *probe = pushProbe();
         auto *button = probe->findChild<QQuickItem *>(QStringLiteral("probeButton"));
         auto *field = probe->findChild<QQuickItem *>(QStringLiteral("probeField"));
@@ -316,7 +312,7 @@ private slots:
 
         // The inactivity timer locks the app.
         m_clock->advance(60 * 1000);
-        QVERIFY(AppLock::i().locked());
+        QVERIFY(services().appLock().locked());
         auto *content = m_view->rootObject()->findChild<QQuickItem *>(QStringLiteral("content"));
         QVERIFY(!content->isEnabled());
         QVERIFY(!field->hasActiveFocus());
@@ -331,7 +327,7 @@ private slots:
         QVERIFY(pin);
         QTRY_VERIFY(pin->hasActiveFocus());
         typeText(QStringLiteral("123456"));
-        QTRY_VERIFY(!AppLock::i().locked());
+        QTRY_VERIFY(!services().appLock().locked());
         QVERIFY(content->isEnabled());
         QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(button));
         QTRY_COMPARE(probe->property("clicks").toInt(), 1);
@@ -340,9 +336,9 @@ private slots:
     void withoutNavigatorOnlyStateIsCleared()
     {
         QVERIFY(!navKey().exists());
-        QCoro::waitFor(AppLock::i().setPin(QStringLiteral("123456")));
+        QCoro::waitFor(services().appLock().setPin(QStringLiteral("123456")));
         signOutToLogin();
-        QTRY_VERIFY(!AppLock::i().hasPin());
+        QTRY_VERIFY(!services().appLock().hasPin());
         QVERIFY(!navKey().exists());
         QVERIFY(!QCoro::waitFor(navKey().push(screenUrl(Screen::Login))).isValid());
     }
@@ -358,7 +354,7 @@ private slots:
     {
         QFETCH(int, windowWidth);
         QFETCH(int, columnWidth);
-        Prefs::i().set(QStringLiteral("onboarded_v1"), true);
+        services().prefs().set(QStringLiteral("onboarded_v1"), true);
         start();
         m_view->setMinimumSize(QSize(100, 100));
         m_view->setMaximumSize(QSize(4000, 4000));
@@ -406,9 +402,9 @@ private:
         return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<quillory::test::FakeClock> m_clock;
     std::unique_ptr<FakeService> m_service;
+    std::optional<quillory::test::TestServices> m_services;
+    quillory::test::FakeClock *m_clock = nullptr;
     std::shared_ptr<quillory::test::FakeSecretStore::State> m_secrets;
     std::unique_ptr<QQuickView> m_view;
     QString m_userId;

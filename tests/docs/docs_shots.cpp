@@ -5,6 +5,7 @@
 //   docs-shots <out dir> [window height]   (run under Xvfb)
 #include "api.h"
 #include "app_main.h"
+#include "app_services.h"
 #include "fake_service.h"
 #include "i18n.h"
 #include "prefs.h"
@@ -45,13 +46,13 @@ int main(int argc, char **argv)
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(out);
     QTemporaryDir prefs;
-    app::Prefs::useFile(prefs.filePath(QStringLiteral("prefs.ini")));
+    app::services().usePrefsFile(prefs.filePath(QStringLiteral("prefs.ini")));
 
     fake::FakeService service;
     const QString user = fake::seedDemo(service, QStringLiteral("demo1234"));
-    app::Api::setInstance(
+    app::services().setApi(
         std::make_unique<app::Api>(service.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
-    test::awaitTask(app::Api::i().useToken(service.issueToken(user)));
+    test::awaitTask(app::services().api().useToken(service.issueToken(user)));
     const QJsonObject pdf = docNamed(service.docs(), QStringLiteral("QBR-Q4-slides.pdf"));
     const QJsonObject policy = docNamed(service.docs(), QString::fromUtf8("นโยบายการลาพักร้อน 2570.pdf"));
     const QString eventId = pdf.value("eventId").toString();
@@ -59,7 +60,7 @@ int main(int argc, char **argv)
 
     QQuickView view;
     app::initAppLibrary(view.engine());
-    app::I18n::instance().load(QStringLiteral("th"));
+    app::services().i18n().load(QStringLiteral("th"));
     if (!test::loadHarness(view, QStringLiteral(DOCS_HARNESS_QML),
             QSize(480, argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 860)))
         return 1;
@@ -71,9 +72,9 @@ int main(int argc, char **argv)
     };
 
     for (const QString &mode : {QStringLiteral("light"), QStringLiteral("dark")}) {
-        app::Theme::instance().setMode(mode);
+        app::services().theme().setMode(mode);
         for (const QString &lang : {QStringLiteral("th"), QStringLiteral("en")}) {
-            test::awaitTask(app::I18n::instance().setLang(lang));
+            test::awaitTask(app::services().i18n().setLang(lang));
             test::shot(view, out, QStringLiteral("files-tab-%1-%2.png").arg(lang, mode));
 
             open(QStringLiteral("files/AddFilesScreen.qml"), {{"eventId", eventId}, {"targetName", eventName}});
@@ -103,6 +104,6 @@ int main(int argc, char **argv)
             test::stillFrame(view);
         }
     }
-    app::Api::setInstance(nullptr);
+    app::services().setApi(nullptr);
     return 0;
 }

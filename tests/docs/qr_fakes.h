@@ -3,6 +3,7 @@
 // A camera scanner and an image picker that answer as the test scripted,
 // for the QR scan screen of phone builds.
 
+#include "app_services.h"
 #include "image_picker.h"
 #include "qr_scanner.h"
 
@@ -94,13 +95,13 @@ class UseQrFakes {
 public:
     UseQrFakes(app::QrScanner *scanner, app::ImagePicker *picker)
     {
-        app::QrScanner::setCurrent(scanner);
-        app::ImagePicker::setCurrent(picker);
+        app::services().setQrScanner(scanner);
+        app::services().setImagePicker(picker);
     }
     ~UseQrFakes()
     {
-        app::QrScanner::setCurrent(nullptr);
-        app::ImagePicker::setCurrent(nullptr);
+        app::services().setQrScanner(nullptr);
+        app::services().setImagePicker(nullptr);
     }
     UseQrFakes(const UseQrFakes &) = delete;
     UseQrFakes &operator=(const UseQrFakes &) = delete;

@@ -1,3 +1,4 @@
+#include "app_services.h"
 #include "doc_preview_state.h"
 #include "i18n.h"
 #include "method_channel.h"
@@ -32,7 +33,7 @@ class TestDocPreview : public QObject {
     }
 
 private slots:
-    void initTestCase() { I18n::instance().load(QStringLiteral("en")); }
+    void initTestCase() { services().i18n().load(QStringLiteral("en")); }
     void init() { fx = std::make_unique<quillory::test::EventsFixture>(); }
     void cleanup() { fx.reset(); }
 

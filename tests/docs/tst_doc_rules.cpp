@@ -1,3 +1,4 @@
+#include "app_services.h"
 #include "doc_rules.h"
 #include "email_suggest.h"
 #include "i18n.h"
@@ -20,7 +21,7 @@ class TestDocRules : public QObject {
     }
 
 private slots:
-    void initTestCase() { I18n::instance().load(QStringLiteral("en")); }
+    void initTestCase() { services().i18n().load(QStringLiteral("en")); }
 
     void kinds_data()
     {

@@ -1,5 +1,6 @@
 // The documents panel, the preview and the QR scan screen as the user sees
 // and presses them.
+#include "app_services.h"
 #include "event_docs_state.h"
 #include "pdf_retirement.h"
 #include "platform_info.h"
@@ -52,7 +53,7 @@ class TestDocsView : public QObject {
     }
 
 private slots:
-    void initTestCase() { I18n::instance().load(QStringLiteral("en")); }
+    void initTestCase() { services().i18n().load(QStringLiteral("en")); }
     void init()
     {
         fx = std::make_unique<DocsView>();

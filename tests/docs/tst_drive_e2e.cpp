@@ -2,6 +2,7 @@
 // layer opens the service's connection page, the test plays the browser
 // (following the page to its lumevro: address) and the desktop (starting a
 // second quillory with it), and the waiting import runs again.
+#include "app_services.h"
 #include "event_docs_state.h"
 #include "i18n.h"
 #include "web_auth.h"
@@ -37,7 +38,7 @@ class TestDriveE2e : public QObject {
     }
 
 private slots:
-    void initTestCase() { app::I18n::instance().load(QStringLiteral("en")); }
+    void initTestCase() { app::services().i18n().load(QStringLiteral("en")); }
     void init()
     {
         m_runtime = std::make_unique<QTemporaryDir>();
@@ -48,12 +49,12 @@ private slots:
                 m_browse(url);
             return true;
         });
-        app::WebAuth::setInstance(m_auth.get());
+        app::services().setWebAuth(m_auth.get());
         m_auth->listen();
     }
     void cleanup()
     {
-        app::WebAuth::setInstance(nullptr);
+        app::services().setWebAuth(nullptr);
         m_auth.reset();
         m_runtime.reset();
     }

@@ -1,4 +1,5 @@
 #include "api_error.h"
+#include "app_services.h"
 #include "event_docs_state.h"
 #include "i18n.h"
 
@@ -40,7 +41,7 @@ class TestEventDocs : public QObject {
     QString t(const char *key) { return quillory::app::tr(QString::fromLatin1(key)); }
 
 private slots:
-    void initTestCase() { I18n::instance().load(QStringLiteral("en")); }
+    void initTestCase() { services().i18n().load(QStringLiteral("en")); }
     void init()
     {
         fx = std::make_unique<quillory::test::EventsFixture>();
@@ -53,14 +54,14 @@ private slots:
         browser.answers.clear();
         browser.pages.clear();
         browser.hosts.clear();
-        WebAuth::setInstance(&browser);
+        services().setWebAuth(&browser);
         toasts.reset();
     }
     void cleanup()
     {
         panel.reset();
         fx.reset();
-        WebAuth::setInstance(nullptr);
+        services().setWebAuth(nullptr);
     }
 
     void loadCountsAndFailureEmpties()

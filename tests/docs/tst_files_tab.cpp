@@ -1,3 +1,4 @@
+#include "app_services.h"
 #include "files_intent.h"
 #include "files_tab_state.h"
 #include "i18n.h"
@@ -59,7 +60,7 @@ class TestFilesTab : public QObject {
     void waitForFileRequests(int n) { QVERIFY(fx->service.waitForRequestsOnLoop("GET", "/api/docs/files", n)); }
 
 private slots:
-    void initTestCase() { I18n::instance().load(QStringLiteral("en")); }
+    void initTestCase() { services().i18n().load(QStringLiteral("en")); }
     void init()
     {
         fx = std::make_unique<quillory::test::EventsFixture>();
@@ -76,7 +77,7 @@ private slots:
         tab.reset();
         clock.reset();
         fx.reset();
-        FilesIntent::instance().clear();
+        services().filesIntent().clear();
     }
 
     void typingSendsOneSearch()
@@ -176,8 +177,8 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return tab->hasFiles(); }));
         fx->service.clearLog();
         QSignalSpy asked(tab.get(), &FilesTabState::queryRequested);
-        FilesIntent::instance().set(QStringLiteral("Acme brief.pdf"), QStringLiteral("shared"));
-        QVERIFY(!FilesIntent::instance().pending());
+        services().filesIntent().set(QStringLiteral("Acme brief.pdf"), QStringLiteral("shared"));
+        QVERIFY(!services().filesIntent().pending());
         QCOMPARE(tab->currentScope(), QStringLiteral("shared"));
         QCOMPARE(tab->query(), QStringLiteral("Acme brief.pdf"));
         QCOMPARE(asked.size(), 1);

@@ -1,4 +1,5 @@
 // The files tab and the share sheet as the user sees and presses them.
+#include "app_services.h"
 #include "files_intent.h"
 #include "files_tab_state.h"
 #include "share_sheet_state.h"
@@ -67,12 +68,12 @@ class TestFilesView : public QObject {
     }
 
 private slots:
-    void initTestCase() { I18n::instance().load(QStringLiteral("en")); }
+    void initTestCase() { services().i18n().load(QStringLiteral("en")); }
     void init() { fx = std::make_unique<DocsView>(); }
     void cleanup()
     {
         fx.reset();
-        FilesIntent::instance().clear();
+        services().filesIntent().clear();
     }
 
     // A failed load shows its error with "retry"; the error stays while the
@@ -130,7 +131,7 @@ private slots:
         fx->load();
         QTRY_VERIFY(fx->named("filesEmpty", filesTab()));
         // What a notification asks for: the scope and the search shown.
-        FilesIntent::instance().set(query, scope);
+        services().filesIntent().set(query, scope);
         QTRY_COMPARE(tabState()->currentScope(), scope);
         QTRY_VERIFY(fx->named("filesEmpty", filesTab()));
         QQuickItem *empty = fx->named("filesEmpty", filesTab());

@@ -1,3 +1,4 @@
+#include "app_services.h"
 #include "i18n.h"
 #include "qr_scan_screen_state.h"
 
@@ -31,7 +32,7 @@ class TestQrScan : public QObject {
     QString t(const char *key) { return quillory::app::tr(QString::fromLatin1(key)); }
 
 private slots:
-    void initTestCase() { I18n::instance().load(QStringLiteral("en")); }
+    void initTestCase() { services().i18n().load(QStringLiteral("en")); }
     void init()
     {
         scanner = std::make_unique<quillory::test::FakeQrScanner>();
@@ -196,7 +197,7 @@ private slots:
         QVERIFY(!screen->torchOn());
         screen->toggleTorch();
         QVERIFY(!screen->torchOn());
-        const PickedImage image = awaitTask(ImagePicker::current().pickImage(ImageSource::Camera));
+        const PickedImage image = awaitTask(services().imagePicker().pickImage(ImageSource::Camera));
         QCOMPARE(image.outcome, PickedImage::Outcome::Unavailable);
         QSignalSpy found(screen.get(), &QrScanScreenState::linkFound);
         awaitTask(screen->photo(ImageSource::Gallery));

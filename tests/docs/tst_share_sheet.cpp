@@ -1,4 +1,5 @@
 #include "api_error.h"
+#include "app_services.h"
 #include "email_suggest.h"
 #include "i18n.h"
 #include "share_sheet_state.h"
@@ -45,7 +46,7 @@ class TestShareSheet : public QObject {
     }
 
 private slots:
-    void initTestCase() { I18n::instance().load(QStringLiteral("en")); }
+    void initTestCase() { services().i18n().load(QStringLiteral("en")); }
     void init()
     {
         fx = std::make_unique<quillory::test::EventsFixture>();

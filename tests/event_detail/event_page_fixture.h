@@ -3,6 +3,7 @@
 // An event page's state against a fresh fake service, on a fake clock,
 // with scripted dialogs and a scripted file picker.
 
+#include "app_services.h"
 #include "event_detail_screen_state.h"
 
 #include "events/events_fixture.h"
@@ -27,7 +28,7 @@ struct EventPageFixture {
 
     EventPageFixture()
     {
-        app::Clock::setCurrent(clock.get());
+        app::services().setClock(clock.get());
         fx = std::make_unique<EventsFixture>();
         toasts.reset();
     }
@@ -36,7 +37,7 @@ struct EventPageFixture {
         tester.reset();
         page.reset();
         fx.reset();
-        app::Clock::setCurrent(nullptr);
+        app::services().setClock(nullptr);
     }
     fake::FakeService &service() { return fx->service; }
 

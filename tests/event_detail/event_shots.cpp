@@ -3,6 +3,7 @@
 //   event-shots <out dir>   (run under Xvfb; QUILLORY_THEME=light|dark picks the theme)
 #include "api.h"
 #include "app_main.h"
+#include "app_services.h"
 #include "event_detail_screen_state.h"
 #include "fake_service.h"
 #include "i18n.h"
@@ -63,15 +64,15 @@ int main(int argc, char **argv)
     const QString theme = qEnvironmentVariable("QUILLORY_THEME", QStringLiteral("light"));
     QDir().mkpath(out);
     QTemporaryDir prefs;
-    app::Prefs::useFile(prefs.filePath(QStringLiteral("prefs.ini")));
+    app::services().usePrefsFile(prefs.filePath(QStringLiteral("prefs.ini")));
 
     fake::FakeService service;
     const QString user = fake::seedDemo(service, QStringLiteral("demo1234"));
-    app::Api::setInstance(
+    app::services().setApi(
         std::make_unique<app::Api>(service.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
-    test::awaitTask(app::Api::i().useToken(service.issueToken(user)));
+    test::awaitTask(app::services().api().useToken(service.issueToken(user)));
     // The review's summary, made now, for the summary and tasks tabs.
-    test::awaitTask(app::Api::i().summarizeEvent(eventNamed(service, "Quarterly Business Review Q4")));
+    test::awaitTask(app::services().api().summarizeEvent(eventNamed(service, "Quarterly Business Review Q4")));
 
     test::FakeFilePicker picker;
     test::UseFilePicker usePicker(&picker);
@@ -84,14 +85,14 @@ int main(int argc, char **argv)
 
     QQuickView view;
     app::initAppLibrary(view.engine());
-    app::I18n::instance().load(QStringLiteral("th"));
+    app::services().i18n().load(QStringLiteral("th"));
     if (!test::loadHarness(view, QStringLiteral(NAV_HARNESS_QML), QSize(480, 860)))
         return 1;
     view.show();
     QTest::qWaitFor([] { return app::navKey().depth() == 1; });
 
     for (const QString &lang : {QStringLiteral("th"), QStringLiteral("en")}) {
-        test::awaitTask(app::I18n::instance().setLang(lang));
+        test::awaitTask(app::services().i18n().setLang(lang));
         suffix = QLatin1Char('-') + theme + QLatin1Char('-') + lang + QStringLiteral(".png");
 
         auto *page = open(service, QStringLiteral("สัมภาษณ์ผู้สมัครตำแหน่ง UX Designer"), true);
@@ -108,7 +109,7 @@ int main(int argc, char **argv)
         // The interview has no recording again for the next language.
         for (const QJsonValue &v : service.sessions())
             if (v.toObject().value("eventId").toString() == interviewId)
-                test::awaitTask(app::Api::i().deleteSession(v.toObject().value("id").toString()));
+                test::awaitTask(app::services().api().deleteSession(v.toObject().value("id").toString()));
 
         open(service, QStringLiteral("ประชุมทีมผลิตภัณฑ์ประจำสัปดาห์"), true);
         shot(view, "event-single-notes");

@@ -1,3 +1,4 @@
+#include "app_services.h"
 #include "event_dates.h"
 #include "event_page_fixture.h"
 #include "i18n.h"
@@ -33,7 +34,7 @@ class TestEventPage : public QObject {
     std::unique_ptr<EventPageFixture> f;
 
 private slots:
-    void initTestCase() { QVERIFY(I18n::instance().load(QStringLiteral("en"))); }
+    void initTestCase() { QVERIFY(services().i18n().load(QStringLiteral("en"))); }
     void init() { f = std::make_unique<EventPageFixture>(); }
     void cleanup() { f.reset(); }
 

@@ -1,3 +1,4 @@
+#include "app_services.h"
 #include "event_page_fixture.h"
 #include "i18n.h"
 
@@ -52,7 +53,7 @@ class TestEventPageActions : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(I18n::instance().load(QStringLiteral("en")));
+        QVERIFY(services().i18n().load(QStringLiteral("en")));
         QVERIFY(dir.isValid());
     }
     void init() { f = std::make_unique<EventPageFixture>(); }

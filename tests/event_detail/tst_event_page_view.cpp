@@ -1,3 +1,4 @@
+#include "app_services.h"
 #include "event_detail_screen_state.h"
 #include "i18n.h"
 
@@ -53,7 +54,7 @@ class TestEventPageView : public QObject {
     static void click(QQuickItem *button) { QMetaObject::invokeMethod(button, "clicked"); }
 
 private slots:
-    void initTestCase() { QVERIFY(I18n::instance().load(QStringLiteral("en"))); }
+    void initTestCase() { QVERIFY(services().i18n().load(QStringLiteral("en"))); }
     void init()
     {
         fx = std::make_unique<EventsFixture>();

@@ -1,3 +1,4 @@
+#include "app_services.h"
 #include "event_page_fixture.h"
 #include "i18n.h"
 
@@ -51,7 +52,7 @@ class TestEventSummary : public QObject {
     }
 
 private slots:
-    void initTestCase() { QVERIFY(I18n::instance().load(QStringLiteral("en"))); }
+    void initTestCase() { QVERIFY(services().i18n().load(QStringLiteral("en"))); }
     void init() { f = std::make_unique<EventPageFixture>(); }
     void cleanup() { f.reset(); }
 

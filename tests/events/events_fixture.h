@@ -3,6 +3,7 @@
 // A signed-in Api against a fresh fake service, for one test function.
 
 #include "api.h"
+#include "app_services.h"
 #include "fake_service.h"
 #include "prefs.h"
 #include "support/await_task.h"
@@ -23,16 +24,16 @@ struct EventsFixture {
 
     EventsFixture()
     {
-        app::Prefs::useFile(dir.filePath(QStringLiteral("prefs.ini")));
-        app::Api::setInstance(
+        app::services().usePrefsFile(dir.filePath(QStringLiteral("prefs.ini")));
+        app::services().setApi(
             std::make_unique<app::Api>(service.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
         userId = service.addUser(QStringLiteral("ann@example.com"), QStringLiteral("secret12"), QStringLiteral("Ann"));
-        awaitTask(app::Api::i().useToken(service.issueToken(userId)));
+        awaitTask(app::services().api().useToken(service.issueToken(userId)));
         service.clearLog();
     }
     ~EventsFixture()
     {
-        app::Api::setInstance(nullptr);
+        app::services().setApi(nullptr);
         service.stop();
     }
 };

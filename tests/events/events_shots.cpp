@@ -4,6 +4,7 @@
 //   events-shots <out dir> [window height]   (run under Xvfb; QUILLORY_THEME=dark for dark)
 #include "api.h"
 #include "app_main.h"
+#include "app_services.h"
 #include "fake_service.h"
 #include "i18n.h"
 #include "prefs.h"
@@ -52,19 +53,19 @@ int main(int argc, char **argv)
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(out);
     QTemporaryDir prefs;
-    app::Prefs::useFile(prefs.filePath(QStringLiteral("prefs.ini")));
+    app::services().usePrefsFile(prefs.filePath(QStringLiteral("prefs.ini")));
 
     fake::FakeService service;
     const QString user = fake::seedDemo(service, QStringLiteral("demo1234"));
     seedMore(service);
-    app::Api::setInstance(
+    app::services().setApi(
         std::make_unique<app::Api>(service.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
-    test::awaitTask(app::Api::i().useToken(service.issueToken(user)));
+    test::awaitTask(app::services().api().useToken(service.issueToken(user)));
 
     QQuickView view;
     app::initAppLibrary(view.engine());
     const QStringList langs{QStringLiteral("th"), QStringLiteral("en")};
-    app::I18n::instance().load(langs.first());
+    app::services().i18n().load(langs.first());
     if (!test::loadHarness(view, QStringLiteral(EVENTS_HARNESS_QML),
             QSize(480, argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 860)))
         return 1;
@@ -72,7 +73,7 @@ int main(int argc, char **argv)
     test::stillFrame(view, 500);
 
     for (const QString &lang : langs) {
-        test::awaitTask(app::I18n::instance().setLang(lang));
+        test::awaitTask(app::services().i18n().setLang(lang));
         test::shot(view, out, QStringLiteral("events-list-%1.png").arg(lang));
         call(view, "setSegment", QStringLiteral("history"));
         test::shot(view, out, QStringLiteral("events-history-%1.png").arg(lang));
@@ -96,6 +97,6 @@ int main(int argc, char **argv)
         test::closePopups(view);
     }
     seedMore(service);
-    app::Api::setInstance(nullptr);
+    app::services().setApi(nullptr);
     return 0;
 }

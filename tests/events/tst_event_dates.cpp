@@ -1,3 +1,4 @@
+#include "app_services.h"
 #include "core/clock.h"
 #include "event_dates.h"
 #include "support/fake_clock.h"
@@ -16,9 +17,9 @@ private slots:
     void init()
     {
         clock.setNow(QDateTime::currentDateTimeUtc());
-        Clock::setCurrent(&clock);
+        services().setClock(&clock);
     }
-    void cleanup() { Clock::setCurrent(nullptr); }
+    void cleanup() { services().setClock(nullptr); }
 
     void fmtDateTexts_data()
     {
@@ -111,9 +112,9 @@ private slots:
         const QDateTime fixed = QDateTime::fromString(QStringLiteral("2025-03-15T03:00:00Z"), Qt::ISODate);
         clock.setNow(fixed);
         clock.setTimeZone(QTimeZone("America/Bogota"));
-        QCOMPARE(Clock::current().now().date(), QDate(2025, 3, 14));
+        QCOMPARE(services().clock().now().date(), QDate(2025, 3, 14));
         clock.setTimeZone(QTimeZone("Asia/Bangkok"));
-        QCOMPARE(Clock::current().now().date(), QDate(2025, 3, 15));
+        QCOMPARE(services().clock().now().date(), QDate(2025, 3, 15));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "app_services.h"
 #include "core/clock.h"
 #include "event_form_state.h"
 #include "i18n.h"
@@ -40,13 +41,13 @@ class TestEventForm : public QObject {
     }
 
 private slots:
-    void initTestCase() { I18n::instance().load(QStringLiteral("en")); }
+    void initTestCase() { services().i18n().load(QStringLiteral("en")); }
     void init()
     {
         setNow("Asia/Bangkok");
-        Clock::setCurrent(&clock);
+        services().setClock(&clock);
     }
-    void cleanup() { Clock::setCurrent(nullptr); }
+    void cleanup() { services().setClock(nullptr); }
 
     void bodyInZones_data()
     {

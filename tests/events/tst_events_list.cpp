@@ -1,3 +1,4 @@
+#include "app_services.h"
 #include "core/clock.h"
 #include "event_kinds.h"
 #include "event_list.h"
@@ -64,13 +65,13 @@ class TestEventsList : public QObject {
     }
 
 private slots:
-    void initTestCase() { I18n::instance().load(QStringLiteral("en")); }
+    void initTestCase() { services().i18n().load(QStringLiteral("en")); }
     void init()
     {
         setNow("Asia/Bangkok");
-        Clock::setCurrent(&clock);
+        services().setClock(&clock);
     }
-    void cleanup() { Clock::setCurrent(nullptr); }
+    void cleanup() { services().setClock(nullptr); }
 
     void upcomingTest_data()
     {

@@ -1,4 +1,5 @@
 #include "app_main.h"
+#include "app_services.h"
 #include "core/clock.h"
 #include "event_form_state.h"
 #include "events_fixture.h"
@@ -56,7 +57,7 @@ class TestEventsView : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(awaitTask(I18n::instance().setLang(QStringLiteral("en"))) || I18n::instance().lang() == "en");
+        QVERIFY(awaitTask(services().i18n().setLang(QStringLiteral("en"))) || services().i18n().lang() == "en");
     }
 
     void init()
@@ -74,7 +75,7 @@ private slots:
 
     void listShowsCardsAndOpensEvent()
     {
-        const QString today = Clock::current().now().date().toString(Qt::ISODate);
+        const QString today = services().clock().now().date().toString(Qt::ISODate);
         fx->service.addEvent(
             {{"id", "e1"}, {"name", "Pitch"}, {"kind", "INTERVIEW"}, {"date", today + "T05:00:00.000Z"}});
         fx->service.addEvent({{"id", "e2"}, {"name", "Board"}, {"date", QJsonValue::Null}});

@@ -1,4 +1,5 @@
 #include "app_main.h"
+#include "app_services.h"
 #include "event_form_state.h"
 #include "events_fixture.h"
 #include "i18n.h"
@@ -74,7 +75,7 @@ class TestOverlayClicks : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(awaitTask(I18n::instance().setLang(QStringLiteral("en"))) || I18n::instance().lang() == "en");
+        QVERIFY(awaitTask(services().i18n().setLang(QStringLiteral("en"))) || services().i18n().lang() == "en");
     }
     void init()
     {

@@ -1,3 +1,4 @@
+#include "app_services.h"
 #include "i18n.h"
 #include "session_form_state.h"
 
@@ -9,7 +10,7 @@ class TestSessionForm : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { I18n::instance().load(QStringLiteral("en")); }
+    void initTestCase() { services().i18n().load(QStringLiteral("en")); }
 
     void createNeedsTitle()
     {

@@ -3,6 +3,7 @@
 //   home-shots <out dir> <light|dark>   (run under Xvfb; QUILLORY_THEME picks the theme)
 #include "api.h"
 #include "app_main.h"
+#include "app_services.h"
 #include "fake_mic_recorder.h"
 #include "fake_service.h"
 #include "i18n.h"
@@ -29,24 +30,24 @@ int main(int argc, char **argv)
     const QString theme = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("light");
     QDir().mkpath(out);
     QTemporaryDir prefs;
-    app::Prefs::useFile(prefs.filePath(QStringLiteral("prefs.ini")));
+    app::services().usePrefsFile(prefs.filePath(QStringLiteral("prefs.ini")));
 
     fake::FakeService service;
     const QString user = fake::seedDemo(service, QStringLiteral("demo1234"));
-    app::Api::setInstance(
+    app::services().setApi(
         std::make_unique<app::Api>(service.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
-    test::awaitTask(app::Api::i().useToken(service.issueToken(user)));
+    test::awaitTask(app::services().api().useToken(service.issueToken(user)));
 
     QQuickView view;
     app::initAppLibrary(view.engine());
-    app::I18n::instance().load(QStringLiteral("th"));
+    app::services().i18n().load(QStringLiteral("th"));
     if (!test::loadHarness(view, QStringLiteral(HOME_HARNESS_QML), QSize(480, 760)))
         return 1;
     view.show();
     test::stillFrame(view, 500);
 
     for (const QString &lang : {QStringLiteral("th"), QStringLiteral("en")}) {
-        test::awaitTask(app::I18n::instance().setLang(lang));
+        test::awaitTask(app::services().i18n().setLang(lang));
         const QString suffix = theme + QLatin1Char('-') + lang + QStringLiteral(".png");
         test::shot(view, out, QStringLiteral("home-") + suffix);
 

@@ -1,4 +1,5 @@
 #include "api_error.h"
+#include "app_services.h"
 #include "core/clock.h"
 #include "home_rules.h"
 #include "home_tab_state.h"
@@ -66,12 +67,12 @@ class TestHomeTab : public QObject {
     }
 
 private slots:
-    void initTestCase() { I18n::instance().load(QStringLiteral("en")); }
+    void initTestCase() { services().i18n().load(QStringLiteral("en")); }
     void init()
     {
         clock = std::make_unique<FakeClock>();
         bangkok();
-        Clock::setCurrent(clock.get());
+        services().setClock(clock.get());
         fx = std::make_unique<EventsFixture>();
         home = std::make_unique<HomeTabState>();
         dialogs = std::make_shared<ScriptedDialogs>();
@@ -82,7 +83,7 @@ private slots:
     {
         home.reset();
         fx.reset();
-        Clock::setCurrent(nullptr);
+        services().setClock(nullptr);
         clock.reset();
     }
 
@@ -313,7 +314,7 @@ private slots:
         QVERIFY(fx->service.waitForRequestsOnLoop("GET", "/api/m/tasks", 1));
         QVERIFY(fx->service.waitForRequestsOnLoop("GET", "/api/events", 1));
         // The task is deleted, and a newer load applies.
-        awaitTask(Api::i().deleteTask(id));
+        awaitTask(services().api().deleteTask(id));
         awaitTask(home->load());
         QCOMPARE(applied.size(), 1);
         QVERIFY(home->due().isEmpty());

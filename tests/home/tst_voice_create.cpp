@@ -1,4 +1,5 @@
 #include "api_error.h"
+#include "app_services.h"
 #include "i18n.h"
 #include "voice_create_state.h"
 
@@ -42,11 +43,11 @@ class TestVoiceCreate : public QObject {
     }
 
 private slots:
-    void initTestCase() { I18n::instance().load(QStringLiteral("en")); }
+    void initTestCase() { services().i18n().load(QStringLiteral("en")); }
     void init()
     {
         clock = std::make_unique<FakeClock>();
-        Clock::setCurrent(clock.get());
+        services().setClock(clock.get());
         fx = std::make_unique<EventsFixture>();
         voice = std::make_unique<VoiceCreateState>();
         auto recorder = std::make_unique<FakeMicRecorder>();
@@ -60,7 +61,7 @@ private slots:
         if (!path.isEmpty())
             QFile::remove(path);
         fx.reset();
-        Clock::setCurrent(nullptr);
+        services().setClock(nullptr);
         clock.reset();
     }
 

@@ -1,5 +1,6 @@
 // Each platform plug-in kind names the Linux object that really serves it
 // in this build, or says that it serves a phone build only.
+#include "app_services.h"
 #include "plugins.h"
 
 #include "biometrics.h"
@@ -59,11 +60,11 @@ private slots:
         QTest::addColumn<int>("servedBy");
         const Resolve none;
         const int onLinux = int(ServedBy::Linux);
-        const Resolve picker = [] { return className(typeid(app::FilePicker::current())); };
+        const Resolve picker = [] { return className(typeid(app::services().filePicker())); };
         QTest::newRow("file picker") << "FilePickerPlugin" << picker << onLinux;
         QTest::newRow("file selector") << "FileSelectorPlugin" << picker << onLinux;
         QTest::newRow("web sign-in") << "WebAuthPlugin"
-                                     << Resolve([] { return className(typeid(app::WebAuth::instance())); }) << onLinux;
+                                     << Resolve([] { return className(typeid(app::services().webAuth())); }) << onLinux;
         QTest::newRow("audio player") << "AudioPlayerPlugin" << Resolve([] {
             const std::unique_ptr<app::CuePlayer> player = app::CuePlayer::createDefault();
             return className(typeid(*player));
@@ -77,9 +78,9 @@ private slots:
             return className(typeid(*recorder));
         }) << onLinux;
         QTest::newRow("wake lock") << "WakeLockPlugin"
-                                   << Resolve([] { return className(typeid(app::WakeLock::current())); }) << onLinux;
+                                   << Resolve([] { return className(typeid(app::services().wakeLock())); }) << onLinux;
         QTest::newRow("preferences") << "PreferencesPlugin"
-                                     << Resolve([] { return className(typeid(app::Prefs::i())); }) << onLinux;
+                                     << Resolve([] { return className(typeid(app::services().prefs())); }) << onLinux;
         QTest::newRow("time zone") << "TimeZonePlugin"
                                    << Resolve([] { return className(typeid(QTimeZone::systemTimeZone())); }) << onLinux;
         QTest::newRow("window manager") << "WindowManagerPlugin"

@@ -4,6 +4,7 @@
 //   notif-shots <out dir> <light|dark>   (run under Xvfb; QUILLORY_THEME picks the theme)
 #include "api.h"
 #include "app_main.h"
+#include "app_services.h"
 #include "fake_service.h"
 #include "i18n.h"
 #include "navigation.h"
@@ -54,7 +55,7 @@ int main(int argc, char **argv)
 
     QQuickView view;
     app::initAppLibrary(view.engine());
-    app::I18n::instance().load(QStringLiteral("th"));
+    app::services().i18n().load(QStringLiteral("th"));
     if (!test::loadHarness(view, QStringLiteral(SHOTS_HARNESS_QML), QSize(480, 760)))
         return 1;
     view.show();
@@ -62,7 +63,7 @@ int main(int argc, char **argv)
 
     const QMap<QString, QString> queries{{"th", QStringLiteral("ลูกค้า")}, {"en", QStringLiteral("upload")}};
     for (const QString &lang : {QStringLiteral("th"), QStringLiteral("en")}) {
-        test::awaitTask(app::I18n::instance().setLang(lang));
+        test::awaitTask(app::services().i18n().setLang(lang));
         const QString suffix = theme + QLatin1Char('-') + lang + QStringLiteral(".png");
         test::shot(view, out, QStringLiteral("home-bell-") + suffix);
 

@@ -1,3 +1,4 @@
+#include "app_services.h"
 #include "i18n.h"
 #include "notif_rules.h"
 
@@ -48,7 +49,7 @@ class TestNotifRules : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { I18n::instance().load(QStringLiteral("en")); }
+    void initTestCase() { services().i18n().load(QStringLiteral("en")); }
 
     void text_data()
     {

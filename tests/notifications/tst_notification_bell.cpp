@@ -1,5 +1,6 @@
 #include "api.h"
 #include "app_lifecycle.h"
+#include "app_services.h"
 #include "i18n.h"
 #include "navigation.h"
 #include "notification_bell_state.h"
@@ -40,23 +41,23 @@ class TestNotificationBell : public QObject {
     }
 
 private slots:
-    void initTestCase() { I18n::instance().load(QStringLiteral("en")); }
+    void initTestCase() { services().i18n().load(QStringLiteral("en")); }
 
     void init()
     {
         fx = std::make_unique<EventsFixture>();
         clock = std::make_unique<FakeClock>();
-        Clock::setCurrent(clock.get());
+        services().setClock(clock.get());
         lifecycle = std::make_unique<QtAppLifecycle>();
-        AppLifecycle::setCurrent(lifecycle.get());
+        services().setLifecycle(lifecycle.get());
         bell = std::make_unique<NotificationBellState>();
     }
     void cleanup()
     {
         bell.reset();
-        AppLifecycle::setCurrent(nullptr);
+        services().setLifecycle(nullptr);
         lifecycle.reset();
-        Clock::setCurrent(nullptr);
+        services().setClock(nullptr);
         clock.reset();
         fx.reset();
     }

@@ -1,4 +1,5 @@
 #include "api.h"
+#include "app_services.h"
 #include "files_intent.h"
 #include "i18n.h"
 #include "navigation.h"
@@ -67,11 +68,11 @@ class TestNotificationsPage : public QObject {
     void waitForMarker()
     {
         fx->service.clearLog();
-        awaitTask(Api::i().unreadCount());
+        awaitTask(services().api().unreadCount());
     }
 
 private slots:
-    void initTestCase() { I18n::instance().load(QStringLiteral("en")); }
+    void initTestCase() { services().i18n().load(QStringLiteral("en")); }
 
     void init()
     {
@@ -88,7 +89,7 @@ private slots:
         state.reset();
         nav.reset();
         fx.reset();
-        FilesIntent::instance().clear();
+        services().filesIntent().clear();
     }
 
     void loadsEveryRowInOrder()
@@ -117,10 +118,10 @@ private slots:
         add("file_shared", true, {{"byName", "Dan"}, {"docName", "brief.pdf"}}, 2);
         loadPage();
         QSignalSpy changed(state->model(), &QAbstractItemModel::dataChanged);
-        QVERIFY(awaitTask(I18n::instance().setLang(QStringLiteral("de"))));
+        QVERIFY(awaitTask(services().i18n().setLang(QStringLiteral("de"))));
         QVERIFY(!changed.isEmpty());
         QCOMPARE(state->model()->index(0).data(NotificationsModel::AgeRole).toString(), QStringLiteral("vor 2 Min."));
-        QVERIFY(awaitTask(I18n::instance().setLang(QStringLiteral("en"))));
+        QVERIFY(awaitTask(services().i18n().setLang(QStringLiteral("en"))));
         QCOMPARE(state->model()->index(0).data(NotificationsModel::AgeRole).toString(), QStringLiteral("2 min ago"));
     }
 
@@ -280,18 +281,18 @@ private slots:
         auto first = navKey().push(eventPageUrl(), {{"eventId", "e1"}});
         auto second = navKey().push(sessionPageUrl(), {{"sessionId", "s1"}});
         QCOMPARE(navKey().depth(), 3);
-        QSignalSpy intent(&FilesIntent::instance(), &FilesIntent::changed);
+        QSignalSpy intent(&services().filesIntent(), &FilesIntent::changed);
         openNotificationTarget(QStringLiteral("file_shared"), {{"docName", "report.pdf"}, {"eventId", "e1"}});
         QCOMPARE(intent.size(), 1);
-        QVERIFY(FilesIntent::instance().pending());
-        QCOMPARE(FilesIntent::instance().q(), QStringLiteral("report.pdf"));
-        QCOMPARE(FilesIntent::instance().scope(), QStringLiteral("shared"));
+        QVERIFY(services().filesIntent().pending());
+        QCOMPARE(services().filesIntent().q(), QStringLiteral("report.pdf"));
+        QCOMPARE(services().filesIntent().scope(), QStringLiteral("shared"));
         QCOMPARE(navKey().depth(), 1);
         QCOMPARE(NavHarness::top()->objectName(), QStringLiteral("firstPage"));
 
         openNotificationTarget(QStringLiteral("file_added"), {});
-        QCOMPARE(FilesIntent::instance().q(), QString());
-        QCOMPARE(FilesIntent::instance().scope(), QStringLiteral("all"));
+        QCOMPARE(services().filesIntent().q(), QString());
+        QCOMPARE(services().filesIntent().scope(), QStringLiteral("all"));
     }
 
     // On the page itself: a mouse drag from the end edge toward the start
@@ -330,7 +331,7 @@ private slots:
     {
         openNotificationTarget(QStringLiteral("session_failed"), {{"title", "x"}});
         QCOMPARE(navKey().depth(), 1);
-        QVERIFY(!FilesIntent::instance().pending());
+        QVERIFY(!services().filesIntent().pending());
     }
 };
 

@@ -1,6 +1,7 @@
 // Onboarding in the real root view: skip and the last page's button end it
 // alike, nothing is left below the next screen, and on a phone build the
 // permission screen ends it whatever the answer.
+#include "app_services.h"
 #include "platform_info.h"
 #include "security/root_fixture.h"
 #include "support/fake_push_messaging.h"
@@ -45,7 +46,7 @@ private slots:
         QVERIFY(m_fx.isPage(onb, "OnboardingScreen"));
         auto *state = onb->property("screenState").value<QObject *>();
         QQuickItem *next = m_fx.find("next");
-        QCOMPARE(next->property("text").toString(), I18n::instance().t(QStringLiteral("onb_next")));
+        QCOMPARE(next->property("text").toString(), services().i18n().t(QStringLiteral("onb_next")));
         if (skip) {
             m_fx.click(m_fx.find("skip"));
         } else {
@@ -53,12 +54,12 @@ private slots:
                 m_fx.click(next);
                 QTRY_COMPARE(state->property("index").toInt(), page);
             }
-            QCOMPARE(next->property("text").toString(), I18n::instance().t(QStringLiteral("onb_start")));
+            QCOMPARE(next->property("text").toString(), services().i18n().t(QStringLiteral("onb_start")));
             m_fx.click(next);
         }
         QTRY_VERIFY(m_fx.isPage(navKey().current(), page));
         QCOMPARE(navKey().depth(), 1);
-        QVERIFY(Prefs::i().boolean(QStringLiteral("onboarded_v1")));
+        QVERIFY(services().prefs().boolean(QStringLiteral("onboarded_v1")));
     }
 
     void swipeByMouseDrag()
@@ -106,13 +107,13 @@ private slots:
                 slides.at(k) * view->width());
         }
         if (slides.last() >= 0) {
-            QVERIFY(!Prefs::i().boolean(QStringLiteral("onboarded_v1")));
+            QVERIFY(!services().prefs().boolean(QStringLiteral("onboarded_v1")));
             QVERIFY(m_fx.isPage(navKey().current(), "OnboardingScreen"));
             return;
         }
         QTRY_VERIFY(m_fx.isPage(navKey().current(), "LoginScreen"));
         QCOMPARE(navKey().depth(), 1);
-        QVERIFY(Prefs::i().boolean(QStringLiteral("onboarded_v1")));
+        QVERIFY(services().prefs().boolean(QStringLiteral("onboarded_v1")));
     }
 
     void phonePermission_data()
@@ -135,12 +136,12 @@ private slots:
         m_fx.click(m_fx.find("skip"));
         QTRY_VERIFY(m_fx.isPage(navKey().current(), "NotificationPermissionScreen"));
         QCOMPARE(navKey().depth(), 1);
-        QVERIFY(!Prefs::i().boolean(QStringLiteral("onboarded_v1")));
+        QVERIFY(!services().prefs().boolean(QStringLiteral("onboarded_v1")));
         m_fx.settledTop();
         m_fx.click(m_fx.find(later ? "later" : "enable"));
         QTRY_VERIFY(m_fx.isPage(navKey().current(), "MainShell"));
         QCOMPARE(navKey().depth(), 1);
-        QVERIFY(Prefs::i().boolean(QStringLiteral("onboarded_v1")));
+        QVERIFY(services().prefs().boolean(QStringLiteral("onboarded_v1")));
         QCOMPARE(messaging->requests, later ? 0 : 1);
         if (granted)
             QVERIFY(m_fx.service->waitForRequestsOnLoop("POST", QStringLiteral("/api/m/push/register"), 1));
@@ -148,7 +149,7 @@ private slots:
 
     void fromSettingsOnlyCloses()
     {
-        Prefs::i().set(QStringLiteral("onboarded_v1"), true);
+        services().prefs().set(QStringLiteral("onboarded_v1"), true);
         m_fx.signIn();
         QVERIFY(m_fx.start());
         auto *messaging = quillory::test::startPhonePush(QStringLiteral("device-1"), PushPermission::NotDetermined);

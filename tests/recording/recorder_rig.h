@@ -2,6 +2,7 @@
 
 // One fresh world per recorder test: fake clock, capture host, uploader,
 // wake lock, preferences and temp root.
+#include "app_services.h"
 #include "core/prefs.h"
 #include "fake_capture_host.h"
 #include "fake_uploader.h"
@@ -34,7 +35,7 @@ struct Rig {
     Rig()
     {
         app::DesktopAudio::useMessenger(&messenger);
-        app::Prefs::useFile(prefsDir.filePath(QStringLiteral("prefs.ini")));
+        app::services().usePrefsFile(prefsDir.filePath(QStringLiteral("prefs.ini")));
     }
     ~Rig()
     {

@@ -1,5 +1,6 @@
 // The production chunk upload (Api::chunk through ApiChunkUploader) against
 // the fake service over real HTTP, alone and under the recorder.
+#include "app_services.h"
 #include "core/api.h"
 #include "core/i18n.h"
 #include "core/prefs.h"
@@ -33,15 +34,15 @@ struct Rig {
 
     explicit Rig(const QString &status = QStringLiteral("RECORDING"))
     {
-        Prefs::useFile(dir.filePath(QStringLiteral("prefs.ini")));
-        Api::setInstance(std::make_unique<Api>(svc.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
+        services().usePrefsFile(dir.filePath(QStringLiteral("prefs.ini")));
+        services().setApi(std::make_unique<Api>(svc.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
         token = svc.issueToken(svc.addUser(QStringLiteral("rec@example.com"), QStringLiteral("secret12")));
-        awaitTask(Api::i().useToken(token));
+        awaitTask(services().api().useToken(token));
         const QJsonObject event = svc.addEvent({{"name", "Standup"}, {"kind", "MEETING"}});
         sessionId = svc.addSession(event.value("id").toString(), {{"status", status}}).value("id").toString();
         svc.clearLog();
     }
-    ~Rig() { Api::setInstance(nullptr); }
+    ~Rig() { services().setApi(nullptr); }
 
     QString writeChunk(const QString &name, const QByteArray &bytes)
     {
@@ -81,9 +82,9 @@ private slots:
         const fake::RecordedRequest &req = requests.first();
         QCOMPARE(req.decodedPath(), QStringLiteral("/api/sessions/%1/chunks").arg(r.sessionId));
         QCOMPARE(req.header("Authorization"), "Bearer " + r.token.toUtf8());
-        QCOMPARE(req.header("X-Timezone"), Api::i().timeZone().toUtf8());
+        QCOMPARE(req.header("X-Timezone"), services().api().timeZone().toUtf8());
         QVERIFY(!req.header("X-Timezone").isEmpty());
-        QCOMPARE(req.header("X-Lang"), I18n::instance().lang().toUtf8());
+        QCOMPARE(req.header("X-Lang"), services().i18n().lang().toUtf8());
         QVERIFY(req.header("Content-Type").startsWith("multipart/form-data; boundary="));
         QCOMPARE(req.parts.size(), 3);
         QCOMPARE(req.parts[0].name, QStringLiteral("idx"));
@@ -168,7 +169,7 @@ private slots:
         FakeClock now;
         FakeUploader uploader(&now);
         std::optional<FakeClock> first(std::in_place);
-        Clock::setCurrent(&*first);
+        services().setClock(&*first);
         ChunkQueue queue(uploader, tmp.filePath(QStringLiteral("recordings")));
         queue.setUser(QStringLiteral("u1"));
         const QString dir = queue.sessionDir(QStringLiteral("s1"));
@@ -178,7 +179,7 @@ private slots:
         chunk.write(someAudio());
         chunk.close();
         // The clock of the queue's making is gone.
-        Clock::setCurrent(&now);
+        services().setClock(&now);
         first.reset();
 
         uploader.setDefault(ChunkUploadOutcome::failure(0, QStringLiteral("network")));
@@ -192,7 +193,7 @@ private slots:
         QTRY_COMPARE(uploader.calls.size(), 2);
         QTRY_COMPARE(queue.size(), 0);
         QVERIFY(!QFile::exists(chunk.fileName()));
-        Clock::setCurrent(nullptr);
+        services().setClock(nullptr);
     }
 };
 

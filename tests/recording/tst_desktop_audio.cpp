@@ -1,3 +1,4 @@
+#include "app_services.h"
 #include "core/prefs.h"
 #include "fake_capture_host.h"
 #include "recording/desktop_audio.h"
@@ -23,7 +24,7 @@ struct Rig {
     Rig()
     {
         DesktopAudio::useMessenger(&messenger);
-        Prefs::useFile(prefsDir.filePath(QStringLiteral("prefs.ini")));
+        services().usePrefsFile(prefsDir.filePath(QStringLiteral("prefs.ini")));
     }
     ~Rig() { DesktopAudio::useMessenger(nullptr); }
 

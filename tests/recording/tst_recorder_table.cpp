@@ -5,6 +5,7 @@
 // the fake clock against the fake capture host, and the chunks go over real
 // HTTP to the fake service.
 #include "app_main.h"
+#include "app_services.h"
 #include "core/api.h"
 #include "core/i18n.h"
 #include "core/prefs.h"
@@ -50,14 +51,14 @@ struct World {
 
     World()
     {
-        Prefs::useFile(dir.filePath(QStringLiteral("prefs.ini")));
-        Api::setInstance(std::make_unique<Api>(svc.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
+        services().usePrefsFile(dir.filePath(QStringLiteral("prefs.ini")));
+        services().setApi(std::make_unique<Api>(svc.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
         userId = svc.addUser(QStringLiteral("ann@example.com"), QStringLiteral("secret12"));
-        awaitTask(Api::i().useToken(svc.issueToken(userId)));
+        awaitTask(services().api().useToken(svc.issueToken(userId)));
         const QJsonObject event = svc.addEvent({{"name", "Weekly"}, {"kind", "MEETING"}});
         sessionId = svc.addSession(event.value("id").toString(), {{"status", "RECORDING"}}).value("id").toString();
         DesktopAudio::useMessenger(&messenger);
-        uploader = std::make_unique<ApiChunkUploader>(&Api::i());
+        uploader = std::make_unique<ApiChunkUploader>(&services().api());
         restart();
     }
     ~World()
@@ -65,14 +66,14 @@ struct World {
         delete rec.data();
         queue.reset();
         DesktopAudio::useMessenger(nullptr);
-        Api::setInstance(nullptr);
+        services().setApi(nullptr);
     }
 
     // A program start: a fresh queue over the same folder, following sign-in.
     void restart()
     {
         queue = std::make_unique<ChunkQueue>(clock, *uploader, dir.filePath(QStringLiteral("state/recordings")));
-        followSignIn(*queue, Api::i());
+        followSignIn(*queue, services().api());
     }
     LiveRecorder *record()
     {
@@ -151,7 +152,7 @@ class TestRecorderTable : public QObject {
         view.resize(480, 800);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        auto *guard = new QuitGuard(*w.queue, Api::i(), w.clock, &view);
+        auto *guard = new QuitGuard(*w.queue, services().api(), w.clock, &view);
         w.record();
         w.advanceIdle(45000);
         QVERIFY(guard->busy());
@@ -179,7 +180,7 @@ class TestRecorderTable : public QObject {
     // Logout or shutdown: the same stop path, without asking.
     void sessionEndMidChunk(World &w)
     {
-        QuitGuard guard(*w.queue, Api::i(), w.clock, nullptr);
+        QuitGuard guard(*w.queue, services().api(), w.clock, nullptr);
         w.record();
         w.advanceIdle(45000);
         QSignalSpy finished(&guard, &QuitGuard::finished);
@@ -333,21 +334,21 @@ class TestRecorderTable : public QObject {
     {
         w.record();
         w.advanceIdle(31000);
-        w.svc.revokeToken(Api::i().token());
+        w.svc.revokeToken(services().api().token());
         w.advanceIdle(30000);
-        QVERIFY(!Api::i().signedIn());
+        QVERIFY(!services().api().signedIn());
         QCOMPARE(w.filesLeft(), (QStringList{"c1.json", "c1.m4a", "c2.m4a"}));
         w.advanceIdle(8000);
         QCOMPARE(w.chunkRequests(), 2); // not asked again while signed out
         // The same user signs in again: the chunk goes.
-        awaitTask(Api::i().useToken(w.svc.issueToken(w.userId)));
+        awaitTask(services().api().useToken(w.svc.issueToken(w.userId)));
         w.idle();
         auto stop = w.rec->stop();
         runUntilReady(w, stop);
     }
 
 private slots:
-    void initTestCase() { QVERIFY(I18n::instance().load(QStringLiteral("en"))); }
+    void initTestCase() { QVERIFY(services().i18n().load(QStringLiteral("en"))); }
 
     void chunksReceivedAndFilesLeft_data()
     {

@@ -2,6 +2,7 @@
 // capture service against the private PulseAudio server, and the fake
 // service receiving the chunks over HTTP. The recorder's clock runs ten
 // times faster than real time, so 70 s of session are 7 s of real audio.
+#include "app_services.h"
 #include "capture/desktop_audio.h"
 #include "core/api.h"
 #include "core/prefs.h"
@@ -40,15 +41,16 @@ public:
     qint64 monotonicMs() const override { return m_elapsed.elapsed() * kScale; }
     TimerId singleShot(qint64 ms, QObject *context, std::function<void()> fn) override
     {
-        return system().singleShot(ms / kScale, context, std::move(fn));
+        return m_system->singleShot(ms / kScale, context, std::move(fn));
     }
     TimerId periodic(qint64 ms, QObject *context, std::function<void()> fn) override
     {
-        return system().periodic(std::max<qint64>(ms / kScale, 1), context, std::move(fn));
+        return m_system->periodic(std::max<qint64>(ms / kScale, 1), context, std::move(fn));
     }
-    void cancel(TimerId id) override { system().cancel(id); }
+    void cancel(TimerId id) override { m_system->cancel(id); }
 
 private:
+    std::unique_ptr<app::Clock> m_system = app::Clock::createSystem();
     QElapsedTimer m_elapsed;
 };
 
@@ -171,7 +173,7 @@ private slots:
     void recordsUploadsAndDeletesChunks()
     {
         QTemporaryDir dir;
-        app::Prefs::useFile(dir.filePath(QStringLiteral("prefs.ini")));
+        app::services().usePrefsFile(dir.filePath(QStringLiteral("prefs.ini")));
 
         // Host side: the real capture service on this test's messenger.
         engine::BinaryMessenger messenger;
@@ -192,11 +194,11 @@ private slots:
 
         // Service side.
         fake::FakeService svc;
-        app::Api::setInstance(
+        app::services().setApi(
             std::make_unique<app::Api>(svc.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
         const QString token
             = svc.issueToken(svc.addUser(QStringLiteral("e2e@example.com"), QStringLiteral("secret12")));
-        awaitTask(app::Api::i().useToken(token));
+        awaitTask(app::services().api().useToken(token));
         const QJsonObject event = svc.addEvent({{"name", "Weekly"}, {"kind", "MEETING"}});
         const QString sessionId
             = svc.addSession(event.value("id").toString(), {{"status", "RECORDING"}}).value("id").toString();
@@ -259,7 +261,7 @@ private slots:
         QCOMPARE(wake.off, 1);
 
         app::DesktopAudio::useMessenger(nullptr);
-        app::Api::setInstance(nullptr);
+        app::services().setApi(nullptr);
     }
 
     // 70 s of a known signal through the real host and PulseAudio, with two
@@ -272,7 +274,7 @@ private slots:
         QElapsedTimer wall;
         wall.start();
         QTemporaryDir dir;
-        app::Prefs::useFile(dir.filePath(QStringLiteral("prefs.ini")));
+        app::services().usePrefsFile(dir.filePath(QStringLiteral("prefs.ini")));
         engine::BinaryMessenger messenger;
         host::DesktopAudio::registerWith(&messenger, std::make_shared<host::DesktopAudio>(host::makePulseBackend()));
         app::DesktopAudio::useMessenger(&messenger);
@@ -284,9 +286,9 @@ private slots:
         app::DesktopAudio::setUseSystem(false);
 
         fake::FakeService svc;
-        app::Api::setInstance(
+        app::services().setApi(
             std::make_unique<app::Api>(svc.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
-        awaitTask(app::Api::i().useToken(
+        awaitTask(app::services().api().useToken(
             svc.issueToken(svc.addUser(QStringLiteral("e2e@example.com"), QStringLiteral("secret12")))));
         const QJsonObject event = svc.addEvent({{"name", "Weekly"}, {"kind", "MEETING"}});
         const QString sessionId
@@ -294,7 +296,7 @@ private slots:
 
         const std::vector<float> signal = knownSignal(48000 * 100);
         mic.writer().play(signal);
-        app::Clock &clock = app::Clock::system();
+        app::Clock &clock = app::services().clock();
         FakeWakeLock wake;
         app::ApiChunkUploader uploader;
         app::ChunkQueue queue(clock, uploader, dir.filePath(QStringLiteral("recordings")));
@@ -362,7 +364,7 @@ private slots:
         qInfo("recorded for %lld ms; whole test %lld ms", recordMs, wall.elapsed());
 
         app::DesktopAudio::useMessenger(nullptr);
-        app::Api::setInstance(nullptr);
+        app::services().setApi(nullptr);
     }
 };
 

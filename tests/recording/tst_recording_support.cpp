@@ -1,4 +1,5 @@
 // The clock, the private temp folder and the path-safe ids.
+#include "app_services.h"
 #include "core/clock.h"
 #include "core/temp_dir.h"
 #include "support/fake_clock.h"
@@ -66,7 +67,7 @@ private slots:
 
     void systemClockTimers()
     {
-        Clock &clock = Clock::system();
+        Clock &clock = services().clock();
         const qint64 before = clock.monotonicMs();
         int shots = 0;
         int ticks = 0;

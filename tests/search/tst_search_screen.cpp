@@ -1,4 +1,5 @@
 #include "api.h"
+#include "app_services.h"
 #include "i18n.h"
 #include "navigation.h"
 #include "search_screen_state.h"
@@ -49,13 +50,13 @@ class TestSearchScreen : public QObject {
     }
 
 private slots:
-    void initTestCase() { I18n::instance().load(QStringLiteral("en")); }
+    void initTestCase() { services().i18n().load(QStringLiteral("en")); }
 
     void init()
     {
         fx = std::make_unique<EventsFixture>();
         clock = std::make_unique<FakeClock>();
-        Clock::setCurrent(clock.get());
+        services().setClock(clock.get());
         const QString event = fx->service.addEvent({{"name", "Weekly"}, {"kind", "MEETING"}}).value("id").toString();
         const QString planning
             = fx->service.addSession(event, {{"title", "Planning"}, {"status", "DONE"}}).value("id").toString();
@@ -80,7 +81,7 @@ private slots:
         finished.reset();
         tester.reset();
         state.reset();
-        Clock::setCurrent(nullptr);
+        services().setClock(nullptr);
         clock.reset();
         fx.reset();
     }
@@ -184,14 +185,14 @@ private slots:
         type("upl");
         QVERIFY(waitFinished(1));
         fx->service.failNext("GET", "/api/search", 1, 500);
-        QSignalSpy toasts(&ToastQueue::instance(), &ToastQueue::currentChanged);
+        QSignalSpy toasts(&services().toasts(), &ToastQueue::currentChanged);
         type("uplo");
         QVERIFY(waitFinished(2));
         QVERIFY(!state->loading());
         QCOMPARE(titles(), QStringList{"Planning"});
         QVERIFY(!toasts.isEmpty());
-        QCOMPARE(ToastQueue::instance().message(), quillory::app::tr(QStringLiteral("err_generic")));
-        QVERIFY(ToastQueue::instance().error());
+        QCOMPARE(services().toasts().message(), quillory::app::tr(QStringLiteral("err_generic")));
+        QVERIFY(services().toasts().error());
     }
 
     void hitsOpenTheSessionPage()

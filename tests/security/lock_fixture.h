@@ -3,6 +3,7 @@
 // A fresh app lock per test: its own preference file, the fake clock, fake
 // biometrics and life cycle, and a signed-in service client (no requests).
 #include "api.h"
+#include "app_services.h"
 #include "applock.h"
 #include "i18n.h"
 #include "prefs.h"
@@ -32,31 +33,31 @@ struct LockFixture {
     // Points the preferences at this test's file and signs in (or not).
     void setUp(bool signedIn = true)
     {
-        app::Prefs::useFile(prefsPath());
-        app::I18n::instance().reset();
-        app::I18n::instance().load(QStringLiteral("en"));
+        app::services().usePrefsFile(prefsPath());
+        app::services().i18n().reset();
+        app::services().i18n().load(QStringLiteral("en"));
         if (signedIn)
             secrets->values.insert(QStringLiteral("token"), QStringLiteral("token-1"));
-        app::Api::setInstance(std::make_unique<app::Api>(
+        app::services().setApi(std::make_unique<app::Api>(
             QUrl(QStringLiteral("http://127.0.0.1:9")), std::make_unique<quillory::test::FakeSecretStore>(secrets)));
-        awaitTask(app::Api::i().restore());
+        awaitTask(app::services().api().restore());
         freshLock();
     }
 
     // A new lock on the same preferences, as after a restart.
     app::AppLock &freshLock()
     {
-        app::AppLock::setInstance(std::make_unique<app::AppLock>(clock.get(), bio));
-        return app::AppLock::i();
+        app::services().setAppLock(std::make_unique<app::AppLock>(clock.get(), bio));
+        return app::services().appLock();
     }
 
     void tearDown()
     {
-        app::AppLock::setInstance(nullptr);
-        app::Api::setInstance(nullptr);
+        app::services().setAppLock(nullptr);
+        app::services().setApi(nullptr);
     }
 
-    app::AppLock &lock() { return app::AppLock::i(); }
+    app::AppLock &lock() { return app::services().appLock(); }
 
     // A lock with `pin` set up, started (locked) and following the fake life cycle.
     app::AppLock &started(const QString &pin = QStringLiteral("123456"))
@@ -66,8 +67,8 @@ struct LockFixture {
         return lock();
     }
 
-    qint64 prefInt(const char *key) const { return app::Prefs::i().integer(QString::fromLatin1(key), -1); }
-    bool hasPref(const char *key) const { return app::Prefs::i().has(QString::fromLatin1(key)); }
+    qint64 prefInt(const char *key) const { return app::services().prefs().integer(QString::fromLatin1(key), -1); }
+    bool hasPref(const char *key) const { return app::services().prefs().has(QString::fromLatin1(key)); }
 };
 
 } // namespace quillory::test

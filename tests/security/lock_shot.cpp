@@ -2,6 +2,7 @@
 // view into a PNG, for looking at them under Xvfb (scripts/screenshot-lock.sh).
 //   lock_shot --screen lock-error --lang th --out shot.png [--dark]
 #include "app_lock_sheet_state.h"
+#include "app_services.h"
 #include "root_fixture.h"
 #include "theme.h"
 
@@ -26,17 +27,17 @@ int main(int argc, char *argv[])
 
     test::RootFixture fx;
     fx.setUp();
-    app::Prefs::i().set(QStringLiteral("lang"), parser.value(QStringLiteral("lang")));
+    app::services().prefs().set(QStringLiteral("lang"), parser.value(QStringLiteral("lang")));
     if (parser.isSet(QStringLiteral("dark")))
-        app::Theme::instance().setMode(QStringLiteral("dark"));
+        app::services().theme().setMode(QStringLiteral("dark"));
     const QString screen = parser.value(QStringLiteral("screen"));
     const bool slide = screen.startsWith(QLatin1String("slide"));
     if (!slide) {
-        app::Prefs::i().set(QStringLiteral("onboarded_v1"), true);
+        app::services().prefs().set(QStringLiteral("onboarded_v1"), true);
         fx.signIn();
     }
     if (screen.startsWith(QLatin1String("lock")))
-        test::awaitTask(app::AppLock::i().setPin(QStringLiteral("123456")));
+        test::awaitTask(app::services().appLock().setPin(QStringLiteral("123456")));
     if (!fx.start())
         return 1;
     const QStringList size = parser.value(QStringLiteral("size")).split(QLatin1Char('x'));
@@ -61,7 +62,7 @@ int main(int argc, char *argv[])
         QTest::qWait(600);
         fx.typeText(QStringLiteral("1234"));
     } else if (screen == QLatin1String("sheet")) {
-        test::awaitTask(app::AppLock::i().setPin(QStringLiteral("123456")));
+        test::awaitTask(app::services().appLock().setPin(QStringLiteral("123456")));
         app::openAppLock(fx.view->rootObject());
     }
     QTest::qWait(900);

@@ -4,6 +4,7 @@
 // fake clock and fake biometrics: one per test function.
 #include "api.h"
 #include "app_main.h"
+#include "app_services.h"
 #include "applock.h"
 #include "fake_service.h"
 #include "i18n.h"
@@ -14,6 +15,7 @@
 #include "support/fake_biometrics.h"
 #include "support/fake_clock.h"
 #include "support/fake_secret_store.h"
+#include "support/test_services.h"
 
 #include <QPointer>
 #include <QQuickItem>
@@ -26,37 +28,31 @@
 namespace quillory::test {
 
 struct RootFixture {
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<FakeClock> clock;
-    std::shared_ptr<FakeBiometrics> bio;
     std::unique_ptr<fake::FakeService> service;
+    std::unique_ptr<TestServices> services;
+    FakeClock *clock = nullptr;
+    std::shared_ptr<FakeBiometrics> bio;
     std::shared_ptr<quillory::test::FakeSecretStore::State> secrets;
     std::unique_ptr<QQuickView> view;
     QString userId;
 
     void setUp()
     {
-        dir = std::make_unique<QTemporaryDir>();
-        app::Prefs::useFile(dir->filePath(QStringLiteral("prefs.ini")));
-        app::Prefs::i().set(QStringLiteral("lang"), QStringLiteral("en"));
-        app::I18n::instance().reset();
-        clock = std::make_unique<FakeClock>();
+        service = std::make_unique<fake::FakeService>();
+        services = std::make_unique<TestServices>(service->origin());
+        clock = &services->clock;
+        secrets = services->secrets;
+        app::services().prefs().set(QStringLiteral("lang"), QStringLiteral("en"));
         bio = std::make_shared<FakeBiometrics>();
         bio->present = false;
-        app::AppLock::setInstance(std::make_unique<app::AppLock>(clock.get(), bio));
-        app::Push::setInstance(nullptr);
-        service = std::make_unique<fake::FakeService>();
+        app::services().setAppLock(std::make_unique<app::AppLock>(clock, bio));
         userId = service->addUser(QStringLiteral("ann@example.com"), QStringLiteral("secret-1"), QStringLiteral("Ann"));
-        secrets = std::make_shared<quillory::test::FakeSecretStore::State>();
-        app::Api::setInstance(
-            std::make_unique<app::Api>(service->origin(), std::make_unique<quillory::test::FakeSecretStore>(secrets)));
     }
 
     void tearDown()
     {
         view.reset();
-        app::Api::setInstance(nullptr);
-        app::AppLock::setInstance(nullptr);
+        services.reset();
         service.reset();
     }
 

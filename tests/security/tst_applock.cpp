@@ -1,6 +1,7 @@
 // The app lock's rules: the PIN record, the counted check and its growing
 // lock-out, what survives a killed process, auto-lock after inactivity and
 // on a return from the background, and biometrics.
+#include "app_services.h"
 #include "lock_fixture.h"
 #include "platform/biometrics.h"
 
@@ -24,7 +25,7 @@ constexpr qint64 kMinute = 60 * 1000;
 // it says so and waits to be killed.
 int runChild(const QString &prefsPath, const QString &what)
 {
-    Prefs::useFile(prefsPath);
+    services().usePrefsFile(prefsPath);
     AppLock lock(nullptr, nullptr);
     // init needs no sign-in here: the PIN record is read straight from the file.
     awaitTask(lock.setPin(kPin));
@@ -52,7 +53,7 @@ private slots:
     void recordShape()
     {
         awaitTask(m_fx.lock().setPin(kPin));
-        const QString record = Prefs::i().string(QStringLiteral("lock_pin"));
+        const QString record = services().prefs().string(QStringLiteral("lock_pin"));
         QVERIFY2(
             QRegularExpression(QStringLiteral("^[A-Za-z0-9+/]{22}==:[A-Za-z0-9+/]{43}=$")).match(record).hasMatch(),
             qPrintable(record));
@@ -76,7 +77,7 @@ private slots:
         QFETCH(QString, digest);
         QCOMPARE(AppLock::digest(pin, salt), digest);
         // A record made of it verifies that PIN and no other.
-        Prefs::i().set(QStringLiteral("lock_pin"), salt + QLatin1Char(':') + digest);
+        services().prefs().set(QStringLiteral("lock_pin"), salt + QLatin1Char(':') + digest);
         AppLock &lock = m_fx.freshLock();
         awaitTask(lock.init());
         QVERIFY(awaitTask(lock.verify(pin)));
@@ -87,12 +88,12 @@ private slots:
     {
         AppLock &lock = m_fx.lock();
         awaitTask(lock.setPin(kPin));
-        const QString first = Prefs::i().string(QStringLiteral("lock_pin"));
+        const QString first = services().prefs().string(QStringLiteral("lock_pin"));
         awaitTask(lock.setPin(kPin));
-        const QString second = Prefs::i().string(QStringLiteral("lock_pin"));
+        const QString second = services().prefs().string(QStringLiteral("lock_pin"));
         QVERIFY(first != second);
         for (const QString &record : {first, second}) {
-            Prefs::i().set(QStringLiteral("lock_pin"), record);
+            services().prefs().set(QStringLiteral("lock_pin"), record);
             AppLock &again = m_fx.freshLock();
             awaitTask(again.init());
             QVERIFY(awaitTask(again.verify(kPin)));
@@ -153,7 +154,7 @@ private slots:
         QFETCH(qint64, leftMs);
         QFETCH(int, waitSec);
         AppLock &lock = m_fx.started();
-        Prefs::i().set(QStringLiteral("lock_until"), m_fx.clock->wallMs() + leftMs);
+        services().prefs().set(QStringLiteral("lock_until"), m_fx.clock->wallMs() + leftMs);
         QCOMPARE(lock.waitSec(), waitSec);
     }
 
@@ -162,7 +163,7 @@ private slots:
         AppLock &lock = m_fx.started();
         for (int k = 0; k < 3; ++k)
             QVERIFY(!awaitTask(lock.verify(kWrong)));
-        Prefs::i().set(QStringLiteral("lock_until"), m_fx.clock->wallMs() - 1);
+        services().prefs().set(QStringLiteral("lock_until"), m_fx.clock->wallMs() - 1);
         QCOMPARE(m_fx.prefInt("lock_fails"), 3);
         QVERIFY(awaitTask(lock.verify(kPin)));
         QVERIFY(!m_fx.hasPref("lock_fails"));
@@ -199,7 +200,7 @@ private slots:
         QVERIFY(child.waitForFinished());
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
 
-        Prefs::useFile(m_fx.prefsPath());
+        services().usePrefsFile(m_fx.prefsPath());
         AppLock &lock = m_fx.freshLock();
         awaitTask(lock.init());
         QVERIFY(lock.locked());
@@ -242,10 +243,10 @@ private slots:
         QFETCH(bool, signedIn);
         awaitTask(m_fx.lock().setPin(kPin));
         awaitTask(m_fx.lock().setAutolock(15));
-        Prefs::i().set(QStringLiteral("lock_bio"), true);
-        Prefs::i().set(QStringLiteral("lock_fails"), 2);
+        services().prefs().set(QStringLiteral("lock_bio"), true);
+        services().prefs().set(QStringLiteral("lock_fails"), 2);
         if (!signedIn)
-            awaitTask(Api::i().logout());
+            awaitTask(services().api().logout());
         AppLock &lock = m_fx.freshLock();
         awaitTask(lock.init());
         QCOMPARE(lock.locked(), signedIn);
@@ -258,8 +259,8 @@ private slots:
 
     void beforeInitNothingIsRead()
     {
-        Prefs::i().set(QStringLiteral("lock_fails"), 3);
-        Prefs::i().set(QStringLiteral("lock_until"), m_fx.clock->wallMs() + 10000);
+        services().prefs().set(QStringLiteral("lock_fails"), 3);
+        services().prefs().set(QStringLiteral("lock_until"), m_fx.clock->wallMs() + 10000);
         AppLock &lock = m_fx.freshLock();
         QCOMPARE(lock.fails(), 0);
         QCOMPARE(lock.waitSec(), 0);
@@ -448,7 +449,7 @@ private slots:
         awaitTask(lock.unlockWithBio());
         QCOMPARE(m_fx.bio->reasons.size(), prompts ? 1 : 0);
         if (prompts) {
-            QCOMPARE(m_fx.bio->reasons.first(), I18n::instance().t(QStringLiteral("app_lock_reason")));
+            QCOMPARE(m_fx.bio->reasons.first(), services().i18n().t(QStringLiteral("app_lock_reason")));
             QVERIFY(!lock.locked());
             QVERIFY(lock.idleTimerRunning());
         }
@@ -460,7 +461,7 @@ private slots:
         m_fx.bio->answer = false;
         QSignalSpy changed(&lock, &AppLock::changed);
         QVERIFY(!awaitTask(lock.setBio(true)));
-        QCOMPARE(m_fx.bio->reasons, QStringList{I18n::instance().t(QStringLiteral("app_lock_enable_reason"))});
+        QCOMPARE(m_fx.bio->reasons, QStringList{services().i18n().t(QStringLiteral("app_lock_enable_reason"))});
         QVERIFY(!lock.bioEnabled());
         QVERIFY(!m_fx.hasPref("lock_bio"));
         QCOMPARE(changed.count(), 0);

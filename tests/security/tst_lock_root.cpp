@@ -3,6 +3,7 @@
 // forgotten PIN signs out, and the settings tab's app-lock row runs the
 // flows and the sheet.
 #include "app_lock_sheet_state.h"
+#include "app_services.h"
 #include "desktop_window.h"
 #include "dialogs.h"
 #include "root_fixture.h"
@@ -32,7 +33,7 @@ Page {
 
 QString t(const char *key, const QVariantMap &params = {})
 {
-    return I18n::instance().t(QString::fromLatin1(key), params);
+    return services().i18n().t(QString::fromLatin1(key), params);
 }
 } // namespace
 
@@ -43,7 +44,7 @@ private slots:
     void init()
     {
         m_fx.setUp();
-        Prefs::i().set(QStringLiteral("onboarded_v1"), true);
+        services().prefs().set(QStringLiteral("onboarded_v1"), true);
     }
     void cleanup()
     {
@@ -56,7 +57,7 @@ private slots:
     {
         m_fx.signIn();
         QVERIFY(m_fx.start());
-        awaitTask(AppLock::i().setPin(kPin));
+        awaitTask(services().appLock().setPin(kPin));
         auto *component = new QQmlComponent(m_fx.view->engine(), m_fx.view.get());
         component->setData(kProbePage, QUrl());
         [](QQmlComponent *c) -> QCoro::Task<void> { co_await navKey().push(QVariant::fromValue(c)); }(component);
@@ -67,7 +68,7 @@ private slots:
         QCOMPARE(field->property("text").toString(), QStringLiteral("ab"));
 
         m_fx.clock->advance(60 * 1000);
-        QVERIFY(AppLock::i().locked());
+        QVERIFY(services().appLock().locked());
         QQuickItem *pad = m_fx.find("pinPad");
         QVERIFY(pad);
         QTRY_VERIFY(pad->hasActiveFocus());
@@ -88,7 +89,7 @@ private slots:
         QCOMPARE(field->property("text").toString(), QStringLiteral("ab"));
 
         m_fx.typeText(kPin);
-        QTRY_VERIFY(!AppLock::i().locked());
+        QTRY_VERIFY(!services().appLock().locked());
         QVERIFY(!m_fx.find("pinPad"));
         QTest::keyClick(m_fx.view.get(), Qt::Key_Escape);
         QCOMPARE(probe->property("escapes").toInt(), 1);
@@ -108,7 +109,7 @@ private slots:
         QFETCH(bool, forgot);
         m_fx.signIn();
         QVERIFY(m_fx.start());
-        awaitTask(AppLock::i().setPin(kPin));
+        awaitTask(services().appLock().setPin(kPin));
         std::optional<bool> answer;
         auto ask = [](QQuickItem *context, std::optional<bool> *out) -> QCoro::Task<void> {
             *out = co_await confirmDialog(context, QStringLiteral("Delete"), QStringLiteral("Delete it?"), QString());
@@ -119,7 +120,7 @@ private slots:
         QTRY_VERIFY(dialog->property("opened").toBool());
 
         m_fx.clock->advance(60 * 1000);
-        QVERIFY(AppLock::i().locked());
+        QVERIFY(services().appLock().locked());
         QVERIFY(!dialog->property("visible").toBool());
         // Presses reach the pad, and neither they nor Escape close the dialog.
         QQuickItem *pad = m_fx.find("pinPad");
@@ -132,7 +133,7 @@ private slots:
         QVERIFY(!answer);
 
         if (forgot) {
-            awaitTask(AppLock::i().forgot());
+            awaitTask(services().appLock().forgot());
             QTRY_VERIFY(answer.has_value());
             QVERIFY(!*answer);
             QTRY_VERIFY(!dialog);
@@ -140,7 +141,7 @@ private slots:
             return;
         }
         m_fx.typeText(kPin.mid(1));
-        QTRY_VERIFY(!AppLock::i().locked());
+        QTRY_VERIFY(!services().appLock().locked());
         QVERIFY(dialog->property("opened").toBool());
         QVERIFY(dialog->property("modal").toBool());
         QVERIFY(!answer);
@@ -156,11 +157,11 @@ private slots:
         QVERIFY(m_fx.start());
         auto backend = std::make_shared<FakeWindowBackend>();
         DesktopWindow::setBackend(backend);
-        awaitTask(AppLock::i().setPin(kPin));
+        awaitTask(services().appLock().setPin(kPin));
         awaitTask(DesktopWindow::enterMini());
         QCOMPARE(backend->size, DesktopWindow::kMini);
         m_fx.clock->advance(60 * 1000);
-        QVERIFY(AppLock::i().locked());
+        QVERIFY(services().appLock().locked());
         QTRY_VERIFY(!DesktopWindow::mini());
         QCOMPARE(backend->size, DesktopWindow::kNormal);
         QVERIFY(!backend->onTop);
@@ -169,10 +170,10 @@ private slots:
     void forgottenPin()
     {
         const QString bearer = m_fx.signIn();
-        awaitTask(AppLock::i().setPin(kPin));
+        awaitTask(services().appLock().setPin(kPin));
         quillory::test::startPhonePush(QStringLiteral("device-1"));
         QVERIFY(m_fx.start());
-        QVERIFY(AppLock::i().locked());
+        QVERIFY(services().appLock().locked());
         QVERIFY(m_fx.service->waitForRequestsOnLoop("POST", QStringLiteral("/api/m/push/register"), 1));
 
         // Cancelled: nothing changes.
@@ -181,8 +182,8 @@ private slots:
         QTRY_VERIFY(m_fx.findAnywhere("keepButton")->isVisible() && m_fx.findAnywhere("keepButton")->opacity() == 1);
         m_fx.click(m_fx.findAnywhere("keepButton"));
         QTRY_VERIFY(!m_fx.findObject("confirmDialog"));
-        QVERIFY(AppLock::i().locked());
-        QVERIFY(Api::i().signedIn());
+        QVERIFY(services().appLock().locked());
+        QVERIFY(services().api().signedIn());
         QVERIFY(m_fx.service->requests("POST", QStringLiteral("/api/m/push/unregister")).isEmpty());
 
         m_fx.click(m_fx.find("forgotPin"));
@@ -195,9 +196,9 @@ private slots:
         QCOMPARE(dropped.size(), 1);
         QCOMPARE(dropped.first().header("Authorization"), "Bearer " + bearer.toUtf8());
         QCOMPARE(dropped.first().json().value(QStringLiteral("token")).toString(), QStringLiteral("device-1"));
-        QVERIFY(!Api::i().signedIn());
-        QVERIFY(!AppLock::i().locked());
-        QVERIFY(!AppLock::i().hasPin());
+        QVERIFY(!services().api().signedIn());
+        QVERIFY(!services().appLock().locked());
+        QVERIFY(!services().appLock().hasPin());
         QVERIFY(!m_fx.find("lockScreen"));
     }
 
@@ -222,9 +223,9 @@ private slots:
         QTRY_VERIFY(redraw.has_value());
         QVERIFY(*redraw);
         QCOMPARE(navKey().depth(), 1);
-        QCOMPARE(ToastQueue::instance().message(), t("pin_set_done"));
-        QVERIFY(AppLock::i().hasPin());
-        QVERIFY(!AppLock::i().locked());
+        QCOMPARE(services().toasts().message(), t("pin_set_done"));
+        QVERIFY(services().appLock().hasPin());
+        QVERIFY(!services().appLock().locked());
     }
 
     void rowActionLeftEarly_data()
@@ -251,14 +252,14 @@ private slots:
             m_fx.click(m_fx.find("back"));
         QTRY_VERIFY(redraw.has_value());
         QVERIFY(!*redraw);
-        QVERIFY(!AppLock::i().hasPin());
+        QVERIFY(!services().appLock().hasPin());
     }
 
     void sheet()
     {
         m_fx.signIn();
         QVERIFY(m_fx.start());
-        awaitTask(AppLock::i().setPin(kPin));
+        awaitTask(services().appLock().setPin(kPin));
         std::optional<bool> closed;
         auto run = [](QQuickItem *context, std::optional<bool> *out) -> QCoro::Task<void> {
             *out = co_await openAppLock(context);
@@ -287,9 +288,9 @@ private slots:
         QTRY_COMPARE(navKey().depth(), 1);
         QTRY_VERIFY(m_fx.findObject("appLockSheet"));
         QTRY_COMPARE(m_fx.findObject("appLockSheet")->property("opened").toBool(), true);
-        QCOMPARE(ToastQueue::instance().message(), t("saved"));
+        QCOMPARE(services().toasts().message(), t("saved"));
         QVERIFY(!closed);
-        QVERIFY(awaitTask(AppLock::i().verify(QStringLiteral("654321"))));
+        QVERIFY(awaitTask(services().appLock().verify(QStringLiteral("654321"))));
 
         // The delay: the choice sheet, then the new label.
         m_fx.click(m_fx.findAnywhere("autoRow"));
@@ -298,7 +299,7 @@ private slots:
         QTRY_VERIFY(list->property("count").toInt() == 4);
         QTRY_VERIFY(m_fx.findObject("sheetPicker")->property("opened").toBool());
         m_fx.click(list->childItems().first()->childItems().first());
-        QTRY_COMPARE(AppLock::i().autoLockMinutes(), 0);
+        QTRY_COMPARE(services().appLock().autoLockMinutes(), 0);
         QTRY_COMPARE(m_fx.findAnywhere("autoRow")->property("subtitle").toString(), t("app_lock_auto_now"));
         QTRY_VERIFY(!m_fx.findObject("sheetPicker"));
 
@@ -311,8 +312,8 @@ private slots:
         QTRY_VERIFY(closed.has_value());
         QCOMPARE(navKey().depth(), 1);
         QTRY_VERIFY(!m_fx.findObject("appLockSheet"));
-        QVERIFY(!AppLock::i().hasPin());
-        QCOMPARE(AppLock::i().autoLockMinutes(), 0);
+        QVERIFY(!services().appLock().hasPin());
+        QCOMPARE(services().appLock().autoLockMinutes(), 0);
     }
 
 private:

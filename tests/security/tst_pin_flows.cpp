@@ -1,6 +1,7 @@
 // What the lock screen and the PIN flows answer for each entry, and the
 // app-lock sheet's switch and delay labels, without QML.
 #include "app_lock_sheet_state.h"
+#include "app_services.h"
 #include "lock_fixture.h"
 #include "lock_screen_state.h"
 #include "pin_flow_state.h"
@@ -19,7 +20,7 @@ const QString kWrong = QStringLiteral("000000");
 
 QString t(const char *key, const QVariantMap &params = {})
 {
-    return I18n::instance().t(QString::fromLatin1(key), params);
+    return services().i18n().t(QString::fromLatin1(key), params);
 }
 QString wrong(int n)
 {
@@ -179,7 +180,7 @@ private slots:
     void leavingEarlyKeepsThePin()
     {
         AppLock &lock = m_fx.started();
-        const QString record = Prefs::i().string(QStringLiteral("lock_pin"));
+        const QString record = services().prefs().string(QStringLiteral("lock_pin"));
         {
             PinFlowScreenState flow;
             flow.setMode(PinFlowScreenState::Change);
@@ -187,7 +188,7 @@ private slots:
             awaitTask(flow.complete(QStringLiteral("555555")));
             QCOMPARE(flow.step(), Step::Confirm);
         }
-        QCOMPARE(Prefs::i().string(QStringLiteral("lock_pin")), record);
+        QCOMPARE(services().prefs().string(QStringLiteral("lock_pin")), record);
         QVERIFY(awaitTask(lock.verify(kPin)));
     }
 

@@ -7,6 +7,7 @@
 #include "announce.h"
 #include "api.h"
 #include "app_main.h"
+#include "app_services.h"
 #include "capture/desktop_audio.h"
 #include "chunk_queue.h"
 #include "desktop_window.h"
@@ -57,7 +58,7 @@ int main(int argc, char **argv)
     QTemporaryDir state;
     fake::FakeService service;
     test::enterDemo(state, theme, service);
-    app::followSignIn(app::defaultChunkQueue(), app::Api::i());
+    app::followSignIn(app::services().chunkQueue(), app::services().api());
     QString draft;
     for (const QJsonValue &v : service.sessions())
         if (v.toObject().value("status").toString() == QLatin1String("NEW") && draft.isEmpty())
@@ -71,8 +72,8 @@ int main(int argc, char **argv)
 
     QQuickView view;
     app::initAppLibrary(view.engine());
-    app::I18n::instance().load(lang);
-    test::awaitTask(app::I18n::instance().setLang(lang));
+    app::services().i18n().load(lang);
+    test::awaitTask(app::services().i18n().setLang(lang));
     if (!test::loadHarness(view, QStringLiteral(SESSION_SHOTS_QML), QSize(1366, 768)))
         return 1;
     view.show();

@@ -5,6 +5,7 @@
 // for the transcript and the finish, and the app's navigator in a window.
 
 #include "announce.h"
+#include "app_services.h"
 #include "desktop_audio.h"
 #include "desktop_window.h"
 #include "navigation.h"
@@ -31,7 +32,7 @@ public:
     void setSource(const QUrl &) override {}
     void play() override
     {
-        app::Clock::current().singleShot(m_ms, this, [this] { emit completed(); });
+        app::services().clock().singleShot(m_ms, this, [this] { emit completed(); });
     }
 
 private:

@@ -3,6 +3,7 @@
 // A signed-in Api against a fresh fake service, a fake clock and scripted
 // dialogs, for the session page and the recording screen.
 
+#include "app_services.h"
 #include "clock.h"
 #include "events/events_fixture.h"
 #include "session_dialogs.h"
@@ -79,11 +80,11 @@ struct SessionFixture {
 
     SessionFixture()
     {
-        app::Clock::setCurrent(&clock);
+        app::services().setClock(&clock);
         eventId = api.service.addEvent({{"name", "Team"}, {"kind", "EVENT"}}).value("id").toString();
         toasts.reset();
     }
-    ~SessionFixture() { app::Clock::setCurrent(nullptr); }
+    ~SessionFixture() { app::services().setClock(nullptr); }
 
     fake::FakeService &svc() { return api.service; }
 

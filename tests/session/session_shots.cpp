@@ -6,6 +6,7 @@
 #include "announce.h"
 #include "api.h"
 #include "app_main.h"
+#include "app_services.h"
 #include "desktop_window.h"
 #include "fake_service.h"
 #include "i18n.h"
@@ -96,8 +97,8 @@ int main(int argc, char **argv)
         {"partial", sessionTitled(service, "DONE", "partial_3")}, {"done", sessionTitled(service, "DONE")}};
 
     for (const QString &lang : {QStringLiteral("th"), QStringLiteral("en")}) {
-        app::I18n::instance().load(lang);
-        test::awaitTask(app::I18n::instance().setLang(lang));
+        app::services().i18n().load(lang);
+        test::awaitTask(app::services().i18n().setLang(lang));
         const QString suffix = theme + QLatin1Char('-') + lang + QStringLiteral(".png");
         for (const Page &p : pages) {
             app::navKey().push(app::sessionPageUrl(), app::sessionPageArgs(p.id, QString()));

@@ -1,6 +1,7 @@
 // The recording screen's state driving the real recorder: start after the
 // cue, start errors, the mini bar, back, stop, disposal and the transcript.
 #include "api_error.h"
+#include "app_services.h"
 #include "i18n.h"
 #include "platform_info.h"
 #include "recording_rig.h"
@@ -43,7 +44,7 @@ class TestRecordingScreen : public QObject {
     }
 
 private slots:
-    void initTestCase() { I18n::instance().load(QStringLiteral("en")); }
+    void initTestCase() { services().i18n().load(QStringLiteral("en")); }
     void init() { rig = std::make_unique<RecordingRig>(); }
     void cleanup() { rig.reset(); }
 
@@ -185,8 +186,8 @@ private slots:
         drain(stopping);
         waitReplaced();
         QCOMPARE(navKey().depth(), depth);
-        QVERIFY(ToastQueue::instance().error());
-        QCOMPARE(ToastQueue::instance().message(), errText(ApiError(500, "server_error")));
+        QVERIFY(services().toasts().error());
+        QCOMPARE(services().toasts().message(), errText(ApiError(500, "server_error")));
     }
 
     void backWhileStoppingDoesNothing()

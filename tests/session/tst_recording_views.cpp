@@ -3,6 +3,7 @@
 // service: what the views show and allow while starting, recording, paused
 // and stopping, the banners, and a stopped recording's page following its
 // session to the end.
+#include "app_services.h"
 #include "desktop_window.h"
 #include "i18n.h"
 #include "live_recorder.h"
@@ -43,8 +44,8 @@ struct ViewRig {
         DesktopAudio::useMessenger(&messenger);
         DesktopWindow::setBackend(window);
         Announce::setClock(&cap);
-        WakeLock::setCurrent(&wake);
-        defaultChunkQueue().setUser(fx.api.userId);
+        services().setWakeLock(&wake);
+        services().chunkQueue().setUser(fx.api.userId);
         host.setInputs(QVariantList{QVariantMap{{"id", 1}, {"name", "Desk Mic"}, {"isDefault", true}}});
         sessionId = fx.addSession({{"title", "Weekly"}, {"status", "RECORDING"}, {"source", "LIVE"}});
     }
@@ -52,18 +53,18 @@ struct ViewRig {
     {
         while (host.releaseOne()) {}
         nav.view.reset();
-        (void)QTest::qWaitFor([] { return defaultChunkQueue().recorders().isEmpty(); });
+        (void)QTest::qWaitFor([] { return services().chunkQueue().recorders().isEmpty(); });
         // Chunks of this test leave the queue with their user, and their
         // files go: the next test's session has the same id.
-        defaultChunkQueue().setUser({});
+        services().chunkQueue().setUser({});
         // A retry wait or an upload in flight ends on this test's clock.
-        for (int i = 0; i < 100 && defaultChunkQueue().running(); ++i)
+        for (int i = 0; i < 100 && services().chunkQueue().running(); ++i)
             run(500);
-        QDir(defaultChunkQueue().root()).removeRecursively();
+        QDir(services().chunkQueue().root()).removeRecursively();
         Announce::reset();
         DesktopWindow::reset();
         DesktopAudio::useMessenger(nullptr);
-        WakeLock::setCurrent(nullptr);
+        services().setWakeLock(nullptr);
     }
 
     void cue(qint64 ms)
@@ -140,7 +141,7 @@ class TestRecordingViews : public QObject {
 private slots:
     void initTestCase()
     {
-        I18n::instance().load(QStringLiteral("en"));
+        services().i18n().load(QStringLiteral("en"));
         QVERIFY(stateDir.isValid());
         qputenv("XDG_STATE_HOME", stateDir.path().toLocal8Bit());
     }

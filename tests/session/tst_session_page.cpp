@@ -1,6 +1,7 @@
 // The session page's loads and actions against the fake service, with the
 // app's navigator in a window.
 #include "announce.h"
+#include "app_services.h"
 #include "i18n.h"
 #include "live_recorder.h"
 #include "navigation.h"
@@ -56,12 +57,12 @@ class TestSessionPage : public QObject {
 private slots:
     void initTestCase()
     {
-        I18n::instance().load(QStringLiteral("en"));
+        services().i18n().load(QStringLiteral("en"));
         // The recording screens these tests open use the process's upload
         // queue: made now, with its chunks in a private folder.
         QVERIFY(stateDir.isValid());
         qputenv("XDG_STATE_HOME", stateDir.path().toLocal8Bit());
-        defaultChunkQueue();
+        services().chunkQueue();
     }
     void init()
     {
@@ -77,7 +78,7 @@ private slots:
         nav.reset();
         // Recorders of the recording screens end after their screens, on the
         // fixture's clock.
-        QTest::qWaitFor([] { return defaultChunkQueue().recorders().isEmpty(); });
+        QTest::qWaitFor([] { return services().chunkQueue().recorders().isEmpty(); });
         fx.reset();
     }
 
@@ -279,7 +280,7 @@ private slots:
         auto removing = page->runMenu("delete");
         QTRY_COMPARE(navKey().depth(), depth - 1);
         QCOMPARE(fx->svc().requests("DELETE", "/api/sessions/*").size(), 1);
-        QCOMPARE(ToastQueue::instance().message(), quillory::app::tr("deleted"));
+        QCOMPARE(services().toasts().message(), quillory::app::tr("deleted"));
         QTRY_VERIFY(!alive);
     }
 
@@ -356,7 +357,7 @@ private slots:
         QSignalSpy upload(page, &SessionDetailScreenState::uploadChanged);
         awaitTask(page->uploadHere());
         if (toast.isEmpty()) {
-            QCOMPARE(ToastQueue::instance().phase(), ToastQueue::Idle);
+            QCOMPARE(services().toasts().phase(), ToastQueue::Idle);
         } else {
             QCOMPARE(fx->toasts.message(), quillory::app::tr(toast));
         }

@@ -1,5 +1,6 @@
 // The session page's decisions for every status and access, against the fake
 // service, with the next load timed on the fake clock.
+#include "app_services.h"
 #include "i18n.h"
 #include "session_detail_screen_state.h"
 #include "session_fixture.h"
@@ -27,7 +28,7 @@ class TestSessionStatus : public QObject {
     }
 
 private slots:
-    void initTestCase() { I18n::instance().load(QStringLiteral("en")); }
+    void initTestCase() { services().i18n().load(QStringLiteral("en")); }
     void init() { fx = std::make_unique<SessionFixture>(); }
     void cleanup()
     {

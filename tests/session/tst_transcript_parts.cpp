@@ -1,5 +1,6 @@
 // The pieces the transcripts and the recording screen draw with: the
 // segments model, the level meter's bars and tabular figures.
+#include "app_services.h"
 #include "figures.h"
 #include "level_meter.h"
 #include "segments_model.h"
@@ -138,8 +139,8 @@ private slots:
 
     void digitsSitInCellsOfTheWidest()
     {
-        Theme::instance();
-        const QString family = Theme::instance().fontFamily();
+        services().theme();
+        const QString family = services().theme().fontFamily();
         const QList<double> advances = Figures::digitAdvances(family, 34, true);
         const auto [lo, hi] = std::minmax_element(advances.cbegin(), advances.cend());
         Figures figures;

@@ -5,6 +5,7 @@
 //   settings-shots <out dir>   (run under Xvfb)
 #include "api.h"
 #include "app_main.h"
+#include "app_services.h"
 #include "desktop_audio.h"
 #include "fake_service.h"
 #include "i18n.h"
@@ -40,13 +41,13 @@ int main(int argc, char **argv)
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(out);
     QTemporaryDir prefs;
-    app::Prefs::useFile(prefs.filePath(QStringLiteral("prefs.ini")));
+    app::services().usePrefsFile(prefs.filePath(QStringLiteral("prefs.ini")));
 
     fake::FakeService service;
     const QString user = fake::seedDemo(service, QStringLiteral("demo1234"));
-    app::Api::setInstance(
+    app::services().setApi(
         std::make_unique<app::Api>(service.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
-    test::awaitTask(app::Api::i().useToken(service.issueToken(user)));
+    test::awaitTask(app::services().api().useToken(service.issueToken(user)));
 
     engine::BinaryMessenger messenger;
     test::FakeClock clock;
@@ -58,7 +59,7 @@ int main(int argc, char **argv)
 
     QQuickView view;
     app::initAppLibrary(view.engine());
-    app::I18n::instance().load(QStringLiteral("th"));
+    app::services().i18n().load(QStringLiteral("th"));
     if (!test::loadHarness(view, QStringLiteral(SETTINGS_HARNESS_QML), QSize(480, 760)))
         return 1;
     view.show();
@@ -73,9 +74,9 @@ int main(int argc, char **argv)
     }
 
     for (const QString &mode : {QStringLiteral("light"), QStringLiteral("dark")}) {
-        app::Theme::instance().setMode(mode);
+        app::services().theme().setMode(mode);
         for (const QString &lang : {QStringLiteral("th"), QStringLiteral("en")}) {
-            test::awaitTask(app::I18n::instance().setLang(lang));
+            test::awaitTask(app::services().i18n().setLang(lang));
             scroller->setProperty("contentY", 0);
             test::shot(view, out, QStringLiteral("settings-%1-%2.png").arg(lang, mode));
             scroller->setProperty("contentY", 560);
@@ -102,6 +103,6 @@ int main(int argc, char **argv)
         }
     }
     app::DesktopAudio::useMessenger(nullptr);
-    app::Api::setInstance(nullptr);
+    app::services().setApi(nullptr);
     return 0;
 }

@@ -3,6 +3,7 @@
 // failure shows.
 #include "account_sheets.h"
 #include "api.h"
+#include "app_services.h"
 #include "i18n.h"
 #include "prefs.h"
 #include "support/fake_secret_store.h"
@@ -31,16 +32,17 @@ class TestAccountSheets : public QObject {
     {
         auto secrets = std::make_shared<quillory::test::FakeSecretStore::State>();
         secrets->values.insert(QStringLiteral("token"), fx->service.issueToken(fx->userId));
-        Prefs::i().set(QStringLiteral("user"), QString::fromUtf8(QJsonDocument(user).toJson(QJsonDocument::Compact)));
-        Api::setInstance(
+        services().prefs().set(
+            QStringLiteral("user"), QString::fromUtf8(QJsonDocument(user).toJson(QJsonDocument::Compact)));
+        services().setApi(
             std::make_unique<Api>(fx->service.origin(), std::make_unique<quillory::test::FakeSecretStore>(secrets)));
-        awaitTask(Api::i().restore());
-        QVERIFY(Api::i().signedIn());
+        awaitTask(services().api().restore());
+        QVERIFY(services().api().signedIn());
         fx->service.clearLog();
     }
 
 private slots:
-    void initTestCase() { I18n::instance().load(QStringLiteral("en")); }
+    void initTestCase() { services().i18n().load(QStringLiteral("en")); }
     void init()
     {
         fx = std::make_unique<EventsFixture>();
@@ -77,7 +79,7 @@ private slots:
         QFETCH(QString, error);
         PasswordSheetState sheet;
         QSignalSpy done(&sheet, &PasswordSheetState::succeeded);
-        const QString before = Api::i().token();
+        const QString before = services().api().token();
         awaitTask(sheet.submitTask(QStringLiteral("secret12"), next, confirm));
         const auto sent = fx->service.requests("POST", QStringLiteral("/api/auth/change-password"));
         if (!error.isEmpty()) {
@@ -92,10 +94,10 @@ private slots:
         QCOMPARE(sent.first().json().value("currentPassword").toString(), QStringLiteral("secret12"));
         QCOMPARE(sent.first().json().value("newPassword").toString(), next);
         // The app stays signed in with the new session.
-        QVERIFY(Api::i().token() != before);
+        QVERIFY(services().api().token() != before);
         QVERIFY(fx->service.userIdForToken(before).isEmpty());
-        awaitTask(Api::i().get(QStringLiteral("/auth/me")));
-        QCOMPARE(fx->service.requests().last().header("Authorization"), "Bearer " + Api::i().token().toUtf8());
+        awaitTask(services().api().get(QStringLiteral("/auth/me")));
+        QCOMPARE(fx->service.requests().last().header("Authorization"), "Bearer " + services().api().token().toUtf8());
     }
 
     void wrongCurrentPasswordShowsUnderTheField()
@@ -105,7 +107,7 @@ private slots:
         awaitTask(sheet.submitTask(QStringLiteral("nope"), QStringLiteral("abcdefgh"), QStringLiteral("abcdefgh")));
         QCOMPARE(sheet.error(), QStringLiteral("The password is wrong"));
         QCOMPARE(done.size(), 0);
-        QVERIFY(Api::i().signedIn());
+        QVERIFY(services().api().signedIn());
     }
 
     void deletionField_data()
@@ -156,10 +158,10 @@ private slots:
         awaitTask(sheet.submitTask(QStringLiteral("wrong-one")));
         QCOMPARE(sheet.error(), QStringLiteral("The password is wrong"));
         QCOMPARE(done.size(), 0);
-        QVERIFY(Api::i().signedIn());
+        QVERIFY(services().api().signedIn());
         awaitTask(sheet.submitTask(QStringLiteral("secret12")));
         QCOMPARE(done.size(), 1);
-        QVERIFY(!Api::i().signedIn());
+        QVERIFY(!services().api().signedIn());
         QVERIFY(fx->service.user(fx->userId).isEmpty());
     }
 
@@ -186,8 +188,8 @@ private slots:
         awaitTask(sheet.saveTask());
         QCOMPARE(done.size(), 1);
         QCOMPARE(fx->service.requests().last().json().value("name").toString(), QStringLiteral("Ann Lee"));
-        QCOMPARE(Api::i().user().value("name").toString(), QStringLiteral("Ann Lee"));
-        QVERIFY(Prefs::i().string(QStringLiteral("user")).contains(QStringLiteral("Ann Lee")));
+        QCOMPARE(services().api().user().value("name").toString(), QStringLiteral("Ann Lee"));
+        QVERIFY(services().prefs().string(QStringLiteral("user")).contains(QStringLiteral("Ann Lee")));
     }
 };
 

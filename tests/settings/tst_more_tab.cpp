@@ -2,6 +2,7 @@
 // team row, the microphone sheet over the capture channel, the switches,
 // the web pages, and the order of sign-out and account deletion.
 #include "announce.h"
+#include "app_services.h"
 #include "applock.h"
 #include "desktop_audio.h"
 #include "i18n.h"
@@ -52,7 +53,7 @@ class TestMoreTab : public QObject {
     void storage(const char *json) { fx->service.setStorage(QJsonDocument::fromJson(json).object()); }
 
 private slots:
-    void initTestCase() { I18n::instance().load(QStringLiteral("en")); }
+    void initTestCase() { services().i18n().load(QStringLiteral("en")); }
 
     void init()
     {
@@ -61,8 +62,8 @@ private slots:
         messenger = std::make_unique<quillory::engine::BinaryMessenger>();
         host = std::make_unique<FakeCaptureHost>(messenger.get(), clock.get());
         DesktopAudio::useMessenger(messenger.get());
-        AppLock::setInstance(std::make_unique<AppLock>(clock.get(), nullptr));
-        Push::setInstance(nullptr);
+        services().setAppLock(std::make_unique<AppLock>(clock.get(), nullptr));
+        services().setPush(nullptr);
         dialogs = std::make_shared<ScriptedSettingsDialogs>();
         toasts.reset();
         opened.clear();
@@ -79,8 +80,8 @@ private slots:
         DesktopAudio::useMessenger(nullptr);
         host.reset();
         messenger.reset();
-        Push::setInstance(nullptr);
-        AppLock::setInstance(nullptr);
+        services().setPush(nullptr);
+        services().setAppLock(nullptr);
         fx.reset();
     }
 
@@ -170,7 +171,7 @@ private slots:
         fx->service.setUserField(fx->userId, QStringLiteral("role"), role);
         if (org)
             fx->service.setUserField(fx->userId, QStringLiteral("org"), QJsonObject{{"id", "o1"}, {"name", "Acme"}});
-        awaitTask(Api::i().useToken(Api::i().token()));
+        awaitTask(services().api().useToken(services().api().token()));
         QCOMPARE(tab->showTeam(), shown);
         QCOMPARE(tab->profileSubtitle(), QStringLiteral("Ann · ann@example.com"));
         QCOMPARE(tab->profileInitial(), QStringLiteral("A"));
@@ -219,7 +220,7 @@ private slots:
                 QVERIFY(o.toMap().value("value") != saved);
         }
         QCOMPARE(tab->micSubtitle(), subtitle);
-        QCOMPARE(Prefs::i().has(QStringLiteral("desk_mic")), subtitle != QLatin1String("Automatic"));
+        QCOMPARE(services().prefs().has(QStringLiteral("desk_mic")), subtitle != QLatin1String("Automatic"));
         QCOMPARE(host->count(QStringLiteral("inputs")), 1);
     }
 
@@ -260,9 +261,9 @@ private slots:
         QFETCH(QString, lang);
         QFETCH(QString, page);
         QFETCH(QString, path);
-        I18n::instance().load(lang);
+        services().i18n().load(lang);
         tab->openPage(page);
-        I18n::instance().load(QStringLiteral("en"));
+        services().i18n().load(QStringLiteral("en"));
         QCOMPARE(opened.size(), 1);
         QCOMPARE(opened.first().toString(), fx->service.origin().toString() + path);
         QVERIFY(!UrlLauncher::open(QUrl(QStringLiteral("file:///etc/passwd"))));
@@ -274,12 +275,12 @@ private slots:
         NavHarness nav;
         QVERIFY(nav.load());
         auto *messaging = quillory::test::startPhonePush(QStringLiteral("device-7"));
-        awaitTask(Push::i().registerDevice());
+        awaitTask(services().push().registerDevice());
         QCOMPARE(messaging->tokenReads, 1);
-        awaitTask(AppLock::i().setPin(QStringLiteral("123456")));
+        awaitTask(services().appLock().setPin(QStringLiteral("123456")));
         navKey().push(QUrl(QStringLiteral("qrc:/qt/qml/Quillory/screens/search/SearchScreen.qml")));
         QTRY_COMPARE(navKey().depth(), 2);
-        const QString bearer = Api::i().token();
+        const QString bearer = services().api().token();
         fx->service.clearLog();
 
         dialogs->confirms.enqueue(true);
@@ -290,8 +291,8 @@ private slots:
         QCOMPARE(unregister.size(), 1);
         QCOMPARE(unregister.first().json().value("token").toString(), QStringLiteral("device-7"));
         QCOMPARE(unregister.first().header("Authorization"), "Bearer " + bearer.toUtf8());
-        QVERIFY(!Api::i().signedIn());
-        QVERIFY(!AppLock::i().hasPin());
+        QVERIFY(!services().api().signedIn());
+        QVERIFY(!services().appLock().hasPin());
         QTRY_COMPARE(navKey().depth(), 1);
         QVERIFY(NavHarness::topIs("LoginScreen"));
     }
@@ -300,7 +301,7 @@ private slots:
     {
         dialogs->confirms.enqueue(false);
         awaitTask(tab->logoutTask());
-        QVERIFY(Api::i().signedIn());
+        QVERIFY(services().api().signedIn());
         QCOMPARE(fx->service.requestCount(), 0);
     }
 
@@ -309,12 +310,12 @@ private slots:
         NavHarness nav;
         QVERIFY(nav.load());
         quillory::test::startPhonePush(QStringLiteral("device-7"));
-        awaitTask(Push::i().registerDevice());
-        awaitTask(AppLock::i().setPin(QStringLiteral("123456")));
+        awaitTask(services().push().registerDevice());
+        awaitTask(services().appLock().setPin(QStringLiteral("123456")));
         fx->service.clearLog();
         dialogs->sheets.enqueue([]() -> QCoro::Task<bool> {
             const QJsonObject body{{QStringLiteral("password"), QStringLiteral("secret12")}};
-            co_await Api::i().deleteAccount(body);
+            co_await services().api().deleteAccount(body);
             co_return true;
         });
 
@@ -324,7 +325,7 @@ private slots:
         QVERIFY(fx->service.requests("POST", QStringLiteral("/api/m/push/unregister")).isEmpty());
         QCOMPARE(fx->service.requests("DELETE", QStringLiteral("/api/auth/account")).size(), 1);
         QVERIFY(fx->service.user(fx->userId).isEmpty());
-        QVERIFY(!AppLock::i().hasPin());
+        QVERIFY(!services().appLock().hasPin());
         QCOMPARE(toasts.message(), QStringLiteral("Account deleted"));
         QTRY_COMPARE(navKey().depth(), 1);
         QVERIFY(NavHarness::topIs("LoginScreen"));
@@ -336,7 +337,7 @@ private slots:
         awaitTask(tab->changePasswordTask());
         awaitTask(tab->deleteAccountTask());
         QCOMPARE(toasts.message(), QString());
-        QVERIFY(Api::i().signedIn());
+        QVERIFY(services().api().signedIn());
         dialogs->sheets.enqueue([]() -> QCoro::Task<bool> { co_return true; });
         awaitTask(tab->changePasswordTask());
         QCOMPARE(toasts.message(), QStringLiteral("Password changed"));

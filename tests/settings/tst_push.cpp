@@ -3,6 +3,7 @@
 // refreshes, foreground toasts, routing of tapped and launch messages, and
 // logs that never hold the device token.
 #include "api.h"
+#include "app_services.h"
 #include "files_intent.h"
 #include "i18n.h"
 #include "navigation.h"
@@ -67,16 +68,16 @@ class TestPush : public QObject {
 private slots:
     void initTestCase()
     {
-        I18n::instance().load(QStringLiteral("en"));
+        services().i18n().load(QStringLiteral("en"));
         QLoggingCategory::setFilterRules(QStringLiteral("quillory.push.debug=true"));
     }
     void init()
     {
         fx = std::make_unique<EventsFixture>();
         clock = std::make_unique<FakeClock>();
-        Clock::setCurrent(clock.get());
-        Push::setInstance(nullptr);
-        FilesIntent::instance().clear();
+        services().setClock(clock.get());
+        services().setPush(nullptr);
+        services().filesIntent().clear();
         toasts.reset();
         capturedLog().clear();
         previous = qInstallMessageHandler(capture);
@@ -84,14 +85,14 @@ private slots:
     void cleanup()
     {
         qInstallMessageHandler(previous);
-        Push::setInstance(nullptr);
-        Clock::setCurrent(nullptr);
+        services().setPush(nullptr);
+        services().setClock(nullptr);
         fx.reset();
     }
 
     void inertWithoutInit()
     {
-        Push &push = Push::i();
+        Push &push = services().push();
         awaitTask(push.registerDevice());
         awaitTask(push.unregister());
         QVERIFY(!awaitTask(push.status()).has_value());
@@ -117,11 +118,11 @@ private slots:
             messaging->failStart = true;
             messaging->token = QStringLiteral("device-secret-1");
         }
-        Push::setInstance(std::make_unique<Push>(std::move(messaging)));
-        awaitTask(Push::i().init(&navKey()));
-        QVERIFY(!Push::i().ready());
+        services().setPush(std::make_unique<Push>(std::move(messaging)));
+        awaitTask(services().push().init(&navKey()));
+        QVERIFY(!services().push().ready());
         QVERIFY(capturedLog().join('\n').contains(QStringLiteral("quillory.push [push] init failed:")));
-        awaitTask(Push::i().registerDevice());
+        awaitTask(services().push().registerDevice());
         QCOMPARE(fx->service.requestCount(), 0);
     }
 
@@ -129,8 +130,8 @@ private slots:
     {
         FakePushMessaging *fake = phone();
         QVERIFY(fake->presentation);
-        awaitTask(Push::i().registerDevice());
-        awaitTask(Push::i().registerDevice());
+        awaitTask(services().push().registerDevice());
+        awaitTask(services().push().registerDevice());
         QCOMPARE(registrations(), 2);
         const QJsonObject body = fx->service.requests("POST", QStringLiteral("/api/m/push/register")).first().json();
         QCOMPARE(body.value("token").toString(), QStringLiteral("device-secret-1"));
@@ -143,8 +144,8 @@ private slots:
         QCOMPARE(registrations(), 3);
         const auto last = fx->service.requests("POST", QStringLiteral("/api/m/push/register")).last().json();
         QCOMPARE(last.value("token").toString(), QStringLiteral("device-secret-2"));
-        QCOMPARE(Push::i().token(), std::optional<QString>(QStringLiteral("device-secret-2")));
-        awaitTask(Push::i().unregister());
+        QCOMPARE(services().push().token(), std::optional<QString>(QStringLiteral("device-secret-2")));
+        awaitTask(services().push().unregister());
         const auto gone = fx->service.requests("POST", QStringLiteral("/api/m/push/unregister"));
         QCOMPARE(gone.size(), 1);
         QCOMPARE(gone.first().json().value("token").toString(), QStringLiteral("device-secret-2"));
@@ -163,8 +164,8 @@ private slots:
         QFETCH(QVariant, token);
         QFETCH(int, permission);
         phone(token.isValid() ? std::optional<QString>(token.toString()) : std::nullopt, PushPermission(permission));
-        awaitTask(Push::i().registerDevice());
-        awaitTask(Push::i().unregister());
+        awaitTask(services().push().registerDevice());
+        awaitTask(services().push().unregister());
         QCOMPARE(fx->service.requestCount(), 0);
     }
 
@@ -182,7 +183,7 @@ private slots:
         QFETCH(bool, granted);
         auto *fake = quillory::test::startPhonePush(
             QStringLiteral("device-secret-1"), PushPermission::NotDetermined, PushPermission(answer));
-        QCOMPARE(awaitTask(Push::i().request()), granted);
+        QCOMPARE(awaitTask(services().push().request()), granted);
         QCOMPARE(fake->requests, 1);
         QCOMPARE(registrations(), granted ? 1 : 0);
     }
@@ -191,7 +192,7 @@ private slots:
     {
         phone();
         fx->service.failNext("POST", QStringLiteral("/api/m/push/register"), 1, 500);
-        awaitTask(Push::i().registerDevice());
+        awaitTask(services().push().registerDevice());
         const QString log = capturedLog().join('\n');
         QVERIFY(log.contains(QStringLiteral("quillory.push [push] register failed:")));
         QVERIFY(!log.contains(QStringLiteral("device-secret")));
@@ -282,8 +283,8 @@ private slots:
         FakePushMessaging *fake = phone();
         emit fake->openedMessage(
             message({{"type", "file_shared"}, {"eventId", "e1"}, {"eventName", "Weekly"}, {"docName", "plan.pdf"}}));
-        QVERIFY(FilesIntent::instance().pending());
-        QCOMPARE(FilesIntent::instance().q(), QStringLiteral("plan.pdf"));
+        QVERIFY(services().filesIntent().pending());
+        QCOMPARE(services().filesIntent().q(), QStringLiteral("plan.pdf"));
         QCOMPARE(navKey().depth(), 1);
     }
 
@@ -292,12 +293,12 @@ private slots:
         NavHarness nav;
         QVERIFY(nav.load());
         FakePushMessaging *fake = phone();
-        awaitTask(Api::i().logout());
+        awaitTask(services().api().logout());
         emit fake->openedMessage(message({{"type", "session"}, {"kind", "EVENT"}, {"sessionId", "s1"}}));
         emit fake->openedMessage(message({{"type", "file_shared"}, {"docName", "plan.pdf"}}));
         QTest::qWait(50);
         QCOMPARE(navKey().depth(), 1);
-        QVERIFY(!FilesIntent::instance().pending());
+        QVERIFY(!services().filesIntent().pending());
     }
 
     void launchMessageWaitsAfterTheFirstFrame()
@@ -306,10 +307,10 @@ private slots:
         QVERIFY(nav.load());
         auto messaging = std::make_unique<FakePushMessaging>();
         messaging->launch = message({{"type", "session"}, {"kind", "EVENT"}, {"sessionId", "s9"}});
-        Push::setInstance(std::make_unique<Push>(std::move(messaging)));
+        services().setPush(std::make_unique<Push>(std::move(messaging)));
         const int before = clock->pendingTimers();
-        awaitTask(Push::i().init(&navKey()));
-        QVERIFY(Push::i().ready());
+        awaitTask(services().push().init(&navKey()));
+        QVERIFY(services().push().ready());
         // The wait starts once the next frame is drawn.
         QTRY_COMPARE(clock->pendingTimers(), before + 1);
         clock->advance(Push::kLaunchDelayMs - 1);

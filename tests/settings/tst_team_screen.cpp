@@ -3,6 +3,7 @@
 // approval and adding a member.
 #include "add_user_sheet.h"
 #include "api.h"
+#include "app_services.h"
 #include "i18n.h"
 #include "team_screen_state.h"
 
@@ -45,7 +46,7 @@ class TestTeamScreen : public QObject {
     int rowOf(const QString &name) const { return int(names().indexOf(name)); }
 
 private slots:
-    void initTestCase() { I18n::instance().load(QStringLiteral("en")); }
+    void initTestCase() { services().i18n().load(QStringLiteral("en")); }
 
     void init()
     {
@@ -65,7 +66,7 @@ private slots:
                 {"email", QStringLiteral("m%1@example.com").arg(i)}, {"role", "MEMBER"}, {"status", "active"},
                 {"createdAt", QStringLiteral("2026-01-%1T00:00:00Z").arg(i + 1, 2, 10, QLatin1Char('0'))}});
         }
-        awaitTask(Api::i().useToken(Api::i().token()));
+        awaitTask(services().api().useToken(services().api().token()));
         fx->service.clearLog();
         dialogs = std::make_shared<ScriptedSettingsDialogs>();
         team = std::make_unique<TeamScreenState>();

@@ -5,6 +5,7 @@
 
 #include "api.h"
 #include "app_main.h"
+#include "app_services.h"
 #include "fake_service.h"
 #include "navigation.h"
 #include "prefs.h"
@@ -33,8 +34,8 @@ public:
     explicit SigninWorld(
         const QString &firstPage = QStringLiteral("qrc:/qt/qml/Quillory/screens/login/LoginScreen.qml"))
     {
-        app::Prefs::useFile(m_dir.filePath(QStringLiteral("prefs.ini")));
-        app::Api::setInstance(std::make_unique<app::Api>(svc.origin(), std::make_unique<app::MemorySecretStore>()));
+        app::services().usePrefsFile(m_dir.filePath(QStringLiteral("prefs.ini")));
+        app::services().setApi(std::make_unique<app::Api>(svc.origin(), std::make_unique<app::MemorySecretStore>()));
         app::initAppLibrary(&engine);
         QQmlComponent component(&engine);
         component.setData(QByteArrayLiteral("import QtQuick\nimport QtQuick.Controls\nimport Quillory\n"
@@ -53,7 +54,7 @@ public:
     ~SigninWorld()
     {
         window.reset();
-        app::Api::setInstance(nullptr);
+        app::services().setApi(nullptr);
         // The fake's stop() would otherwise wait for idle keep-alive connections.
         QNetworkAccessManager().clearConnectionCache();
     }

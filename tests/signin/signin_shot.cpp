@@ -3,6 +3,7 @@
 //   signin_shot --screen register-code --lang th --out shot.png [--dark]
 #include "api.h"
 #include "app_main.h"
+#include "app_services.h"
 #include "auth_nav.h"
 #include "fake_service.h"
 #include "forgot_screen.h"
@@ -57,14 +58,14 @@ int main(int argc, char *argv[])
     parser.process(application);
 
     QTemporaryDir dir;
-    app::Prefs::useFile(dir.filePath(QStringLiteral("prefs.ini")));
+    app::services().usePrefsFile(dir.filePath(QStringLiteral("prefs.ini")));
     fake::FakeService svc;
     svc.setAuthConfig(QJsonObject{{QStringLiteral("forgot"), true}, {QStringLiteral("register"), true}});
     svc.addUser(QStringLiteral("somchai@example.com"), QStringLiteral("password1"), QStringLiteral("Somchai"));
-    app::Api::setInstance(std::make_unique<app::Api>(svc.origin(), std::make_unique<app::MemorySecretStore>()));
-    app::I18n::instance().load(parser.value(QStringLiteral("lang")));
+    app::services().setApi(std::make_unique<app::Api>(svc.origin(), std::make_unique<app::MemorySecretStore>()));
+    app::services().i18n().load(parser.value(QStringLiteral("lang")));
     if (parser.isSet(QStringLiteral("dark")))
-        app::Theme::instance().setMode(QStringLiteral("dark"));
+        app::services().theme().setMode(QStringLiteral("dark"));
 
     const QString screen = parser.value(QStringLiteral("screen"));
     QString first = QStringLiteral("qrc:/qt/qml/Quillory/screens/login/LoginScreen.qml");
@@ -72,7 +73,7 @@ int main(int argc, char *argv[])
         first = QStringLiteral("qrc:/qt/qml/Quillory/screens/shell/MainShell.qml");
 
     // The "browser" opens nothing, so a browser sign-in stays waiting.
-    app::WebAuth::setInstance(new app::BrowserWebAuth([](const QUrl &) { return true; }));
+    app::services().setWebAuth(new app::BrowserWebAuth([](const QUrl &) { return true; }));
 
     QQmlEngine engine;
     app::initAppLibrary(&engine);
@@ -135,6 +136,6 @@ int main(int argc, char *argv[])
     const QImage image = window->grabWindow();
     const bool saved = image.save(parser.value(QStringLiteral("out")));
     window.reset();
-    app::Api::setInstance(nullptr);
+    app::services().setApi(nullptr);
     return saved ? 0 : 2;
 }

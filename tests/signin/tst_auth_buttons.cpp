@@ -1,6 +1,7 @@
 // The sign-in, registration and reset buttons pressed as a user presses them,
 // against the fake service: a double press sends one request, the screen
 // shows that it works until the answer comes, a failure shows its banner.
+#include "app_services.h"
 #include "signin_fixture.h"
 
 #include "api_error.h"
@@ -62,7 +63,7 @@ class TestAuthButtons : public QObject {
     }
 
 private slots:
-    void initTestCase() { app::I18n::instance().load(QStringLiteral("en")); }
+    void initTestCase() { app::services().i18n().load(QStringLiteral("en")); }
 
     void aDoublePressSendsOnce_data()
     {

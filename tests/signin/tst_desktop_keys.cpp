@@ -1,3 +1,4 @@
+#include "app_services.h"
 #include "dialogs.h"
 #include "i18n.h"
 #include "login_screen.h"
@@ -29,7 +30,7 @@ class TestDesktopKeys : public QObject {
     }
 
 private slots:
-    void initTestCase() { app::I18n::instance().load(QStringLiteral("en")); }
+    void initTestCase() { app::services().i18n().load(QStringLiteral("en")); }
 
     void backLeavesThePage_data()
     {

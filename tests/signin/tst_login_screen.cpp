@@ -1,5 +1,6 @@
 // The sign-in screen against the fake service: what is sent, what is shown,
 // where the user lands.
+#include "app_services.h"
 #include "signin_fixture.h"
 
 #include "i18n.h"
@@ -23,7 +24,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { app::I18n::instance().load(QStringLiteral("en")); }
+    void initTestCase() { app::services().i18n().load(QStringLiteral("en")); }
 
     void sendsTrimmedLowerEmailAndPasswordAsTyped()
     {
@@ -41,7 +42,7 @@ private slots:
         QCOMPARE(sent[0].json().value(QStringLiteral("password")).toString(), QStringLiteral("secret pw "));
         // Signed in: the stack holds the main shell alone.
         QTRY_COMPARE(world.pageNames(), QStringList{QStringLiteral("MainShell")});
-        QVERIFY(app::Api::i().signedIn());
+        QVERIFY(app::services().api().signedIn());
     }
 
     void failureCodes_data()
@@ -70,7 +71,7 @@ private slots:
 
         QCOMPARE(state->errorText(), banner);
         QVERIFY(!state->busy());
-        QVERIFY(!app::Api::i().signedIn());
+        QVERIFY(!app::services().api().signedIn());
         if (code == QLatin1String("pending_approval")) {
             // The waiting screen lies above a sign-in screen that stays ready.
             QTRY_COMPARE(
@@ -90,7 +91,7 @@ private slots:
         state->setEmail(QStringLiteral("a@b.c"));
         QCoro::waitFor(state->signInTask());
         QCOMPARE(state->errorText(), app::tr(QStringLiteral("err_generic")));
-        QVERIFY(!app::Api::i().signedIn());
+        QVERIFY(!app::services().api().signedIn());
         QCOMPARE(world.pageNames(), QStringList{QStringLiteral("LoginScreen")});
     }
 

@@ -1,6 +1,7 @@
 // The five-tab shell: counters, the files request, the push call and the
 // views kept alive.
 #include "app_main.h"
+#include "app_services.h"
 #include "files_intent.h"
 #include "main_shell.h"
 
@@ -48,7 +49,7 @@ class TestMainShell : public QObject {
 private slots:
     void init()
     {
-        FilesIntent::instance().clear();
+        services().filesIntent().clear();
         MainShellState::setPushRegistrar({});
     }
 
@@ -81,15 +82,15 @@ private slots:
     {
         MainShellState shell;
         shell.go(MainShellState::Events);
-        FilesIntent::instance().set(QStringLiteral("report.pdf"), QStringLiteral("shared"));
+        services().filesIntent().set(QStringLiteral("report.pdf"), QStringLiteral("shared"));
         QCOMPARE(shell.currentIndex(), int(MainShellState::Files));
         QCOMPARE(counters(shell), (QList<int>{0, 1, 0, 0}));
-        QVERIFY(FilesIntent::instance().pending());
-        QCOMPARE(FilesIntent::instance().q(), QStringLiteral("report.pdf"));
+        QVERIFY(services().filesIntent().pending());
+        QCOMPARE(services().filesIntent().q(), QStringLiteral("report.pdf"));
 
         // The files tab clears it; the shell stays and ignores the empty value.
         shell.go(MainShellState::Home);
-        FilesIntent::instance().clear();
+        services().filesIntent().clear();
         QCOMPARE(shell.currentIndex(), int(MainShellState::Home));
     }
 

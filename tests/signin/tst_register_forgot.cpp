@@ -1,5 +1,6 @@
 // Registration, password reset and the waiting-for-approval screen against
 // the fake service.
+#include "app_services.h"
 #include "signin_fixture.h"
 
 #include "auth_nav.h"
@@ -58,7 +59,7 @@ class TestRegisterForgot : public QObject {
     }
 
 private slots:
-    void initTestCase() { app::I18n::instance().load(QStringLiteral("en")); }
+    void initTestCase() { app::services().i18n().load(QStringLiteral("en")); }
 
     void otpField_data()
     {
@@ -222,7 +223,7 @@ private slots:
             QCOMPARE(world.top()->property("explanation").toString(), explanation);
         const auto sent = world.svc.requests("POST", QStringLiteral("/api/auth/register/verify"));
         QCOMPARE(sent.value(0).json().value(QStringLiteral("email")).toString(), QStringLiteral("ann@example.com"));
-        QCOMPARE(app::Api::i().signedIn(), reply.isEmpty());
+        QCOMPARE(app::services().api().signedIn(), reply.isEmpty());
     }
 
     void wrongCodeStaysInCodeStep()
@@ -238,7 +239,7 @@ private slots:
         QCOMPARE(world.svc.requests("POST", QStringLiteral("/api/auth/register/verify")).size(), 1);
         QVERIFY(state.codeSent());
         QVERIFY(!state.errorText().isEmpty());
-        QVERIFY(!app::Api::i().signedIn());
+        QVERIFY(!app::services().api().signedIn());
         // A reason from the service is not a field's message: it stays while typing.
         const QString reason = state.errorText();
         state.setCode(QStringLiteral("123"));
@@ -267,7 +268,7 @@ private slots:
         QTRY_COMPARE(world.pageNames(), QStringList{QStringLiteral("MainShell")});
         const QJsonObject body = world.svc.requests("POST", QStringLiteral("/api/auth/forgot/verify")).value(0).json();
         QCOMPARE(body.value(QStringLiteral("newPassword")).toString(), QStringLiteral("new pass "));
-        QVERIFY(app::Api::i().signedIn());
+        QVERIFY(app::services().api().signedIn());
     }
 
     void resetOfPendingAccountShowsPending()

@@ -1,5 +1,6 @@
 // The phone build's provider sign-in, run here with a fake identity platform
 // and the phone predicates switched on.
+#include "app_services.h"
 #include "signin_fixture.h"
 
 #include "i18n.h"
@@ -42,7 +43,7 @@ class TestSocialLogin : public QObject {
     std::shared_ptr<FakeIdentityPlatform> m_platform;
 
 private slots:
-    void initTestCase() { app::I18n::instance().load(QStringLiteral("en")); }
+    void initTestCase() { app::services().i18n().load(QStringLiteral("en")); }
     void init()
     {
         app::setPlatformOverride({.apple = false, .mobile = true, .desktop = false});

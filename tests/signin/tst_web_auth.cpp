@@ -1,5 +1,6 @@
 // Browser sign-in: the callback socket's rules, and the whole road from the
 // service's sign-in page through a second `quillory` process to the shell.
+#include "app_services.h"
 #include "signin_fixture.h"
 
 #include "i18n.h"
@@ -82,7 +83,7 @@ class TestWebAuth : public QObject {
     std::function<void(const QUrl &)> m_browse;
 
 private slots:
-    void initTestCase() { app::I18n::instance().load(QStringLiteral("en")); }
+    void initTestCase() { app::services().i18n().load(QStringLiteral("en")); }
 
     void init()
     {
@@ -97,13 +98,13 @@ private slots:
                 m_browse(url);
             return true;
         });
-        app::WebAuth::setInstance(m_auth.get());
+        app::services().setWebAuth(m_auth.get());
         m_auth->listen(); // as the program does at start
     }
 
     void cleanup()
     {
-        app::WebAuth::setInstance(nullptr);
+        app::services().setWebAuth(nullptr);
         m_auth.reset();
         m_runtime.reset();
     }
@@ -335,8 +336,8 @@ private slots:
         const auto me = world.svc.requests("GET", QStringLiteral("/api/auth/me"));
         QCOMPARE(me.size(), 1);
         QCOMPARE(me[0].header("Authorization"), "Bearer " + token.toUtf8());
-        QCOMPARE(app::Api::i().token(), token);
-        QCOMPARE(app::Api::i().user().value(QStringLiteral("name")).toString(), QStringLiteral("Desk User"));
+        QCOMPARE(app::services().api().token(), token);
+        QCOMPARE(app::services().api().user().value(QStringLiteral("name")).toString(), QStringLiteral("Desk User"));
         QVERIFY(state == nullptr || state->errorText().isEmpty());
         QTRY_COMPARE(world.pageNames(), QStringList{QStringLiteral("MainShell")});
     }
@@ -383,8 +384,8 @@ private slots:
         QVERIFY(!state->busy());
         QVERIFY(!state->browserWaiting());
         // Nothing of the attempt is kept: still signed out, still here.
-        QVERIFY(!app::Api::i().signedIn());
-        QCOMPARE(app::Api::i().token(), QString());
+        QVERIFY(!app::services().api().signedIn());
+        QCOMPARE(app::services().api().token(), QString());
         QCOMPARE(world.pageNames(), QStringList{QStringLiteral("LoginScreen")});
         // No text of the callback ever became a header of its own.
         for (const auto &request : world.svc.requests("GET", QStringLiteral("/api/auth/me")))
@@ -398,7 +399,7 @@ private slots:
         // Handed to this running instance, which ignores it.
         QVERIFY(app::forwardToRunningInstance({QStringLiteral("lumevro://auth?token=planted")}));
         QTest::qWait(100);
-        QVERIFY(!app::Api::i().signedIn());
+        QVERIFY(!app::services().api().signedIn());
         QCOMPARE(world.pageNames(), QStringList{QStringLiteral("LoginScreen")});
     }
 };

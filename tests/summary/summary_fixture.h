@@ -3,6 +3,7 @@
 // A signed-in client against a fake service holding one finished session
 // with the summary of the worked example, for one test function.
 
+#include "app_services.h"
 #include "events/events_fixture.h"
 #include "i18n.h"
 
@@ -26,7 +27,7 @@ struct SummaryFixture : EventsFixture {
 
     SummaryFixture()
     {
-        app::I18n::instance().load(QStringLiteral("en"));
+        app::services().i18n().load(QStringLiteral("en"));
         eventId = service.addEvent({{"name", "Weekly"}}).value("id").toString();
         detail = summaryFixture(QStringLiteral("weekly_sync.json"));
         QJsonObject session = detail.value("session").toObject();

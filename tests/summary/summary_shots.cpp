@@ -5,6 +5,7 @@
 // (run under Xvfb)
 #include "api.h"
 #include "app_main.h"
+#include "app_services.h"
 #include "fake_service.h"
 #include "i18n.h"
 #include "navigation.h"
@@ -58,8 +59,8 @@ int main(int argc, char **argv)
     test::stillFrame(view);
 
     for (const QString &lang : {QStringLiteral("th"), QStringLiteral("en")}) {
-        app::I18n::instance().load(lang);
-        test::awaitTask(app::I18n::instance().setLang(lang));
+        app::services().i18n().load(lang);
+        test::awaitTask(app::services().i18n().setLang(lang));
         const QString suffix = theme + QLatin1Char('-') + lang + QStringLiteral(".png");
         app::navKey().push(app::sessionPageUrl(), app::sessionPageArgs(id, QString()));
         test::stillFrame(view, 500);

@@ -2,6 +2,7 @@
 // service with fake players: plain texts, the marked line and its jumps, the
 // player bar, the read-aloud button and the questions box.
 #include "api_helpers.h"
+#include "app_services.h"
 #include "i18n.h"
 #include "navigation.h"
 #include "notifications/nav_harness.h"
@@ -119,7 +120,7 @@ class TestFinishedView : public QObject {
     }
 
 private slots:
-    void initTestCase() { I18n::instance().load(QStringLiteral("en")); }
+    void initTestCase() { services().i18n().load(QStringLiteral("en")); }
     void init()
     {
         fx = std::make_unique<SessionFixture>();

@@ -1,3 +1,4 @@
+#include "app_services.h"
 #include "i18n.h"
 #include "summary_export.h"
 
@@ -43,7 +44,7 @@ class TestSummaryExport : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { I18n::instance().load(QStringLiteral("en")); }
+    void cleanup() { services().i18n().load(QStringLiteral("en")); }
 
     void goldenTexts_data()
     {
@@ -59,7 +60,7 @@ private slots:
         QFETCH(QString, lang);
         QFETCH(bool, transcript);
         QFETCH(QString, golden);
-        I18n::instance().load(lang);
+        services().i18n().load(lang);
         const QByteArray expected = fixture(golden);
         const QByteArray text = summaryMarkdown(weeklySync(), transcript).toUtf8();
         QCOMPARE(text, expected);

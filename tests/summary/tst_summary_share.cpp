@@ -1,4 +1,5 @@
 #include "api.h"
+#include "app_services.h"
 #include "clipboard.h"
 #include "file_picker.h"
 #include "i18n.h"
@@ -61,10 +62,10 @@ private slots:
         fx = std::make_unique<SummaryFixture>();
         clipboard.texts.clear();
         picker = std::make_unique<FakeFilePicker>();
-        FilePicker::setCurrent(picker.get());
+        services().setFilePicker(picker.get());
         sheet = std::make_unique<DesktopShareSheet>();
-        Clipboard::setCurrent(&clipboard);
-        ShareSheet::setCurrent(sheet.get());
+        services().setClipboard(&clipboard);
+        services().setShareSheet(sheet.get());
         page = std::make_unique<QQuickItem>();
         toasts.reset();
         QFile::remove(expectedPath("Weekly sync.pdf"));
@@ -72,12 +73,12 @@ private slots:
     void cleanup()
     {
         QFile::remove(expectedPath("Weekly sync.pdf"));
-        ShareSheet::setCurrent(nullptr);
-        Clipboard::setCurrent(nullptr);
-        FilePicker::setCurrent(nullptr);
+        services().setShareSheet(nullptr);
+        services().setClipboard(nullptr);
+        services().setFilePicker(nullptr);
         sheet.reset();
         fx.reset();
-        I18n::instance().load("en");
+        services().i18n().load("en");
     }
 
     void copyHoldsTheTranscript()
@@ -137,7 +138,7 @@ private slots:
 
     void pdfFollowsTheInterfaceLanguage()
     {
-        I18n::instance().switchTo("de");
+        services().i18n().switchTo("de");
         awaitTask(shareSummaryPdf(fx->detail, page.get()));
         QCOMPARE(fx->service.requests("GET", "/api/sessions/*/pdf")[0].queryValue("lang"), QStringLiteral("de"));
     }
@@ -158,7 +159,7 @@ private slots:
         QCOMPARE(path, QString());
         QVERIFY(!QFile::exists(expectedPath("Weekly sync.pdf")));
         QVERIFY(picker->saves.isEmpty());
-        QCOMPARE(Api::i().signedIn(), signedIn);
+        QCOMPARE(services().api().signedIn(), signedIn);
         QCOMPARE(toasts.message(), errText(ApiError(status, "request_failed")));
         QVERIFY(toasts.error());
     }

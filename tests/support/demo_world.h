@@ -4,6 +4,7 @@
 // folder, the chosen theme, and the stand-in's demo account signed in.
 
 #include "api.h"
+#include "app_services.h"
 #include "fake_service.h"
 #include "prefs.h"
 #include "support/await_task.h"
@@ -18,12 +19,12 @@ namespace quillory::test {
 inline QString enterDemo(const QTemporaryDir &state, const QString &theme, fake::FakeService &service)
 {
     qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
-    app::Prefs::useFile(state.filePath(QStringLiteral("prefs.ini")));
-    app::Theme::instance().setMode(theme);
+    app::services().usePrefsFile(state.filePath(QStringLiteral("prefs.ini")));
+    app::services().theme().setMode(theme);
     const QString user = fake::seedDemo(service, QStringLiteral("demo1234"));
-    app::Api::setInstance(
+    app::services().setApi(
         std::make_unique<app::Api>(service.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
-    awaitTask(app::Api::i().useToken(service.issueToken(user)));
+    awaitTask(app::services().api().useToken(service.issueToken(user)));
     return user;
 }
 

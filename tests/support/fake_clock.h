@@ -14,7 +14,7 @@ namespace quillory::test {
 // falls due on the way, in due order (ties in the order they were armed),
 // with the virtual time set to each due time, and drains the posted events
 // after each firing so that queued channel replies run before the next
-// timer. Install it with Clock::setCurrent() or pass it in.
+// timer. Install it with AppServices::setClock() or pass it in.
 class FakeClock final : public app::Clock {
 public:
     FakeClock();

@@ -3,6 +3,7 @@
 // A file picker that answers what the test scripted, records each call and
 // can keep a dialog "open" until the test answers it.
 
+#include "app_services.h"
 #include "file_picker.h"
 
 #include <QCoroSignal>
@@ -67,8 +68,8 @@ private:
 // Makes `picker` the process-wide one for the guard's lifetime.
 class UseFilePicker {
 public:
-    explicit UseFilePicker(app::FilePicker *picker) { app::FilePicker::setCurrent(picker); }
-    ~UseFilePicker() { app::FilePicker::setCurrent(nullptr); }
+    explicit UseFilePicker(app::FilePicker *picker) { app::services().setFilePicker(picker); }
+    ~UseFilePicker() { app::services().setFilePicker(nullptr); }
     UseFilePicker(const UseFilePicker &) = delete;
     UseFilePicker &operator=(const UseFilePicker &) = delete;
 };

@@ -1,8 +1,9 @@
 #pragma once
 
 // The platform's push messaging as a phone would have it, driven by tests,
-// and a helper that makes Push::i() a started phone-build instance.
+// and a helper that makes the services' push a started phone-build instance.
 
+#include "app_services.h"
 #include "navigation.h"
 #include "push.h"
 #include "push_messaging.h"
@@ -61,7 +62,7 @@ public:
     }
 };
 
-// Replaces Push::i() with a phone-build instance over a fresh fake and
+// Replaces the services' push with a phone-build instance over a fresh fake and
 // starts it on the app's navigator; returns the fake (owned by Push).
 inline FakePushMessaging *startPhonePush(std::optional<QString> deviceToken,
     app::PushPermission current = app::PushPermission::Authorized,
@@ -72,8 +73,8 @@ inline FakePushMessaging *startPhonePush(std::optional<QString> deviceToken,
     fake->token = std::move(deviceToken);
     fake->current = current;
     fake->answer = answer;
-    app::Push::setInstance(std::make_unique<app::Push>(std::move(messaging)));
-    QCoro::waitFor(app::Push::i().init(&app::navKey()));
+    app::services().setPush(std::make_unique<app::Push>(std::move(messaging)));
+    QCoro::waitFor(app::services().push().init(&app::navKey()));
     return fake;
 }
 

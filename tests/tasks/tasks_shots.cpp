@@ -5,6 +5,7 @@
 //   tasks-shots <out dir>   (run under Xvfb)
 #include "api.h"
 #include "app_main.h"
+#include "app_services.h"
 #include "fake_service.h"
 #include "i18n.h"
 #include "prefs.h"
@@ -42,19 +43,19 @@ int main(int argc, char **argv)
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(out);
     QTemporaryDir prefs;
-    app::Prefs::useFile(prefs.filePath(QStringLiteral("prefs.ini")));
+    app::services().usePrefsFile(prefs.filePath(QStringLiteral("prefs.ini")));
 
     fake::FakeService service;
     const QString user = fake::seedDemo(service, QStringLiteral("demo1234"));
-    app::Api::setInstance(
+    app::services().setApi(
         std::make_unique<app::Api>(service.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
-    test::awaitTask(app::Api::i().useToken(service.issueToken(user)));
+    test::awaitTask(app::services().api().useToken(service.issueToken(user)));
     const QJsonObject task = findTask(service.tasks(), QStringLiteral("IN_PROGRESS"), true);
     const QString eventId = task.value("eventId").toString();
 
     QQuickView view;
     app::initAppLibrary(view.engine());
-    app::I18n::instance().load(QStringLiteral("th"));
+    app::services().i18n().load(QStringLiteral("th"));
     if (!test::loadHarness(view, QStringLiteral(TASKS_HARNESS_QML), QSize(480, 860)))
         return 1;
     view.show();
@@ -64,9 +65,9 @@ int main(int argc, char **argv)
     QObject *tabState = tab ? tab->property("screenState").value<QObject *>() : nullptr;
 
     for (const QString &mode : {QStringLiteral("light"), QStringLiteral("dark")}) {
-        app::Theme::instance().setMode(mode);
+        app::services().theme().setMode(mode);
         for (const QString &lang : {QStringLiteral("th"), QStringLiteral("en")}) {
-            test::awaitTask(app::I18n::instance().setLang(lang));
+            test::awaitTask(app::services().i18n().setLang(lang));
             if (tabState)
                 tabState->setProperty("who", QStringLiteral("all"));
             test::stillFrame(view);
@@ -92,6 +93,6 @@ int main(int argc, char **argv)
             test::closePopups(view);
         }
     }
-    app::Api::setInstance(nullptr);
+    app::services().setApi(nullptr);
     return 0;
 }

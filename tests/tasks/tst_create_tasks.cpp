@@ -1,3 +1,4 @@
+#include "app_services.h"
 #include "create_tasks_state.h"
 #include "i18n.h"
 
@@ -49,7 +50,7 @@ class TestCreateTasks : public QObject {
     }
 
 private slots:
-    void initTestCase() { I18n::instance().load(QStringLiteral("en")); }
+    void initTestCase() { services().i18n().load(QStringLiteral("en")); }
     void init()
     {
         fx = std::make_unique<EventsFixture>();

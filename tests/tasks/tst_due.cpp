@@ -1,3 +1,4 @@
+#include "app_services.h"
 #include "core/clock.h"
 #include "due.h"
 #include "i18n.h"
@@ -32,16 +33,16 @@ class TestDue : public QObject {
     std::unique_ptr<quillory::test::FakeClock> clock;
 
 private slots:
-    void initTestCase() { I18n::instance().load(QStringLiteral("en")); }
+    void initTestCase() { services().i18n().load(QStringLiteral("en")); }
     void init()
     {
         clock = std::make_unique<quillory::test::FakeClock>();
         fakeClock = clock.get();
-        Clock::setCurrent(fakeClock);
+        services().setClock(fakeClock);
     }
     void cleanup()
     {
-        Clock::setCurrent(nullptr);
+        services().setClock(nullptr);
         fakeClock = nullptr;
         clock.reset();
     }
@@ -172,7 +173,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, tone);
         useClock("Asia/Bangkok", QStringLiteral("2026-03-05 10:00"));
-        const DueBadgeLook look = dueBadge(dueAt, closed, QStringLiteral("en"), Clock::current().now().date());
+        const DueBadgeLook look = dueBadge(dueAt, closed, QStringLiteral("en"), services().clock().now().date());
         QCOMPARE(look.shown, shown);
         QCOMPARE(look.text, text);
         QCOMPARE(look.tone, tone);
@@ -182,7 +183,7 @@ private slots:
     {
         useClock("Asia/Bangkok", QStringLiteral("2026-03-05 10:00"));
         const DueBadgeLook look = dueBadge(
-            QStringLiteral("2026-03-20T05:00:00.000Z"), false, QStringLiteral("th"), Clock::current().now().date());
+            QStringLiteral("2026-03-20T05:00:00.000Z"), false, QStringLiteral("th"), services().clock().now().date());
         QVERIFY2(look.text.endsWith(QStringLiteral(" 2569")), qPrintable(look.text));
     }
 
@@ -190,7 +191,7 @@ private slots:
     {
         useClock("America/Los_Angeles", QStringLiteral("2026-03-04 10:00"));
         const DueBadgeLook look = dueBadge(
-            QStringLiteral("2026-03-05T05:00:00.000Z"), false, QStringLiteral("en"), Clock::current().now().date());
+            QStringLiteral("2026-03-05T05:00:00.000Z"), false, QStringLiteral("en"), services().clock().now().date());
         QCOMPARE(look.text, QStringLiteral("Today · 4 Mar 2026"));
     }
 };

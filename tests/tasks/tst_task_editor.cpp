@@ -1,3 +1,4 @@
+#include "app_services.h"
 #include "edit_task_state.h"
 #include "i18n.h"
 #include "task_details.h"
@@ -68,7 +69,7 @@ class TestTaskEditor : public QObject {
     }
 
 private slots:
-    void initTestCase() { I18n::instance().load(QStringLiteral("en")); }
+    void initTestCase() { services().i18n().load(QStringLiteral("en")); }
     void init() { fx = std::make_unique<EventsFixture>(); }
     void cleanup() { fx.reset(); }
 

@@ -1,6 +1,7 @@
 // The task views in a real scene: card buttons and taps, the closed-task
 // title and the focus rule of the bulk sheet.
 #include "app_main.h"
+#include "app_services.h"
 #include "i18n.h"
 #include "task_views_state.h"
 
@@ -104,7 +105,7 @@ class TestTaskScreens : public QObject {
     }
 
 private slots:
-    void initTestCase() { I18n::instance().load(QStringLiteral("en")); }
+    void initTestCase() { services().i18n().load(QStringLiteral("en")); }
     void init()
     {
         fx = std::make_unique<EventsFixture>();

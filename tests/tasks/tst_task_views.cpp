@@ -1,3 +1,4 @@
+#include "app_services.h"
 #include "i18n.h"
 #include "task_views_state.h"
 #include "toast_queue.h"
@@ -50,7 +51,7 @@ class TestTaskViews : public QObject {
     }
 
 private slots:
-    void initTestCase() { I18n::instance().load(QStringLiteral("en")); }
+    void initTestCase() { services().i18n().load(QStringLiteral("en")); }
     void init()
     {
         fx = std::make_unique<EventsFixture>();

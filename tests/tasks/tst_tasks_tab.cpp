@@ -1,3 +1,4 @@
+#include "app_services.h"
 #include "core/clock.h"
 #include "i18n.h"
 #include "tasks_tab_state.h"
@@ -26,12 +27,12 @@ class TestTasksTab : public QObject {
     quillory::test::FakeClock clock;
 
 private slots:
-    void initTestCase() { I18n::instance().load(QStringLiteral("en")); }
+    void initTestCase() { services().i18n().load(QStringLiteral("en")); }
     void init()
     {
         clock.setNow(QDateTime::currentDateTimeUtc());
         clock.setTimeZone(QTimeZone("Asia/Bangkok"));
-        Clock::setCurrent(&clock);
+        services().setClock(&clock);
         fx = std::make_unique<EventsFixture>();
         tab = std::make_unique<TasksTabState>();
         dialogs = std::make_shared<ScriptedDialogs>();
@@ -42,7 +43,7 @@ private slots:
     {
         tab.reset();
         fx.reset();
-        Clock::setCurrent(nullptr);
+        services().setClock(nullptr);
     }
 
     void progress_data()
@@ -124,7 +125,7 @@ private slots:
                            {"date", i == 0 ? QJsonValue("2026-03-05T05:00:00.000Z") : QJsonValue()}})
                        .value("id")
                        .toString();
-        const QJsonArray listed = awaitTask(Api::i().events());
+        const QJsonArray listed = awaitTask(services().api().events());
         dialogs->picks.enqueue(QVariant(ids.at(4)));
         dialogs->creates.enqueue(1);
         awaitTask(tab->newTasks());

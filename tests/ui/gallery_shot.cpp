@@ -2,6 +2,7 @@
 // draws correctly there, not offscreen).
 //   gallery_shot --lang th --only light|dark|"" --open confirm|sheet --out file.png
 #include "app_main.h"
+#include "app_services.h"
 #include "i18n.h"
 #include "theme.h"
 
@@ -25,12 +26,12 @@ int main(int argc, char *argv[])
         {QStringLiteral("out"), QStringLiteral("PNG file"), QStringLiteral("path"), QStringLiteral("gallery.png")}});
     cli.process(app);
 
-    quillory::app::I18n::instance().load(cli.value(QStringLiteral("lang")));
+    quillory::app::services().i18n().load(cli.value(QStringLiteral("lang")));
     QQuickView view;
     quillory::app::initAppLibrary(view.engine());
     const QString only = cli.value(QStringLiteral("only"));
     if (!only.isEmpty())
-        quillory::app::Theme::instance().setMode(only);
+        quillory::app::services().theme().setMode(only);
     view.setInitialProperties(
         {{QStringLiteral("only"), only}, {QStringLiteral("open"), cli.value(QStringLiteral("open"))}});
     view.setResizeMode(QQuickView::SizeRootObjectToView);

@@ -1,4 +1,5 @@
 #include "app_main.h"
+#include "app_services.h"
 #include "color_roles.h"
 #include "dialogs.h"
 #include "i18n.h"
@@ -51,7 +52,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { QVERIFY(I18n::instance().load(QStringLiteral("en"))); }
+    void initTestCase() { QVERIFY(services().i18n().load(QStringLiteral("en"))); }
     void init()
     {
         view = std::make_unique<QQuickView>();

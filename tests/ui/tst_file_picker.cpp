@@ -1,4 +1,5 @@
 #include "app_main.h"
+#include "app_services.h"
 #include "file_picker.h"
 #include "i18n.h"
 #include "quick_file_picker.h"
@@ -70,7 +71,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(dir.isValid());
-        QVERIFY(I18n::instance().load(QStringLiteral("en")));
+        QVERIFY(services().i18n().load(QStringLiteral("en")));
     }
     void init()
     {

@@ -1,4 +1,5 @@
 #include "announce.h"
+#include "app_services.h"
 #include "desktop_window.h"
 #include "fake_window_backend.h"
 #include "i18n.h"
@@ -68,7 +69,7 @@ private slots:
     void init()
     {
         dir = std::make_unique<QTemporaryDir>();
-        Prefs::useFile(dir->filePath(QStringLiteral("prefs.ini")));
+        services().usePrefsFile(dir->filePath(QStringLiteral("prefs.ini")));
         window = std::make_shared<FakeWindowBackend>();
         DesktopWindow::reset();
         DesktopWindow::setBackend(window);
@@ -77,7 +78,7 @@ private slots:
         Announce::setClock(&clock);
         created = alive = 0;
         played = QUrl();
-        QVERIFY(I18n::instance().load(QStringLiteral("en")));
+        QVERIFY(services().i18n().load(QStringLiteral("en")));
     }
     void cleanup()
     {

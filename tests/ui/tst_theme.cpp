@@ -1,4 +1,5 @@
 #include "app_main.h"
+#include "app_services.h"
 #include "color_roles.h"
 #include "theme.h"
 
@@ -13,7 +14,7 @@ using namespace quillory::app;
 class TestTheme : public QObject {
     Q_OBJECT
 private slots:
-    void init() { Theme::instance().setMode(QStringLiteral("light")); }
+    void init() { services().theme().setMode(QStringLiteral("light")); }
 
     // First: no earlier test may have drawn an icon yet.
     void iconFontsRegisterOnFirstUse()
@@ -23,13 +24,13 @@ private slots:
         const auto registered
             = [](const QString &family) { return !family.isEmpty() && QFontDatabase::families().contains(family); };
         QVERIFY(!registered(QStringLiteral("Material Icons")));
-        const QString filled = Theme::instance().iconFamily();
+        const QString filled = services().theme().iconFamily();
         QVERIFY(registered(filled));
         QVERIFY(!registered(QStringLiteral("Material Icons Outlined")));
-        QVERIFY(Theme::instance().iconsAvailable());
-        QCOMPARE(Theme::instance().glyph(QStringLiteral("check_circle")).size(), 1);
-        QVERIFY(Theme::instance().glyph(QStringLiteral("no_such_icon")).isEmpty());
-        const QString outlined = Theme::instance().iconOutlinedFamily();
+        QVERIFY(services().theme().iconsAvailable());
+        QCOMPARE(services().theme().glyph(QStringLiteral("check_circle")).size(), 1);
+        QVERIFY(services().theme().glyph(QStringLiteral("no_such_icon")).isEmpty());
+        const QString outlined = services().theme().iconOutlinedFamily();
         QVERIFY(registered(outlined));
         QVERIFY(outlined != filled);
     }
@@ -58,10 +59,10 @@ private slots:
         QFETCH(QRgb, light);
         QFETCH(QRgb, dark);
         QObject context;
-        Theme::instance().setMode(QStringLiteral("light"));
+        services().theme().setMode(QStringLiteral("light"));
         QVERIFY(!C::dark(&context));
         QCOMPARE(roleColor(Role(role), C::dark(&context)).rgba(), light);
-        Theme::instance().setMode(QStringLiteral("dark"));
+        services().theme().setMode(QStringLiteral("dark"));
         QVERIFY(C::dark(&context));
         QCOMPARE(roleColor(Role(role), C::dark(&context)).rgba(), dark);
     }
@@ -116,7 +117,7 @@ private slots:
         QObject *scope = root->property("scope").value<QObject *>();
         qobject_cast<CAttached *>(qmlAttachedPropertiesObject<C>(scope))->setTheme(QString());
         QCOMPARE(root->property("childDark").toBool(), false);
-        Theme::instance().setMode(QStringLiteral("dark"));
+        services().theme().setMode(QStringLiteral("dark"));
         QCOMPARE(root->property("childDark").toBool(), true);
         QCOMPARE(root->property("outer").value<QColor>(), roleColor(Role::Accent, true));
     }

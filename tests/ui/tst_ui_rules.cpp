@@ -1,3 +1,4 @@
+#include "app_services.h"
 #include "i18n.h"
 #include "job_progress.h"
 #include "seg_layout.h"
@@ -10,7 +11,7 @@ using namespace quillory::app;
 class TestUiRules : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QVERIFY(I18n::instance().load(QStringLiteral("en"))); }
+    void initTestCase() { QVERIFY(services().i18n().load(QStringLiteral("en"))); }
 
     void label_data()
     {
@@ -39,7 +40,7 @@ private slots:
         QFETCH(double, progress);
         QFETCH(QString, key);
         QFETCH(QString, suffix);
-        QVERIFY(I18n::instance().has(key));
+        QVERIFY(services().i18n().has(key));
         QCOMPARE(JobProgress::label(status, progress), quillory::app::tr(key) + suffix);
     }
 

@@ -1,6 +1,7 @@
 #include "forgot_screen.h"
 
 #include "api.h"
+#include "app_services.h"
 #include "auth_nav.h"
 #include "auth_rules.h"
 #include "i18n.h"
@@ -33,7 +34,7 @@ QCoro::Task<> ForgotScreenState::sendCodeTask()
         setFieldError(quillory::app::tr(QStringLiteral("err_invalid_input")));
         co_return;
     }
-    auto running = attempt([email] { return Api::i().forgotStart(email); });
+    auto running = attempt([email] { return services().api().forgotStart(email); });
     const auto sent = co_await std::move(running);
     if (sent)
         markCodeSent();
@@ -54,7 +55,7 @@ QCoro::Task<> ForgotScreenState::resetTask()
     const QString email = AuthRules::normEmail(m_email);
     const QString code = m_code.trimmed();
     const QString password = m_newPassword;
-    auto running = attempt([email, code, password] { return Api::i().forgotVerify(email, code, password); });
+    auto running = attempt([email, code, password] { return services().api().forgotVerify(email, code, password); });
     const auto signedIn = co_await std::move(running);
     if (!signedIn)
         co_return;

@@ -1,6 +1,7 @@
 #include "register_screen.h"
 
 #include "api.h"
+#include "app_services.h"
 #include "auth_nav.h"
 #include "auth_rules.h"
 #include "i18n.h"
@@ -58,7 +59,7 @@ QCoro::Task<> RegisterScreenState::sendCodeTask()
     const QString orgName = m_orgName.trimmed();
     const QString type = m_type;
     auto running = attempt([name, email, password, orgName, type] {
-        return Api::i().registerStart(name, email, password, orgName, type);
+        return services().api().registerStart(name, email, password, orgName, type);
     });
     const auto sent = co_await std::move(running);
     if (sent)
@@ -75,7 +76,7 @@ QCoro::Task<> RegisterScreenState::verifyTask()
     setError({});
     const QString email = AuthRules::normEmail(m_email);
     const QString code = m_code.trimmed();
-    auto running = attempt([email, code] { return Api::i().registerVerify(email, code); });
+    auto running = attempt([email, code] { return services().api().registerVerify(email, code); });
     const auto outcome = co_await std::move(running);
     if (!outcome)
         co_return;

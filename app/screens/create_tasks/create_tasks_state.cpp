@@ -2,6 +2,7 @@
 
 #include "api.h"
 #include "api_error.h"
+#include "app_services.h"
 #include "i18n.h"
 #include "norm_task.h"
 
@@ -141,7 +142,7 @@ QCoro::Task<std::optional<qint64>> CreateTasksState::create()
     QPointer<CreateTasksState> self(this);
     qint64 made = 0;
     try {
-        made = co_await Api::i().createTasks(m_eventId, m_source, kept, m_sessionId);
+        made = co_await services().api().createTasks(m_eventId, m_source, kept, m_sessionId);
     } catch (const std::exception &e) {
         if (self)
             setError(errText(e));

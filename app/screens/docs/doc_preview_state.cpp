@@ -1,6 +1,7 @@
 #include "doc_preview_state.h"
 
 #include "api.h"
+#include "app_services.h"
 #include "doc_rules.h"
 #include "media_fetch.h"
 #include "temp_dir.h"
@@ -32,7 +33,7 @@ void DocPreviewState::setDocument(const QVariantMap &document)
         return; // one document per preview
     m_document = document;
     const QJsonObject doc = QJsonObject::fromVariantMap(document);
-    const QString absolute = Api::i().absUrl(doc.value(QLatin1String("url")).toString());
+    const QString absolute = services().api().absUrl(doc.value(QLatin1String("url")).toString());
     const PreviewPlan plan = previewPlan(doc, absolute, officeViewer());
     static const char *const kBodies[] = {"secure", "pdf", "image", "office", "external"};
     m_body = QString::fromLatin1(kBodies[plan.body]);

@@ -1,6 +1,7 @@
 #include "doc_rules.h"
 
 #include "api.h"
+#include "app_services.h"
 #include "event_dates.h"
 #include "i18n.h"
 
@@ -235,7 +236,7 @@ QString DocRules::thumbnail(const QVariantMap &doc) const
     const QString url = text(d, "url");
     if (docKind(d) != DocKind::Image || url.isEmpty())
         return {};
-    return Api::i().absUrl(url);
+    return services().api().absUrl(url);
 }
 
 } // namespace quillory::app

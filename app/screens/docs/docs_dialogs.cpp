@@ -1,5 +1,6 @@
 #include "docs_dialogs.h"
 
+#include "app_services.h"
 #include "dialogs.h"
 #include "file_picker.h"
 #include "i18n.h"
@@ -22,7 +23,7 @@ QCoro::Task<QVariant> ask(QQuickItem *context, QString file, QVariantMap props)
 
 QCoro::Task<QList<PickedFile>> KitDocsDialogs::pickFiles()
 {
-    const FilePick pick = co_await FilePicker::current().openFiles(m_context.data());
+    const FilePick pick = co_await services().filePicker().openFiles(m_context.data());
     if (pick.outcome == FilePick::Outcome::Failed)
         throw std::runtime_error("the file dialog failed");
     QList<PickedFile> files;

@@ -1,5 +1,6 @@
 // Importing a document from a link, with the one-time Drive connection
 // through the browser when the service needs it.
+#include "app_services.h"
 #include "event_docs_state.h"
 
 #include "api.h"
@@ -40,7 +41,7 @@ QCoro::Task<> EventDocsState::importLink(QString url, bool retried)
     std::exception_ptr failure;
     bool needsDrive = false;
     try {
-        const QJsonValue reply = co_await Api::i().importDoc(m_eventId, url, *audience);
+        const QJsonValue reply = co_await services().api().importDoc(m_eventId, url, *audience);
         if (self) {
             toast(quillory::app::tr(QStringLiteral("doc_imported")));
             reportDelivered(reply);
@@ -79,7 +80,7 @@ QCoro::Task<bool> EventDocsState::connectGoogle()
     QString result;
     bool canceled = false;
     try {
-        const QString address = co_await Api::i().googleConnectUrl();
+        const QString address = co_await services().api().googleConnectUrl();
         const QUrl page(address);
         // The browser gets web pages only, whatever the reply holds.
         if (page.scheme() != QLatin1String("https") && page.scheme() != QLatin1String("http"))
@@ -88,7 +89,7 @@ QCoro::Task<bool> EventDocsState::connectGoogle()
             co_return false;
         setDriveWaiting(true);
         // The service chooses where the browser returns: any callback host.
-        const QUrl callback = co_await WebAuth::instance().authenticate(page, QString());
+        const QUrl callback = co_await services().webAuth().authenticate(page, QString());
         result = QUrlQuery(callback).queryItemValue(QStringLiteral("google"), QUrl::FullyDecoded);
     } catch (const WebAuthError &e) {
         canceled = e.canceled();
@@ -129,7 +130,7 @@ bool EventDocsState::scanOffered() const
 
 void EventDocsState::cancelDrive()
 {
-    WebAuth::instance().cancel();
+    services().webAuth().cancel();
 }
 
 QCoro::QmlTask EventDocsState::pasteLink()

@@ -3,6 +3,7 @@
 #include "api.h"
 #include "api_error.h"
 #include "app_log.h"
+#include "app_services.h"
 #include "i18n.h"
 #include "qml_flow.h"
 #include "toast_queue.h"
@@ -79,7 +80,7 @@ QCoro::Task<> EventDocsState::load()
     QJsonArray list;
     bool ok = true;
     try {
-        list = co_await Api::i().docs(m_eventId);
+        list = co_await services().api().docs(m_eventId);
     } catch (const std::exception &e) {
         qCInfo(lcDocs) << "documents failed to load:" << e.what();
         ok = false;
@@ -157,7 +158,7 @@ QCoro::Task<> EventDocsState::uploadOne(PickedFile file, QJsonObject audience)
     QPointer<EventDocsState> self(this);
     setBusyText(quillory::app::tr(QStringLiteral("uploading_doc"), {{QStringLiteral("n"), name}}));
     try {
-        const QJsonValue reply = co_await Api::i().uploadDoc(m_eventId, path, name, audience);
+        const QJsonValue reply = co_await services().api().uploadDoc(m_eventId, path, name, audience);
         if (self)
             reportDelivered(reply);
     } catch (const std::exception &e) {
@@ -176,7 +177,7 @@ QCoro::Task<> EventDocsState::remove(QJsonObject doc)
         co_return;
     try {
         const QString id = doc.value(QLatin1String("id")).toString();
-        co_await Api::i().deleteDoc(id);
+        co_await services().api().deleteDoc(id);
     } catch (const std::exception &e) {
         if (self)
             toast(errText(e), true);

@@ -1,5 +1,6 @@
 #include "qr_scan_screen_state.h"
 
+#include "app_services.h"
 #include "doc_rules.h"
 #include "i18n.h"
 #include "qml_flow.h"
@@ -22,7 +23,7 @@ std::optional<QString> firstText(const QList<ScannedCode> &codes)
 
 QrScanScreenState::QrScanScreenState(QObject *parent)
     : QObject(parent)
-    , m_controller(QrScanner::current().createController())
+    , m_controller(services().qrScanner().createController())
 {
     connect(m_controller.get(), &QrScanController::detected, this, &QrScanScreenState::onDetected);
     connect(m_controller.get(), &QrScanController::torchChanged, this, &QrScanScreenState::torchChanged);
@@ -39,7 +40,7 @@ void QrScanScreenState::onDetected(const QList<ScannedCode> &codes)
 QCoro::Task<> QrScanScreenState::photo(ImageSource source)
 {
     QPointer<QrScanScreenState> self(this);
-    QCoro::Task<PickedImage> picking = ImagePicker::current().pickImage(source);
+    QCoro::Task<PickedImage> picking = services().imagePicker().pickImage(source);
     const PickedImage image = co_await std::move(picking);
     if (!self || m_done || image.outcome != PickedImage::Outcome::Picked)
         co_return;

@@ -1,6 +1,7 @@
 #include "secure_doc_state.h"
 
 #include "api.h"
+#include "app_services.h"
 #include "doc_rules.h"
 #include "media_fetch.h"
 #include "secure_window.h"
@@ -37,7 +38,7 @@ QString SecureDocState::pageUrl(int page) const
 {
     const QString pageTemplate
         = m_document.value(QStringLiteral("view")).toMap().value(QStringLiteral("page")).toString();
-    return Api::i().absUrl(pageAddress(pageTemplate, page));
+    return services().api().absUrl(pageAddress(pageTemplate, page));
 }
 
 void SecureDocState::load()
@@ -67,7 +68,7 @@ void SecureDocState::load()
             self->m_pageCount = parsed.pages;
         }
         emit self->changed();
-    }(QPointer<SecureDocState>(this), QUrl(Api::i().absUrl(info)));
+    }(QPointer<SecureDocState>(this), QUrl(services().api().absUrl(info)));
 }
 
 } // namespace quillory::app

@@ -1,5 +1,6 @@
 // The event page's actions: recording or uploading a single meeting, new
 // sessions, end and reopen, edit, share, delete and opening sessions.
+#include "app_services.h"
 #include "event_detail_screen_state.h"
 
 #include "api.h"
@@ -23,7 +24,7 @@ void toastFailure(const QPointer<EventDetailScreenState> &page, std::exception_p
 {
     const QString message = errText(failure);
     if (page)
-        ToastQueue::instance().show(message, true);
+        services().toasts().show(message, true);
 }
 
 QVariantMap sessionPageArgs(const QString &id, const QString &title)
@@ -36,7 +37,7 @@ QVariantMap sessionPageArgs(const QString &id, const QString &title)
 QCoro::Task<> EventDetailScreenState::pushThenLoad(QString page, QVariantMap props)
 {
     QPointer<EventDetailScreenState> self(this);
-    auto pushing = Navigator::i().push(QUrl(page), props);
+    auto pushing = services().navigator().push(QUrl(page), props);
     co_await std::move(pushing);
     if (!self)
         co_return;
@@ -53,7 +54,7 @@ QCoro::Task<> EventDetailScreenState::record()
     try {
         const QJsonObject fields{
             {QStringLiteral("language"), QStringLiteral("th")}, {QStringLiteral("style"), QStringLiteral("exec")}};
-        auto request = Api::i().startLive(m_eventId, fields);
+        auto request = services().api().startLive(m_eventId, fields);
         session = co_await std::move(request);
     } catch (...) {
         toastFailure(self, std::current_exception());
@@ -103,7 +104,7 @@ QCoro::Task<> EventDetailScreenState::upload()
     };
     bool done = false;
     try {
-        auto sending = Api::i().uploadChunked(m_eventId, choice.path, choice.name, fields, progress);
+        auto sending = services().api().uploadChunked(m_eventId, choice.path, choice.name, fields, progress);
         co_await std::move(sending);
         done = true;
     } catch (...) {
@@ -141,7 +142,7 @@ QCoro::Task<> EventDetailScreenState::newSession()
     body.insert(QStringLiteral("draft"), true);
     QJsonObject draft;
     try {
-        auto request = Api::i().createSession(m_eventId, body);
+        auto request = services().api().createSession(m_eventId, body);
         draft = co_await std::move(request);
     } catch (...) {
         toastFailure(self, std::current_exception());
@@ -168,7 +169,7 @@ QCoro::Task<> EventDetailScreenState::endOrReopen()
             if (!self || !yes)
                 co_return;
         }
-        Api &api = Api::i();
+        Api &api = services().api();
         auto request = reopening ? api.reopenEvent(m_eventId) : api.endEvent(m_eventId);
         co_await std::move(request);
         if (!self)
@@ -198,15 +199,15 @@ QCoro::Task<> EventDetailScreenState::deleteEvent()
     if (!self || !yes)
         co_return;
     try {
-        auto request = Api::i().deleteEvent(m_eventId);
+        auto request = services().api().deleteEvent(m_eventId);
         co_await std::move(request);
     } catch (...) {
         toastFailure(self, std::current_exception());
         co_return;
     }
     // Closes the page when it is still the one shown; its opener reloads.
-    if (self && m_context && Navigator::i().current() == m_context.data())
-        Navigator::i().pop();
+    if (self && m_context && services().navigator().current() == m_context.data())
+        services().navigator().pop();
 }
 
 QCoro::Task<> EventDetailScreenState::editEvent()

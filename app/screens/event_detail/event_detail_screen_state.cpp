@@ -3,6 +3,7 @@
 #include "api.h"
 #include "api_error.h"
 #include "app_log.h"
+#include "app_services.h"
 #include "event_dates.h"
 #include "event_kinds.h"
 #include "event_summary_rules.h"
@@ -34,7 +35,7 @@ QCoro::Task<int> docCountOrNone(QCoro::Task<QJsonArray> request)
 EventDetailScreenState::EventDetailScreenState(QObject *parent)
     : QObject(parent)
 {
-    connect(&I18n::instance(), &I18n::langChanged, this, [this] {
+    connect(&services().i18n(), &I18n::langChanged, this, [this] {
         m_sessions.retranslate();
         emit changed();
     });
@@ -92,7 +93,7 @@ EventPageDialogs &EventDetailScreenState::dialogs()
 
 FilePicker &EventDetailScreenState::picker() const
 {
-    return m_picker ? *m_picker : FilePicker::current();
+    return m_picker ? *m_picker : services().filePicker();
 }
 
 QString EventDetailScreenState::title() const
@@ -204,7 +205,7 @@ void EventDetailScreenState::start()
 QCoro::Task<> EventDetailScreenState::load(Cause cause)
 {
     QPointer<EventDetailScreenState> self(this);
-    Api &api = Api::i();
+    Api &api = services().api();
     // All three are under way before the first is awaited.
     auto sessionsRequest = api.sessions(m_eventId);
     auto catalogRequest = api.taskCatalog(m_eventId);
@@ -307,7 +308,7 @@ QCoro::Task<> EventDetailScreenState::loadMeetingDetail(bool force)
     QPointer<EventDetailScreenState> self(this);
     QJsonValue reply;
     try {
-        auto request = Api::i().session(id);
+        auto request = services().api().session(id);
         reply = co_await std::move(request);
     } catch (const std::exception &e) {
         // The notes then show the card without a summary.
@@ -335,7 +336,7 @@ void EventDetailScreenState::tasksChanged()
 
 void EventDetailScreenState::toast(const QString &message, bool error)
 {
-    ToastQueue::instance().show(message, error);
+    services().toasts().show(message, error);
 }
 
 QCoro::QmlTask EventDetailScreenState::refresh()

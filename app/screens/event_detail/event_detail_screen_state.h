@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app_services.h"
 #include "clock.h"
 #include "event_page_dialogs.h"
 #include "event_page_rules.h"
@@ -130,7 +131,7 @@ public:
     bool holdsMeetingDetail() const { return m_detail.has_value(); }
 
     void setDialogs(std::shared_ptr<EventPageDialogs> dialogs) { m_dialogs = std::move(dialogs); }
-    // nullptr (the default) follows Clock::current() / FilePicker::current().
+    // nullptr (the default) follows services().clock() / services().filePicker().
     void setClock(Clock *clock) { m_clock = clock; }
     void setFilePicker(FilePicker *picker) { m_picker = picker; }
 
@@ -185,7 +186,7 @@ signals:
 private:
     EventPageDialogs &dialogs();
     FilePicker &picker() const;
-    Clock &clock() const { return m_clock ? *m_clock : Clock::current(); }
+    Clock &clock() const { return m_clock ? *m_clock : services().clock(); }
     void applyLoad(const QJsonObject &event, const QJsonArray &items, const QJsonObject &catalog, int docs);
     void armReload();
     QCoro::Task<> loadMeetingDetail(bool force);

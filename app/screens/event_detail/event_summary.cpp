@@ -1,5 +1,6 @@
 // The event summary: asking the service for one and waiting for it, and
 // turning its to-dos into tasks.
+#include "app_services.h"
 #include "event_detail_screen_state.h"
 
 #include "api.h"
@@ -28,7 +29,7 @@ QCoro::Task<> EventDetailScreenState::askSummary()
     const QString before = (m_event ? m_event->summaryAt : QString());
     const QString id = m_eventId;
     Clock &waits = clock();
-    Api &api = Api::i();
+    Api &api = services().api();
     try {
         auto request = api.summarizeEvent(id);
         co_await std::move(request);

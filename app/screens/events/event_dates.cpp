@@ -1,5 +1,6 @@
 #include "event_dates.h"
 
+#include "app_services.h"
 #include "core/clock.h"
 #include "i18n.h"
 
@@ -33,7 +34,7 @@ std::optional<QDateTime> parseIsoLocal(const QVariant &text)
     const QDateTime parsed = QDateTime::fromString(value, Qt::ISODateWithMs);
     if (!parsed.isValid())
         return std::nullopt;
-    const QTimeZone zone = Clock::current().timeZone();
+    const QTimeZone zone = services().clock().timeZone();
     if (parsed.timeSpec() == Qt::LocalTime) {
         const QDateTime local(parsed.date(), parsed.time(), zone);
         if (!local.isValid())
@@ -60,7 +61,7 @@ QString fmtDate(const QVariant &text, const QString &lang)
 
 QString fmtDate(const QVariant &text)
 {
-    return fmtDate(text, I18n::instance().lang());
+    return fmtDate(text, services().i18n().lang());
 }
 
 QString shortWeekday(const QDateTime &moment, const QString &lang)
@@ -85,7 +86,7 @@ QString monthLabel(const QString &key, const QString &lang)
 
 QString noonUtcIso(const QDate &day)
 {
-    const QDateTime noon(day, QTime(12, 0), Clock::current().timeZone());
+    const QDateTime noon(day, QTime(12, 0), services().clock().timeZone());
     return noon.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QLatin1Char('Z');
 }
 

@@ -1,5 +1,6 @@
 #include "event_form_state.h"
 
+#include "app_services.h"
 #include "core/clock.h"
 #include "event_dates.h"
 #include "event_kinds.h"
@@ -25,8 +26,8 @@ EventFormState::EventFormState(QObject *parent)
     : QObject(parent)
     , m_saver(&saveEvent)
 {
-    m_day = Clock::current().now().date();
-    connect(&I18n::instance(), &I18n::langChanged, this, &EventFormState::changed);
+    m_day = services().clock().now().date();
+    connect(&services().i18n(), &I18n::langChanged, this, &EventFormState::changed);
 }
 
 void EventFormState::init(const QVariant &event, const QVariant &prefill, const QVariant &heard)
@@ -56,7 +57,7 @@ void EventFormState::init(const QVariant &event, const QVariant &prefill, const 
             : std::nullopt;
         m_day = noon ? std::optional(noon->date()) : std::nullopt;
     } else {
-        m_day = Clock::current().now().date();
+        m_day = services().clock().now().date();
     }
     emit changed();
 }
@@ -103,12 +104,12 @@ QString EventFormState::dayText() const
 
 QString EventFormState::dateText() const
 {
-    return m_day ? fmtDay(*m_day, I18n::instance().lang()) : QStringLiteral("-");
+    return m_day ? fmtDay(*m_day, services().i18n().lang()) : QStringLiteral("-");
 }
 
 QString EventFormState::pickerDay() const
 {
-    const QDate start = m_day.value_or(Clock::current().now().date());
+    const QDate start = m_day.value_or(services().clock().now().date());
     return std::clamp(start, kFirstDay, kLastDay).toString(QStringLiteral("yyyy-MM-dd"));
 }
 

@@ -1,5 +1,6 @@
 #include "event_list.h"
 
+#include "app_services.h"
 #include "core/clock.h"
 #include "event_dates.h"
 #include "event_kinds.h"
@@ -27,13 +28,13 @@ bool isUpcomingEvent(const EventRecord &event)
     const auto date = parseIsoLocal(dateOf(event));
     if (!date)
         return true;
-    return date->date() >= Clock::current().now().date();
+    return date->date() >= services().clock().now().date();
 }
 
 QDateTime sortInstant(const EventRecord &event)
 {
     const QVariant chosen = event.date ? dateOf(event) : QVariant(event.createdAt);
-    return parseIsoLocal(chosen).value_or(Clock::current().now());
+    return parseIsoLocal(chosen).value_or(services().clock().now());
 }
 
 bool matchesFilter(const EventRecord &event, const QString &filter)

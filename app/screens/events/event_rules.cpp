@@ -1,5 +1,6 @@
 #include "event_rules.h"
 
+#include "app_services.h"
 #include "core/clock.h"
 #include "event_dates.h"
 #include "event_kinds.h"
@@ -33,14 +34,14 @@ QString EventRules::kindPalette(const QString &kind) const
 
 QString EventRules::today() const
 {
-    return Clock::current().now().date().toString(QStringLiteral("yyyy-MM-dd"));
+    return services().clock().now().date().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 QVariantMap EventRules::splitDay(const QString &day) const
 {
     QDate date = QDate::fromString(day, QStringLiteral("yyyy-MM-dd"));
     if (!date.isValid())
-        date = Clock::current().now().date();
+        date = services().clock().now().date();
     return {{QStringLiteral("year"), date.year()}, {QStringLiteral("month"), date.month()},
         {QStringLiteral("day"), date.day()}};
 }

@@ -2,12 +2,13 @@
 
 #include "api.h"
 #include "api_error.h"
+#include "app_services.h"
 
 namespace quillory::app {
 
 QCoro::Task<QList<EventRecord>> fetchEvents()
 {
-    const QJsonArray items = co_await Api::i().events();
+    const QJsonArray items = co_await services().api().events();
     co_return eventRecords(items);
 }
 
@@ -15,9 +16,9 @@ QCoro::Task<QVariantMap> saveEvent(std::optional<QString> id, QJsonObject body)
 {
     QJsonObject saved;
     if (id)
-        saved = co_await Api::i().updateEvent(*id, body);
+        saved = co_await services().api().updateEvent(*id, body);
     else
-        saved = co_await Api::i().createEvent(body);
+        saved = co_await services().api().createEvent(body);
     co_return saved.toVariantMap();
 }
 

@@ -1,5 +1,6 @@
 #include "events_list_model.h"
 
+#include "app_services.h"
 #include "event_dates.h"
 #include "i18n.h"
 
@@ -9,7 +10,7 @@ EventsListModel::EventsListModel(QObject *parent)
     : QAbstractListModel(parent)
 {
     // Labels are computed here, so a language switch must redraw every row.
-    connect(&I18n::instance(), &I18n::langChanged, this, [this] {
+    connect(&services().i18n(), &I18n::langChanged, this, [this] {
         if (!m_rows.isEmpty())
             emit dataChanged(index(0), index(int(m_rows.size()) - 1));
     });
@@ -37,7 +38,7 @@ QVariant EventsListModel::data(const QModelIndex &index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const Row &row = m_rows.at(index.row());
-    const QString lang = I18n::instance().lang();
+    const QString lang = services().i18n().lang();
     switch (role) {
     case HeaderRole:
         return row.header;

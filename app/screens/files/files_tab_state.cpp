@@ -3,6 +3,7 @@
 #include "api.h"
 #include "api_error.h"
 #include "app_log.h"
+#include "app_services.h"
 #include "files_intent.h"
 #include "i18n.h"
 #include "qml_flow.h"
@@ -29,7 +30,7 @@ void FilesTabState::setContext(QQuickItem *context)
 
 Clock &FilesTabState::clock() const
 {
-    return m_clock ? *m_clock : Clock::current();
+    return m_clock ? *m_clock : services().clock();
 }
 
 FilesDialogs &FilesTabState::dialogs()
@@ -77,14 +78,14 @@ void FilesTabState::start()
     m_started = true;
     // Changes only: a request set before the tab existed was already heard
     // by the shell, which shows this tab; the next set is heard here.
-    connect(&FilesIntent::instance(), &FilesIntent::changed, this, &FilesTabState::takeIntent);
+    connect(&services().filesIntent(), &FilesIntent::changed, this, &FilesTabState::takeIntent);
     load();
     loadEvents();
 }
 
 void FilesTabState::takeIntent()
 {
-    FilesIntent &intent = FilesIntent::instance();
+    FilesIntent &intent = services().filesIntent();
     if (!intent.pending())
         return;
     const QString q = intent.q();
@@ -114,7 +115,7 @@ QCoro::Task<> FilesTabState::load(bool keep)
     QJsonValue reply;
     QString error;
     try {
-        reply = co_await Api::i().files(m_scope, m_query.trimmed(), 0);
+        reply = co_await services().api().files(m_scope, m_query.trimmed(), 0);
     } catch (const std::exception &e) {
         error = errText(e);
     }
@@ -146,7 +147,7 @@ QCoro::Task<> FilesTabState::loadMore()
     QJsonArray items;
     bool ok = false;
     try {
-        const QJsonValue reply = co_await Api::i().files(m_scope, m_query.trimmed(), m_model.count());
+        const QJsonValue reply = co_await services().api().files(m_scope, m_query.trimmed(), m_model.count());
         items = reply.toObject().value(QLatin1String("items")).toArray();
         ok = true;
     } catch (const std::exception &e) {
@@ -165,7 +166,7 @@ QCoro::Task<> FilesTabState::loadEvents()
 {
     QPointer<FilesTabState> self(this);
     try {
-        const QJsonArray events = co_await Api::i().events();
+        const QJsonArray events = co_await services().api().events();
         if (self)
             m_targetEvents = events;
     } catch (const std::exception &e) {

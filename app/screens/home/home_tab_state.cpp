@@ -3,6 +3,7 @@
 #include "api.h"
 #include "api_error.h"
 #include "app_log.h"
+#include "app_services.h"
 #include "core/clock.h"
 #include "i18n.h"
 #include "navigation.h"
@@ -37,8 +38,8 @@ HomeTabState::HomeTabState(QObject *parent)
     : QObject(parent)
 {
     // Captions and the greeting follow the interface language and the user.
-    connect(&I18n::instance(), &I18n::langChanged, this, &HomeTabState::rebuild);
-    connect(&Api::i(), &Api::userChanged, this, &HomeTabState::rebuild);
+    connect(&services().i18n(), &I18n::langChanged, this, &HomeTabState::rebuild);
+    connect(&services().api(), &Api::userChanged, this, &HomeTabState::rebuild);
     rebuild();
 }
 
@@ -64,19 +65,19 @@ TaskDialogs &HomeTabState::dialogs()
 
 QString HomeTabState::greeting() const
 {
-    return app::tr(QStringLiteral("hello"), {{QStringLiteral("n"), text(Api::i().user(), "name")}});
+    return app::tr(QStringLiteral("hello"), {{QStringLiteral("n"), text(services().api().user(), "name")}});
 }
 
 QString HomeTabState::avatar() const
 {
-    return avatarLetter(text(Api::i().user(), "name"));
+    return avatarLetter(text(services().api().user(), "name"));
 }
 
 QCoro::Task<> HomeTabState::load()
 {
     const quint64 number = ++m_started;
     QPointer<HomeTabState> self(this);
-    Api &api = Api::i();
+    Api &api = services().api();
     // All three are under way before the first is awaited.
     auto dashboard = api.home();
     auto tasks = orEmpty(api.tasks());
@@ -125,8 +126,8 @@ void HomeTabState::armReload()
 
 void HomeTabState::rebuild()
 {
-    const QDate today = Clock::current().now().date();
-    const QString lang = I18n::instance().lang();
+    const QDate today = services().clock().now().date();
+    const QString lang = services().i18n().lang();
     const DueTasks due = dueTasks(m_tasks, today);
     m_overdue = due.overdue;
     m_dueTasks = due.shown;
@@ -184,17 +185,17 @@ QCoro::Task<> HomeTabState::deleteTask(int row)
     if (!self || !yes)
         co_return;
     try {
-        auto request = Api::i().deleteTask(text(task, "id"));
+        auto request = services().api().deleteTask(text(task, "id"));
         co_await std::move(request);
     } catch (...) {
         const QString message = errText(std::current_exception());
         if (self)
-            ToastQueue::instance().show(message, true);
+            services().toasts().show(message, true);
         co_return;
     }
     if (!self)
         co_return;
-    ToastQueue::instance().show(app::tr(QStringLiteral("deleted")));
+    services().toasts().show(app::tr(QStringLiteral("deleted")));
     {
         auto again = self->load();
         co_await std::move(again);
@@ -207,7 +208,7 @@ QCoro::Task<> HomeTabState::openSession(int row)
         co_return;
     const QVariantMap s = m_active.at(row).toMap();
     QPointer<HomeTabState> self(this);
-    auto page = Navigator::i().push(sessionPageUrl(),
+    auto page = services().navigator().push(sessionPageUrl(),
         {{QStringLiteral("sessionId"), s.value(QStringLiteral("id"))},
             {QStringLiteral("title"), s.value(QStringLiteral("title"))}});
     co_await std::move(page);
@@ -223,7 +224,7 @@ QCoro::Task<> HomeTabState::openEvent(int row)
         co_return;
     const UpcomingRow &event = m_upcomingRows.at(row);
     QPointer<HomeTabState> self(this);
-    auto page = Navigator::i().push(eventPageUrl(),
+    auto page = services().navigator().push(eventPageUrl(),
         {{QStringLiteral("eventId"), text(event.event, "id")}, {QStringLiteral("name"), text(event.event, "name")},
             {QStringLiteral("single"), event.single}});
     co_await std::move(page);

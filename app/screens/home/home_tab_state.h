@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app_services.h"
 #include "clock.h"
 #include "home_rules.h"
 #include "task_dialogs.h"
@@ -66,7 +67,7 @@ public:
     bool reloadArmed() const { return m_timer != 0; }
 
     void setDialogs(std::shared_ptr<TaskDialogs> dialogs) { m_dialogs = std::move(dialogs); }
-    // nullptr (the default) follows Clock::current().
+    // nullptr (the default) follows services().clock().
     void setClock(Clock *clock) { m_clock = clock; }
 
     // One load; ends once its replies were applied or dropped.
@@ -92,7 +93,7 @@ signals:
 
 private:
     TaskDialogs &dialogs();
-    Clock &clock() const { return m_clock ? *m_clock : Clock::current(); }
+    Clock &clock() const { return m_clock ? *m_clock : services().clock(); }
     void rebuild();
     void armReload();
 

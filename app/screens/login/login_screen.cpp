@@ -3,6 +3,7 @@
 #include "api.h"
 #include "api_error.h"
 #include "app_log.h"
+#include "app_services.h"
 #include "auth_nav.h"
 #include "auth_rules.h"
 #include "i18n.h"
@@ -23,7 +24,7 @@ const QString kCallbackHost = QStringLiteral("auth");
 
 QUrl servicePage(const QString &pathAndQuery)
 {
-    QString origin = Api::i().origin().toString(QUrl::FullyEncoded);
+    QString origin = services().api().origin().toString(QUrl::FullyEncoded);
     while (origin.endsWith(QLatin1Char('/')))
         origin.chop(1);
     return QUrl::fromEncoded((origin + pathAndQuery).toUtf8(), QUrl::StrictMode);
@@ -78,9 +79,9 @@ bool canceled(std::exception_ptr failure)
 QCoro::Task<> useTokenOrSignOut(QString token)
 {
     try {
-        co_await Api::i().useToken(token);
+        co_await services().api().useToken(token);
     } catch (...) {
-        Api::i().logout();
+        services().api().logout();
         throw;
     }
 }
@@ -88,7 +89,7 @@ QCoro::Task<> useTokenOrSignOut(QString token)
 // The browser flow for the desktop: the callback carries the token.
 QCoro::Task<> signInWithCallback(QUrl page)
 {
-    const QUrl callback = co_await WebAuth::instance().authenticate(page, kCallbackHost);
+    const QUrl callback = co_await services().webAuth().authenticate(page, kCallbackHost);
     const QString token = QUrlQuery(callback).queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded);
     if (token.isEmpty())
         throw WebAuthError("callback without token");
@@ -104,7 +105,7 @@ struct OutlookResult {
 // The outside provider's flow: a token, an account awaiting approval, or a refusal.
 QCoro::Task<OutlookResult> outlookSignIn(QUrl page)
 {
-    const QUrl callback = co_await WebAuth::instance().authenticate(page, kCallbackHost);
+    const QUrl callback = co_await services().webAuth().authenticate(page, kCallbackHost);
     const QUrlQuery query(callback);
     const QString token = query.queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded);
     OutlookResult result;
@@ -132,7 +133,7 @@ bool isTrue(const QJsonValue &config, const char *key)
 LoginScreenState::LoginScreenState(QObject *parent)
     : QObject(parent)
 {
-    connect(&WebAuth::instance(), &WebAuth::waitingChanged, this, &LoginScreenState::browserWaitingChanged);
+    connect(&services().webAuth(), &WebAuth::waitingChanged, this, &LoginScreenState::browserWaitingChanged);
     connect(&m_action, &ScreenAction::busyChanged, this, &LoginScreenState::busyChanged);
     connect(&m_action, &ScreenAction::started, this, [this] { setError({}); });
 }
@@ -163,7 +164,7 @@ void LoginScreenState::setObscure(bool obscure)
 
 bool LoginScreenState::browserWaiting() const
 {
-    return WebAuth::instance().waiting();
+    return services().webAuth().waiting();
 }
 
 QStringList LoginScreenState::providers() const
@@ -189,7 +190,7 @@ QCoro::Task<> LoginScreenState::loadConfig()
     QPointer<LoginScreenState> self(this);
     QJsonValue config;
     try {
-        config = co_await Api::i().authConfig();
+        config = co_await services().api().authConfig();
     } catch (...) {
         co_return; // both links stay hidden
     }
@@ -217,7 +218,7 @@ QCoro::Task<> LoginScreenState::signInTask()
 {
     const QString email = AuthRules::normEmail(m_email);
     const QString password = m_password;
-    auto attempt = m_action.run([email, password] { return Api::i().login(email, password); });
+    auto attempt = m_action.run([email, password] { return services().api().login(email, password); });
     const auto done = co_await std::move(attempt);
     if (!done)
         co_return;
@@ -245,7 +246,7 @@ QCoro::Task<> LoginScreenState::providerTask(QString provider)
 
 void LoginScreenState::cancelBrowser()
 {
-    WebAuth::instance().cancel();
+    services().webAuth().cancel();
 }
 
 QCoro::Task<> LoginScreenState::browserTask()

@@ -1,6 +1,7 @@
 #include "account_sheets.h"
 
 #include "api.h"
+#include "app_services.h"
 #include "i18n.h"
 #include "toast_queue.h"
 
@@ -11,8 +12,8 @@ namespace quillory::app {
 
 ProfileSheetState::ProfileSheetState(QObject *parent)
     : QObject(parent)
-    , m_name(Api::i().user().value(QLatin1String("name")).toString())
-    , m_email(Api::i().user().value(QLatin1String("email")).toString())
+    , m_name(services().api().user().value(QLatin1String("name")).toString())
+    , m_email(services().api().user().value(QLatin1String("email")).toString())
 {
 }
 
@@ -31,7 +32,7 @@ QCoro::Task<void> ProfileSheetState::saveTask()
         co_return;
     QPointer<ProfileSheetState> self(this);
     try {
-        co_await Api::i().updateProfile(name);
+        co_await services().api().updateProfile(name);
         if (self)
             emit self->succeeded();
     } catch (const std::exception &e) {
@@ -66,7 +67,7 @@ QCoro::Task<void> PasswordSheetState::submitTask(QString current, QString next, 
     setError({});
     QPointer<PasswordSheetState> self(this);
     try {
-        co_await Api::i().changePassword(current, next);
+        co_await services().api().changePassword(current, next);
         if (self)
             emit self->succeeded();
     } catch (const std::exception &e) {
@@ -77,8 +78,8 @@ QCoro::Task<void> PasswordSheetState::submitTask(QString current, QString next, 
 
 DeleteAccountSheetState::DeleteAccountSheetState(QObject *parent)
     : QObject(parent)
-    , m_hasPassword(Api::i().user().value(QLatin1String("hasPassword")) != QJsonValue(false))
-    , m_email(Api::i().user().value(QLatin1String("email")).toString())
+    , m_hasPassword(services().api().user().value(QLatin1String("hasPassword")) != QJsonValue(false))
+    , m_email(services().api().user().value(QLatin1String("email")).toString())
 {
 }
 
@@ -91,7 +92,7 @@ QCoro::Task<void> DeleteAccountSheetState::submitTask(QString field)
                                            : QJsonObject{{QStringLiteral("confirm"), trimmed}};
     QPointer<DeleteAccountSheetState> self(this);
     try {
-        co_await Api::i().deleteAccount(body);
+        co_await services().api().deleteAccount(body);
         if (self)
             emit self->succeeded();
     } catch (const std::exception &e) {

@@ -1,6 +1,7 @@
 #include "add_user_sheet.h"
 
 #include "api.h"
+#include "app_services.h"
 #include "i18n.h"
 
 #include <QJsonObject>
@@ -36,7 +37,7 @@ QCoro::Task<void> AddUserSheetState::saveTask(QString name, QString email, QStri
     const QJsonObject fields{{QStringLiteral("name"), name.trimmed()}, {QStringLiteral("email"), email.trimmed()},
         {QStringLiteral("password"), password}, {QStringLiteral("role"), m_role}};
     try {
-        co_await Api::i().createUser(fields);
+        co_await services().api().createUser(fields);
         if (self)
             emit self->succeeded();
     } catch (const ApiError &e) {

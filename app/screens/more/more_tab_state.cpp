@@ -3,6 +3,7 @@
 #include "announce.h"
 #include "api.h"
 #include "app_log.h"
+#include "app_services.h"
 #include "applock.h"
 #include "desktop_audio.h"
 #include "i18n.h"
@@ -35,9 +36,9 @@ QVariantMap fromSettingsProps()
 MoreTabState::MoreTabState(QObject *parent)
     : QObject(parent)
 {
-    connect(&Api::i(), &Api::userChanged, this, &MoreTabState::userChanged);
+    connect(&services().api(), &Api::userChanged, this, &MoreTabState::userChanged);
     // Captions built here follow a language switch in place.
-    connect(&I18n::instance(), &I18n::langChanged, this, [this] {
+    connect(&services().i18n(), &I18n::langChanged, this, [this] {
         emit deskChanged();
         emit notifChanged();
         emit storageChanged();
@@ -61,19 +62,19 @@ SettingsDialogs &MoreTabState::dialogs()
 
 QString MoreTabState::profileInitial() const
 {
-    return avatarInitial(Api::i().user().value(QLatin1String("name")).toString());
+    return avatarInitial(services().api().user().value(QLatin1String("name")).toString());
 }
 
 QString MoreTabState::profileSubtitle() const
 {
-    const QJsonObject user = Api::i().user();
+    const QJsonObject user = services().api().user();
     return user.value(QLatin1String("name")).toString() + QStringLiteral(" · ")
         + user.value(QLatin1String("email")).toString();
 }
 
 bool MoreTabState::showTeam() const
 {
-    return isOrgOwner(Api::i().user());
+    return isOrgOwner(services().api().user());
 }
 
 QString MoreTabState::micSubtitle() const
@@ -171,7 +172,7 @@ QCoro::Task<void> MoreTabState::load()
 QCoro::Task<void> MoreTabState::loadNotif()
 {
     QPointer<MoreTabState> self(this);
-    const std::optional<PushPermission> status = co_await Push::i().status();
+    const std::optional<PushPermission> status = co_await services().push().status();
     if (!self)
         co_return;
     m_notif = status;
@@ -192,7 +193,7 @@ QCoro::Task<void> MoreTabState::loadStorage()
 {
     QPointer<MoreTabState> self(this);
     try {
-        const QJsonValue reply = co_await Api::i().storage();
+        const QJsonValue reply = co_await services().api().storage();
         if (!self || !reply.isObject())
             co_return;
         m_storage = reply.toObject();
@@ -218,7 +219,7 @@ void MoreTabState::setCue(bool on)
 
 void MoreTabState::openPage(const QString &page)
 {
-    const QUrl url = servicePageUrl(Api::i().origin(), I18n::instance().lang(), page);
+    const QUrl url = servicePageUrl(services().api().origin(), services().i18n().lang(), page);
     if (!UrlLauncher::open(url))
         toast(app::tr(QStringLiteral("err_generic")), true);
 }
@@ -277,9 +278,9 @@ QCoro::Task<void> MoreTabState::notifTapTask()
         co_return;
     const std::optional<PushPermission> now = m_notif;
     if (now == PushPermission::Authorized || now == PushPermission::Provisional) {
-        co_await Push::i().registerDevice();
+        co_await services().push().registerDevice();
         try {
-            const QJsonValue reply = co_await Api::i().pushTest();
+            const QJsonValue reply = co_await services().api().pushTest();
             if (reply.toObject().value(QLatin1String("sent")).toDouble() > 0)
                 toast(app::tr(QStringLiteral("notif_test_sent")));
             else
@@ -305,9 +306,9 @@ QCoro::Task<void> MoreTabState::logoutTask()
         app::tr(QStringLiteral("logout")), app::tr(QStringLiteral("logout_confirm")), QString());
     if (!self || !yes)
         co_return;
-    co_await Push::i().unregister();
-    co_await Api::i().logout();
-    co_await AppLock::i().clear();
+    co_await services().push().unregister();
+    co_await services().api().logout();
+    co_await services().appLock().clear();
     if (self && navKey().exists())
         navKey().replaceAll(screenUrl(Screen::Login));
 }
@@ -319,7 +320,7 @@ QCoro::Task<void> MoreTabState::deleteAccountTask()
     if (!deleted)
         co_return;
     // The account is gone: the way back to sign-in does not depend on the tab.
-    co_await AppLock::i().clear();
+    co_await services().appLock().clear();
     toast(app::tr(QStringLiteral("account_deleted")));
     if (navKey().exists())
         navKey().replaceAll(screenUrl(Screen::Login));

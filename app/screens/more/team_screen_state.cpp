@@ -2,6 +2,7 @@
 
 #include "api.h"
 #include "app_log.h"
+#include "app_services.h"
 #include "i18n.h"
 #include "toast_queue.h"
 
@@ -18,7 +19,7 @@ const QStringList TeamScreenState::kSortKeys{QStringLiteral("name"), QStringLite
 TeamScreenState::TeamScreenState(QObject *parent)
     : QObject(parent)
 {
-    connect(&I18n::instance(), &I18n::langChanged, this, [this] {
+    connect(&services().i18n(), &I18n::langChanged, this, [this] {
         emit labelsChanged();
         emit pageChanged();
     });
@@ -72,7 +73,7 @@ QString TeamScreenState::pageText() const
 
 QVariantList TeamScreenState::sortOptions() const
 {
-    const QString lang = I18n::instance().lang();
+    const QString lang = services().i18n().lang();
     auto option = [](const QString &value, const QString &label) {
         return QVariantMap{{QStringLiteral("value"), value}, {QStringLiteral("label"), label}};
     };
@@ -85,7 +86,7 @@ QVariantList TeamScreenState::sortOptions() const
 
 QVariantList TeamScreenState::pageSizeOptions() const
 {
-    const QString page = fixedLabel(QStringLiteral("page"), I18n::instance().lang());
+    const QString page = fixedLabel(QStringLiteral("page"), services().i18n().lang());
     QVariantList out;
     for (int n : kPageSizes)
         out << QVariantMap{
@@ -95,7 +96,7 @@ QVariantList TeamScreenState::pageSizeOptions() const
 
 QString TeamScreenState::directionTip() const
 {
-    return fixedLabel(QStringLiteral("direction"), I18n::instance().lang());
+    return fixedLabel(QStringLiteral("direction"), services().i18n().lang());
 }
 
 void TeamScreenState::setLoading(bool loading, bool failed)
@@ -122,7 +123,7 @@ QCoro::Task<void> TeamScreenState::load()
     setLoading(true, false);
     bool failed = false;
     try {
-        const QJsonValue reply = co_await Api::i().usersPage(m_page, m_pageSize, m_sort, m_direction);
+        const QJsonValue reply = co_await services().api().usersPage(m_page, m_pageSize, m_sort, m_direction);
         if (!self)
             co_return;
         if (mine == m_loadNo) {
@@ -132,7 +133,7 @@ QCoro::Task<void> TeamScreenState::load()
             QList<TeamMember> members;
             for (const QJsonValue &v : o.value(QLatin1String("items")).toArray())
                 members << TeamMember::fromJson(v.toObject());
-            m_model.setMembers(std::move(members), Api::i().user().value(QLatin1String("id")).toString());
+            m_model.setMembers(std::move(members), services().api().user().value(QLatin1String("id")).toString());
             m_hasItems = true;
             m_page = qMax(1, o.value(QLatin1String("page")).toInt(m_page));
             m_totalPages = qMax(1, o.value(QLatin1String("totalPages")).toInt(1));
@@ -203,7 +204,7 @@ QCoro::Task<void> TeamScreenState::approveTask(int row)
     QPointer<TeamScreenState> self(this);
     const QString id = m_model.members().at(row).id;
     try {
-        co_await Api::i().approveMember(id);
+        co_await services().api().approveMember(id);
         toast(app::tr(QStringLiteral("admin_approved")));
         if (self)
             co_await self->load();
@@ -223,7 +224,7 @@ QCoro::Task<void> TeamScreenState::removeTask(int row)
     if (!self || !yes)
         co_return;
     try {
-        const QJsonValue reply = co_await Api::i().deleteUser(member.id);
+        const QJsonValue reply = co_await services().api().deleteUser(member.id);
         const bool disabled = reply.toObject().value(QLatin1String("disabled")).toBool();
         toast(app::tr(disabled ? QStringLiteral("user_disabled") : QStringLiteral("deleted")));
     } catch (const std::exception &e) {

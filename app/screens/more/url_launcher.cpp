@@ -1,13 +1,18 @@
 #include "url_launcher.h"
 
+#include "app_services.h"
+
 #include <QDesktopServices>
 
 namespace quillory::app {
 namespace {
+struct Seam {
+    UrlLauncher::Opener opener;
+};
+
 UrlLauncher::Opener &opener()
 {
-    static UrlLauncher::Opener fn;
-    return fn;
+    return services().facadeState<Seam>().opener;
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "api.h"
 #include "app_lifecycle.h"
 #include "app_log.h"
+#include "app_services.h"
 #include "navigation.h"
 #include "open_notification_target.h"
 
@@ -13,11 +14,16 @@
 namespace quillory::app {
 
 NotificationBellState::NotificationBellState(QObject *parent)
+    : NotificationBellState(services(), parent)
+{
+}
+
+NotificationBellState::NotificationBellState(AppServices &services, QObject *parent)
     : QObject(parent)
-    , m_api(Api::i())
-    , m_clock(Clock::current())
-    , m_lifecycle(AppLifecycle::current())
-    , m_nav(navKey())
+    , m_api(services.api())
+    , m_clock(services.clock())
+    , m_lifecycle(services.lifecycle())
+    , m_nav(services.navigator())
 {
 }
 

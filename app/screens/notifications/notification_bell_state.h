@@ -13,6 +13,7 @@ namespace quillory::app {
 
 class Api;
 class AppLifecycle;
+class AppServices;
 class Navigator;
 
 // The unread count on the bell of the dashboard's app bar, kept current by
@@ -34,7 +35,10 @@ class NotificationBellState : public QObject, public QQmlParserStatus {
 public:
     static constexpr qint64 kPollMs = 60000;
 
+    // The bell's state (QML makes it) takes the current services; a test can
+    // hand in its own.
     explicit NotificationBellState(QObject *parent = nullptr);
+    explicit NotificationBellState(AppServices &services, QObject *parent = nullptr);
     ~NotificationBellState() override;
 
     static QString badgeFor(int count);

@@ -1,5 +1,6 @@
 #include "notifications_model.h"
 
+#include "app_services.h"
 #include "core/clock.h"
 #include "notif_rules.h"
 
@@ -79,7 +80,7 @@ QVariant NotificationsModel::data(const QModelIndex &index, int role) const
     case TextRole:
         return notifText(n);
     case AgeRole: {
-        const Clock &clock = Clock::current();
+        const Clock &clock = services().clock();
         return notifAge(n.createdAt, clock.now(), clock.timeZone());
     }
     case IconRole:

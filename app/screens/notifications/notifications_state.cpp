@@ -2,6 +2,7 @@
 
 #include "api.h"
 #include "app_log.h"
+#include "app_services.h"
 #include "files_intent.h"
 #include "i18n.h"
 #include "navigation.h"
@@ -30,14 +31,14 @@ QCoro::Task<> sendQuietly(QCoro::Task<QJsonValue> request, const char *what)
 
 NotificationsState::NotificationsState(QObject *parent)
     : QObject(parent)
-    , m_api(Api::i())
+    , m_api(services().api())
     , m_nav(navKey())
-    , m_intent(FilesIntent::instance())
+    , m_intent(services().filesIntent())
 {
     connect(&m_model, &QAbstractItemModel::rowsRemoved, this, &NotificationsState::statusChanged);
     connect(&m_model, &QAbstractItemModel::modelReset, this, &NotificationsState::statusChanged);
     // Row texts are worded in the interface language when read.
-    connect(&I18n::instance(), &I18n::langChanged, &m_model, &NotificationsModel::refreshTexts);
+    connect(&services().i18n(), &I18n::langChanged, &m_model, &NotificationsModel::refreshTexts);
 }
 
 NotificationsState::Status NotificationsState::status() const

@@ -1,5 +1,6 @@
 #include "open_notification_target.h"
 
+#include "app_services.h"
 #include "files_intent.h"
 #include "navigation.h"
 
@@ -48,7 +49,7 @@ void openNotificationTarget(Navigator &nav, FilesIntent &intent, const QString &
 
 void openNotificationTarget(const QString &type, const QVariantMap &data)
 {
-    openNotificationTarget(navKey(), FilesIntent::instance(), type, data);
+    openNotificationTarget(navKey(), services().filesIntent(), type, data);
 }
 
 } // namespace quillory::app

@@ -1,6 +1,7 @@
 #include "notification_permission_state.h"
 
 #include "app_log.h"
+#include "app_services.h"
 #include "onboarding.h"
 #include "push.h"
 
@@ -27,7 +28,7 @@ QCoro::Task<void> NotificationPermissionScreenState::enableTask()
     QPointer<NotificationPermissionScreenState> self(this);
     // A refusal or a failure ends the screen as well.
     try {
-        co_await Push::i().request();
+        co_await services().push().request();
     } catch (const std::exception &e) {
         qCInfo(lcPush) << "asking for notification permission failed:" << e.what();
     }

@@ -1,6 +1,7 @@
 #include "onboarding.h"
 
 #include "api.h"
+#include "app_services.h"
 #include "navigation.h"
 #include "platform_info.h"
 #include "prefs.h"
@@ -19,18 +20,18 @@ QVariantMap slide(const char *icon, const char *title, const char *text)
 
 bool isOnboarded()
 {
-    return Prefs::i().boolean(kOnboarded, false);
+    return services().prefs().boolean(kOnboarded, false);
 }
 
 void markOnboarded()
 {
-    Prefs::i().set(kOnboarded, true);
+    services().prefs().set(kOnboarded, true);
 }
 
 void finishOnboarding()
 {
     markOnboarded();
-    navKey().replaceAll(screenUrl(Api::i().signedIn() ? Screen::MainShell : Screen::Login));
+    navKey().replaceAll(screenUrl(services().api().signedIn() ? Screen::MainShell : Screen::Login));
 }
 
 QVariantList OnboardingScreenState::slides()

@@ -1,6 +1,7 @@
 #include "app_lock_sheet_state.h"
 
 #include "app_log.h"
+#include "app_services.h"
 #include "applock.h"
 #include "dialogs.h"
 #include "i18n.h"
@@ -29,17 +30,17 @@ QCoro::Task<bool> pushFlow(PinFlowScreenState::PinMode mode)
 AppLockSheetState::AppLockSheetState(QObject *parent)
     : QObject(parent)
 {
-    connect(&AppLock::i(), &AppLock::changed, this, &AppLockSheetState::changed);
+    connect(&services().appLock(), &AppLock::changed, this, &AppLockSheetState::changed);
 }
 
 bool AppLockSheetState::bioEnabled() const
 {
-    return AppLock::i().bioEnabled();
+    return services().appLock().bioEnabled();
 }
 
 int AppLockSheetState::autoLockMinutes() const
 {
-    return AppLock::i().autoLockMinutes();
+    return services().appLock().autoLockMinutes();
 }
 
 QString AppLockSheetState::autoLabel() const
@@ -55,7 +56,7 @@ QCoro::QmlTask AppLockSheetState::load()
 QCoro::Task<void> AppLockSheetState::loadTask()
 {
     QPointer<AppLockSheetState> self(this);
-    const bool available = co_await AppLock::i().bioAvailable();
+    const bool available = co_await services().appLock().bioAvailable();
     if (!self)
         co_return;
     m_bioKnown = true;
@@ -67,7 +68,7 @@ QCoro::QmlTask AppLockSheetState::setBio(bool on)
 {
     return [](QPointer<AppLockSheetState> self, bool value) -> QCoro::Task<void> {
         try {
-            co_await AppLock::i().setBio(value);
+            co_await services().appLock().setBio(value);
         } catch (const std::exception &e) {
             qCWarning(lcLock) << "switching biometrics failed:" << e.what();
         }
@@ -88,14 +89,14 @@ QCoro::Task<void> AppLockSheetState::pickAutoTask(QQuickItem *context)
     for (int minutes : autoLockChoices())
         options << QVariant(QVariantList{minutes, autoLockLabel(minutes)});
     const auto picked = co_await showSheetPicker(
-        context, options, app::tr(QStringLiteral("app_lock_auto")), QVariant(AppLock::i().autoLockMinutes()));
+        context, options, app::tr(QStringLiteral("app_lock_auto")), QVariant(services().appLock().autoLockMinutes()));
     if (picked)
-        co_await AppLock::i().setAutolock(picked->toInt());
+        co_await services().appLock().setAutolock(picked->toInt());
 }
 
 QCoro::Task<bool> openAppLock(QQuickItem *context)
 {
-    if (!AppLock::i().hasPin()) {
+    if (!services().appLock().hasPin()) {
         const bool set = co_await pushFlow(PinFlowScreenState::Setup);
         if (set)
             toast(tr(QStringLiteral("pin_set_done")));
@@ -116,7 +117,7 @@ QCoro::Task<bool> openAppLock(QQuickItem *context)
         } else {
             break;
         }
-        if (!where || !AppLock::i().hasPin())
+        if (!where || !services().appLock().hasPin())
             break;
     }
     co_return true;

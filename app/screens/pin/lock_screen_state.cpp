@@ -1,6 +1,7 @@
 #include "lock_screen_state.h"
 
 #include "app_log.h"
+#include "app_services.h"
 #include "applock.h"
 #include "dialogs.h"
 #include "i18n.h"
@@ -13,17 +14,17 @@ namespace quillory::app {
 LockScreenState::LockScreenState(QObject *parent)
     : PinHandler(parent)
 {
-    connect(&AppLock::i(), &AppLock::changed, this, &LockScreenState::showBioChanged);
+    connect(&services().appLock(), &AppLock::changed, this, &LockScreenState::showBioChanged);
 }
 
 bool LockScreenState::showBio() const
 {
-    return AppLock::i().bioEnabled();
+    return services().appLock().bioEnabled();
 }
 
 QCoro::Task<QString> LockScreenState::complete(QString pin)
 {
-    AppLock &lock = AppLock::i();
+    AppLock &lock = services().appLock();
     if (lock.waitSec() == 0) {
         const bool right = co_await lock.unlockWithPin(pin);
         if (right)
@@ -44,7 +45,7 @@ void LockScreenState::bio()
 {
     []() -> QCoro::Task<void> {
         try {
-            co_await AppLock::i().unlockWithBio();
+            co_await services().appLock().unlockWithBio();
         } catch (const std::exception &e) {
             qCWarning(lcLock) << "biometric unlock failed:" << e.what();
         }
@@ -63,7 +64,7 @@ QCoro::Task<void> LockScreenState::forgotTask(QQuickItem *context)
             context, app::tr(QStringLiteral("logout")), app::tr(QStringLiteral("pin_forgot_confirm")));
         if (!confirmed)
             co_return;
-        co_await AppLock::i().forgot();
+        co_await services().appLock().forgot();
     } catch (const std::exception &e) {
         qCWarning(lcLock) << "signing out for a forgotten PIN failed:" << e.what();
     }

@@ -1,5 +1,6 @@
 #include "pin_flow_state.h"
 
+#include "app_services.h"
 #include "applock.h"
 #include "i18n.h"
 #include "pin_texts.h"
@@ -66,7 +67,7 @@ QCoro::Task<QString> PinFlowScreenState::complete(QString pin)
 {
     if (m_done)
         co_return QString();
-    AppLock &lock = AppLock::i();
+    AppLock &lock = services().appLock();
     // The screen may be closed while a step is being stored.
     QPointer<PinFlowScreenState> self(this);
     switch (m_step) {

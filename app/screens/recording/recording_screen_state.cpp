@@ -4,6 +4,7 @@
 #include "api.h"
 #include "api_error.h"
 #include "app_log.h"
+#include "app_services.h"
 #include "desktop_window.h"
 #include "i18n.h"
 #include "navigation.h"
@@ -196,7 +197,7 @@ QCoro::Task<> RecordingScreenState::stop()
     const QString title = this->title();
     std::exception_ptr failure;
     try {
-        auto finishing = Api::i().finish(id, seconds);
+        auto finishing = services().api().finish(id, seconds);
         co_await std::move(finishing);
     } catch (...) {
         failure = std::current_exception();
@@ -247,7 +248,7 @@ QCoro::Task<> RecordingScreenState::loadSegments()
     QJsonArray segments;
     bool ok = false;
     try {
-        auto request = Api::i().session(sessionId());
+        auto request = services().api().session(sessionId());
         const QJsonValue reply = co_await std::move(request);
         segments = reply.toObject().value(QLatin1String("segments")).toArray();
         ok = reply.isObject();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app_services.h"
 #include "clock.h"
 #include "live_recorder.h"
 #include "segments_model.h"
@@ -80,7 +81,7 @@ public:
     // What the recorder is made with (null members: the process's own).
     void setRecorderDeps(LiveRecorder::Deps deps) { m_deps = deps; }
     void setDialogs(std::shared_ptr<SessionDialogs> dialogs) { m_dialogs = std::move(dialogs); }
-    // nullptr (the default) follows Clock::current().
+    // nullptr (the default) follows services().clock().
     void setClock(Clock *clock) { m_clock = clock; }
 
     QCoro::Task<> startRecording();
@@ -114,7 +115,7 @@ signals:
     void segmentsLoaded();
 
 private:
-    Clock &clock() const { return m_clock ? *m_clock : Clock::current(); }
+    Clock &clock() const { return m_clock ? *m_clock : services().clock(); }
     SessionDialogs &dialogs();
     void followWindow();
     void reloadDue();

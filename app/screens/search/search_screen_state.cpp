@@ -2,6 +2,7 @@
 
 #include "api.h"
 #include "app_log.h"
+#include "app_services.h"
 #include "i18n.h"
 #include "navigation.h"
 #include "open_notification_target.h"
@@ -14,10 +15,15 @@
 namespace quillory::app {
 
 SearchScreenState::SearchScreenState(QObject *parent)
+    : SearchScreenState(services(), parent)
+{
+}
+
+SearchScreenState::SearchScreenState(AppServices &services, QObject *parent)
     : QObject(parent)
-    , m_api(Api::i())
-    , m_clock(Clock::current())
-    , m_nav(navKey())
+    , m_api(services.api())
+    , m_clock(services.clock())
+    , m_nav(services.navigator())
 {
 }
 

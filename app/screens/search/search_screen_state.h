@@ -11,6 +11,7 @@
 namespace quillory::app {
 
 class Api;
+class AppServices;
 class Navigator;
 
 // State of the transcript search: searches as the user types, 350 ms after
@@ -32,7 +33,10 @@ class SearchScreenState : public QObject {
 public:
     static constexpr qint64 kDebounceMs = 350;
 
+    // The page's state (QML makes it) takes the current services; a test can
+    // hand in its own.
     explicit SearchScreenState(QObject *parent = nullptr);
+    explicit SearchScreenState(AppServices &services, QObject *parent = nullptr);
     ~SearchScreenState() override;
 
     QString text() const { return m_text; }

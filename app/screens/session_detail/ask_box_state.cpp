@@ -1,6 +1,7 @@
 #include "ask_box_state.h"
 
 #include "api.h"
+#include "app_services.h"
 #include "summary_export.h"
 
 #include <QPointer>
@@ -53,7 +54,7 @@ QCoro::Task<void> AskBoxState::send()
     setBusy(true);
     QPointer<AskBoxState> self(this);
     try {
-        auto asking = Api::i().ask(m_sessionId, question);
+        auto asking = services().api().ask(m_sessionId, question);
         const QJsonValue reply = co_await std::move(asking);
         if (!self)
             co_return;

@@ -39,7 +39,7 @@ public:
     AskBoxState *askBox() const { return m_askBox; }
 
     void setSessionId(const QString &id);
-    // nullptr (the default) follows Clock::current().
+    // nullptr (the default) follows services().clock().
     void setClock(Clock *clock) { m_readAloud->setClock(clock); }
     // A newly loaded detail.
     void apply(const QJsonObject &detail);

@@ -1,6 +1,7 @@
 #include "read_aloud_state.h"
 
 #include "api.h"
+#include "app_services.h"
 #include "audio_player.h"
 #include "i18n.h"
 #include "recording_playback.h"
@@ -68,7 +69,7 @@ QCoro::Task<void> ReadAloudState::prepare()
     QPointer<ReadAloudState> self(this);
     const QString id = m_sessionId;
     try {
-        auto starting = Api::i().ttsStart(id);
+        auto starting = services().api().ttsStart(id);
         QJsonValue reply = co_await std::move(starting);
         if (!self)
             co_return;
@@ -82,7 +83,7 @@ QCoro::Task<void> ReadAloudState::prepare()
             co_await std::move(wait);
             if (!self)
                 co_return;
-            auto looking = Api::i().ttsState(id);
+            auto looking = services().api().ttsState(id);
             reply = co_await std::move(looking);
             if (!self)
                 co_return;
@@ -97,7 +98,7 @@ QCoro::Task<void> ReadAloudState::prepare()
             m_player->pause();
             m_player->seek(0);
         });
-        m_player->open(QUrl(Api::i().absUrl(url)));
+        m_player->open(QUrl(services().api().absUrl(url)));
         setState(QStringLiteral("ready"));
         playAloud();
     } catch (const std::exception &error) {

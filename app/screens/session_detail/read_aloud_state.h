@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app_services.h"
 #include "audio_player.h"
 #include "clock.h"
 
@@ -35,7 +36,7 @@ public:
     void setSessionId(const QString &id) { m_sessionId = id; }
     // The recording's player, paused when the read-aloud starts playing.
     void setRecording(RecordingPlayback *recording) { m_recording = recording; }
-    // nullptr (the default) follows Clock::current().
+    // nullptr (the default) follows services().clock().
     void setClock(Clock *clock) { m_clock = clock; }
 
     QString state() const { return m_state; }
@@ -54,7 +55,7 @@ private:
     QCoro::Task<void> prepare();
     void setState(const QString &state);
     void playAloud();
-    Clock &clock() const { return m_clock ? *m_clock : Clock::current(); }
+    Clock &clock() const { return m_clock ? *m_clock : services().clock(); }
 
     QString m_sessionId;
     QString m_state;

@@ -1,5 +1,6 @@
 // The session page's actions: record, upload, continue, finish, resummarize,
 // and the menu's edit and delete.
+#include "app_services.h"
 #include "session_detail_screen_state.h"
 
 #include "api.h"
@@ -48,7 +49,7 @@ QCoro::Task<> SessionDetailScreenState::recordHere()
     QPointer<SessionDetailScreenState> self(this);
     std::exception_ptr failure;
     try {
-        auto starting = Api::i().startSession(m_id);
+        auto starting = services().api().startSession(m_id);
         const QJsonObject session = co_await std::move(starting);
         if (!self)
             co_return;
@@ -80,7 +81,7 @@ QCoro::Task<> SessionDetailScreenState::uploadHere()
     if (chosen.path.isEmpty())
         co_return;
     setUpload(uploadingLabel(0), 0);
-    auto upload = failureOf(Api::i().uploadIntoSession(m_id, chosen.path, chosen.name, [self](double fraction) {
+    auto upload = failureOf(services().api().uploadIntoSession(m_id, chosen.path, chosen.name, [self](double fraction) {
         if (self)
             self->setUpload(uploadingLabel(fraction), fraction);
     }));
@@ -112,7 +113,7 @@ QCoro::Task<> SessionDetailScreenState::finishNow()
         co_return;
     QPointer<SessionDetailScreenState> self(this);
     const int seconds = continuePoint(m_detail->segments).sec;
-    auto finishing = failureOf(Api::i().finish(m_id, seconds));
+    auto finishing = failureOf(services().api().finish(m_id, seconds));
     const Ended ended = co_await std::move(finishing);
     const std::exception_ptr failure = ended.failure;
     if (!self)
@@ -127,7 +128,7 @@ QCoro::Task<> SessionDetailScreenState::finishNow()
 QCoro::Task<> SessionDetailScreenState::resummarize(std::optional<QString> style)
 {
     QPointer<SessionDetailScreenState> self(this);
-    auto asking = failureOf(Api::i().resummarize(m_id, style));
+    auto asking = failureOf(services().api().resummarize(m_id, style));
     const Ended ended = co_await std::move(asking);
     const std::exception_ptr failure = ended.failure;
     if (!self)
@@ -148,7 +149,7 @@ QCoro::Task<> SessionDetailScreenState::editSession()
     const std::optional<QVariantMap> form = co_await std::move(sheet);
     if (!self || !form)
         co_return;
-    auto saving = failureOf(Api::i().updateSession(m_id, QJsonObject::fromVariantMap(*form)));
+    auto saving = failureOf(services().api().updateSession(m_id, QJsonObject::fromVariantMap(*form)));
     const Ended ended = co_await std::move(saving);
     const std::exception_ptr failure = ended.failure;
     if (!self)
@@ -186,7 +187,7 @@ QCoro::Task<> SessionDetailScreenState::deleteSession()
     const bool yes = co_await std::move(asking);
     if (!self || !yes)
         co_return;
-    auto removing = failureOf(Api::i().deleteSession(m_id));
+    auto removing = failureOf(services().api().deleteSession(m_id));
     const Ended ended = co_await std::move(removing);
     const std::exception_ptr failure = ended.failure;
     if (!self)

@@ -2,6 +2,7 @@
 
 #include "api.h"
 #include "api_error.h"
+#include "app_services.h"
 #include "i18n.h"
 
 #include <QJsonArray>
@@ -52,7 +53,7 @@ SessionDetailScreenState::SessionDetailScreenState(QObject *parent)
     // A jump into the recording brings up the transcript.
     connect(m_finished, &FinishedSession::jumped, this, [this] { setTab(1); });
     // Menu labels and the head line follow the interface language.
-    connect(&I18n::instance(), &I18n::langChanged, this, &SessionDetailScreenState::changed);
+    connect(&services().i18n(), &I18n::langChanged, this, &SessionDetailScreenState::changed);
 }
 
 SessionDetailScreenState::~SessionDetailScreenState()
@@ -175,7 +176,7 @@ QCoro::Task<> SessionDetailScreenState::load()
     std::optional<SessionDetail> detail;
     std::exception_ptr failure;
     try {
-        auto request = Api::i().session(m_id);
+        auto request = services().api().session(m_id);
         const QJsonValue reply = co_await std::move(request);
         if (!reply.isObject() || !reply.toObject().value(QLatin1String("session")).isObject())
             throw ApiError(0, QStringLiteral("bad_reply"));
@@ -220,7 +221,7 @@ void SessionDetailScreenState::applyDetail(SessionDetail detail)
         std::optional<qint64> start;
         if (m_startSec.isValid() && !m_startSec.isNull())
             start = m_startSec.toLongLong();
-        m_player->open(QUrl(Api::i().absUrl(audio)), start);
+        m_player->open(QUrl(services().api().absUrl(audio)), start);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app_services.h"
 #include "clock.h"
 #include "finished_session.h"
 #include "recording_playback.h"
@@ -130,7 +131,7 @@ public:
     bool pollArmed() const { return m_pollTimer != 0; }
 
     void setDialogs(std::shared_ptr<SessionDialogs> dialogs) { m_dialogs = std::move(dialogs); }
-    // nullptr (the default) follows Clock::current().
+    // nullptr (the default) follows services().clock().
     void setClock(Clock *clock)
     {
         m_clock = clock;
@@ -172,7 +173,7 @@ signals:
     void loadApplied();
 
 private:
-    Clock &clock() const { return m_clock ? *m_clock : Clock::current(); }
+    Clock &clock() const { return m_clock ? *m_clock : services().clock(); }
     SessionDialogs &dialogs();
     void applyDetail(SessionDetail detail);
     void armPoll();

@@ -1,6 +1,7 @@
 #include "session_summary_state.h"
 
 #include "api.h"
+#include "app_services.h"
 #include "i18n.h"
 #include "norm_task.h"
 #include "summary_export.h"
@@ -172,7 +173,7 @@ QCoro::Task<void> SessionSummaryState::tick(int position, bool done)
     QPointer<SessionSummaryState> self(this);
     const QString id = sessionValue("id");
     try {
-        auto sending = Api::i().toggleTodo(id, position, done);
+        auto sending = services().api().toggleTodo(id, position, done);
         co_await std::move(sending);
     } catch (const std::exception &error) {
         qCInfo(lcSummary) << "ticking a to-do failed:" << error.what();
@@ -189,7 +190,7 @@ QCoro::Task<void> SessionSummaryState::makeTasks(QPointer<QQuickItem> context)
     const QJsonArray todos = listOf(summary(), "todos");
     QVariantList existingTexts;
     try {
-        auto fetching = Api::i().tasks(eventId);
+        auto fetching = services().api().tasks(eventId);
         const QJsonArray tasks = co_await std::move(fetching);
         for (const QJsonValue &task : tasks)
             existingTexts << textOf(task.toObject().value(QLatin1String("text")));

@@ -1,6 +1,7 @@
 #include "summary_share.h"
 
 #include "api.h"
+#include "app_services.h"
 #include "clipboard.h"
 #include "i18n.h"
 #include "share_sheet.h"
@@ -27,7 +28,7 @@ void toastFailure(const std::exception &error)
 
 void copySummary(const QJsonObject &detail)
 {
-    Clipboard::current().setText(summaryMarkdown(detail, true));
+    services().clipboard().setText(summaryMarkdown(detail, true));
     toast(app::tr(QStringLiteral("copied")));
 }
 
@@ -36,7 +37,7 @@ QCoro::Task<void> shareSummary(QJsonObject detail, QPointer<QQuickItem> origin)
     try {
         const QString text = summaryMarkdown(detail, false);
         const QString subject = textOf(sessionOf(detail).value(QLatin1String("title")));
-        auto sharing = ShareSheet::current().shareText(text, subject, origin);
+        auto sharing = services().shareSheet().shareText(text, subject, origin);
         co_await std::move(sharing);
     } catch (const std::exception &error) {
         toastFailure(error);
@@ -49,13 +50,13 @@ QCoro::Task<QString> shareSummaryPdf(QJsonObject detail, QPointer<QQuickItem> pa
     const QString title = textOf(session.value(QLatin1String("title")));
     try {
         const QString id = textOf(session.value(QLatin1String("id")));
-        auto fetching = Api::i().sessionPdf(id);
+        auto fetching = services().api().sessionPdf(id);
         const QByteArray bytes = co_await std::move(fetching);
         if (!page)
             co_return QString();
         const QString path = writePrivateTempFile(pdfFileName(session.value(QLatin1String("title"))), bytes);
         const QString type = QStringLiteral("application/pdf");
-        auto sharing = ShareSheet::current().shareFile(path, type, title, page);
+        auto sharing = services().shareSheet().shareFile(path, type, title, page);
         co_await std::move(sharing);
         co_return path;
     } catch (const std::exception &error) {

@@ -1,6 +1,7 @@
 #include "email_suggest.h"
 
 #include "api.h"
+#include "app_services.h"
 #include "i18n.h"
 #include "settings_rules.h"
 
@@ -51,7 +52,7 @@ EmailSuggester::~EmailSuggester()
 
 Clock &EmailSuggester::clock() const
 {
-    return m_clock ? *m_clock : Clock::current();
+    return m_clock ? *m_clock : services().clock();
 }
 
 void EmailSuggester::setFocused(bool focused)
@@ -100,7 +101,7 @@ void EmailSuggester::ask(int seq, QString text)
         QJsonArray items;
         bool ok = true;
         try {
-            items = co_await Api::i().suggestUsers(text);
+            items = co_await services().api().suggestUsers(text);
         } catch (...) {
             ok = false;
         }

@@ -3,6 +3,7 @@
 #include "api.h"
 #include "api_error.h"
 #include "app_log.h"
+#include "app_services.h"
 #include "dialogs.h"
 #include "i18n.h"
 #include "qml_flow.h"
@@ -58,7 +59,7 @@ QCoro::Task<> ShareSheetState::load()
     QPointer<ShareSheetState> self(this);
     QVariantList rows;
     try {
-        const QJsonValue reply = co_await Api::i().get(m_path);
+        const QJsonValue reply = co_await services().api().get(m_path);
         for (const QJsonValue &v : reply.toObject().value(QLatin1String("items")).toArray())
             rows << memberRow(v.toObject());
     } catch (const std::exception &e) {
@@ -84,7 +85,7 @@ QCoro::Task<bool> ShareSheetState::add(QString text)
     bool ok = false;
     try {
         const QJsonObject body{{QStringLiteral("emails"), emails}};
-        const QJsonValue reply = co_await Api::i().post(m_path, body);
+        const QJsonValue reply = co_await services().api().post(m_path, body);
         added = reply.toObject().value(QLatin1String("added")).toDouble(0);
         ok = true;
     } catch (const ApiError &e) {
@@ -123,7 +124,7 @@ QCoro::Task<> ShareSheetState::remove(QVariantMap member)
         co_return;
     try {
         const QString target = m_path + QLatin1Char('/') + Api::seg(member.value(QStringLiteral("id")).toString());
-        co_await Api::i().del(target);
+        co_await services().api().del(target);
     } catch (const std::exception &e) {
         if (self)
             toast(errText(e), true);

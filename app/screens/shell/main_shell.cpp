@@ -1,5 +1,6 @@
 #include "main_shell.h"
 
+#include "app_services.h"
 #include "files_intent.h"
 #include "push.h"
 
@@ -10,7 +11,7 @@ std::function<void()> defaultRegistrar()
 {
     // Started, not awaited; does nothing unless push messaging was set up at
     // start, which only a phone build does.
-    return [] { Push::i().registerLater(); };
+    return [] { services().push().registerLater(); };
 }
 
 std::function<void()> &pushRegistrar()
@@ -25,7 +26,8 @@ MainShellState::MainShellState(QObject *parent)
 {
     // Connected before the tabs exist, so the shell hears a request before
     // the files tab clears it.
-    m_intentConnection = connect(&FilesIntent::instance(), &FilesIntent::changed, this, &MainShellState::onFilesIntent);
+    m_intentConnection
+        = connect(&services().filesIntent(), &FilesIntent::changed, this, &MainShellState::onFilesIntent);
 }
 
 MainShellState::~MainShellState()
@@ -73,7 +75,7 @@ void MainShellState::onFilesIntent()
 {
     // The files tab reads and clears the request itself; the shell only
     // brings it to the front, without a reload of its own.
-    if (FilesIntent::instance().pending())
+    if (services().filesIntent().pending())
         select(Files);
 }
 

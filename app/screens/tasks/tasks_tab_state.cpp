@@ -2,6 +2,7 @@
 
 #include "api.h"
 #include "api_error.h"
+#include "app_services.h"
 #include "event_dates.h"
 #include "i18n.h"
 #include "qml_flow.h"
@@ -94,7 +95,7 @@ QCoro::Task<> TasksTabState::newTasks()
     QPointer<TasksTabState> self(this);
     QJsonArray events;
     try {
-        events = co_await Api::i().events();
+        events = co_await services().api().events();
     } catch (const std::exception &e) {
         if (self)
             toast(errText(e), true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app_services.h"
 #include "clock.h"
 #include "mic_recorder.h"
 
@@ -31,14 +32,14 @@ public:
 
     // Samples handed to the encoder in the running or last recording.
     qint64 samplesWritten() const;
-    // nullptr (the default) follows Clock::current().
+    // nullptr (the default) follows services().clock().
     void setClock(Clock *clock) { m_clock = clock; }
 
 private:
     struct Recording;
     std::optional<QString> finishRecording();
     void reportLevel();
-    Clock &clock() const { return m_clock ? *m_clock : Clock::current(); }
+    Clock &clock() const { return m_clock ? *m_clock : services().clock(); }
 
     struct Backend;
     std::unique_ptr<Backend> m_backend;

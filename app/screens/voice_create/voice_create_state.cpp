@@ -3,6 +3,7 @@
 #include "api.h"
 #include "api_error.h"
 #include "app_log.h"
+#include "app_services.h"
 #include "i18n.h"
 #include "qml_flow.h"
 #include "temp_dir.h"
@@ -23,15 +24,15 @@ const QString kWorking = QStringLiteral("working");
 QCoro::Task<QJsonValue> parseRequest(bool voice, const QString &input)
 {
     if (voice)
-        return Api::i().parseEventVoice(input);
-    return Api::i().parseEventText(input);
+        return services().api().parseEventVoice(input);
+    return services().api().parseEventText(input);
 }
 } // namespace
 
 VoiceCreateState::VoiceCreateState(QObject *parent)
     : QObject(parent)
 {
-    connect(&I18n::instance(), &I18n::langChanged, this, &VoiceCreateState::changed);
+    connect(&services().i18n(), &I18n::langChanged, this, &VoiceCreateState::changed);
 }
 
 VoiceCreateState::~VoiceCreateState()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app_services.h"
 #include "clock.h"
 #include "mic_recorder.h"
 
@@ -48,7 +49,7 @@ public:
     // The recorder of this sheet (the PulseAudio one unless replaced before
     // the first use).
     void setRecorder(std::unique_ptr<MicRecorder> recorder);
-    // nullptr (the default) follows Clock::current().
+    // nullptr (the default) follows services().clock().
     void setClock(Clock *clock) { m_clock = clock; }
 
     // ((dB + 50) / 50), clamped to 0..1.
@@ -74,7 +75,7 @@ signals:
 
 private:
     MicRecorder &recorder();
-    Clock &clock() const { return m_clock ? *m_clock : Clock::current(); }
+    Clock &clock() const { return m_clock ? *m_clock : services().clock(); }
     QCoro::Task<> stop();
     QCoro::Task<> parse(bool voice, QString input);
     void stopListening();

@@ -2,6 +2,7 @@
 
 #include "api.h"
 #include "api_error.h"
+#include "app_services.h"
 #include "task_record.h"
 
 #include <QPointer>
@@ -45,7 +46,7 @@ QCoro::Task<bool> EditTaskState::save()
     const QString id = textOf(m_task.value(QLatin1String("id")));
     QPointer<EditTaskState> self(this);
     try {
-        co_await Api::i().updateTask(id, body);
+        co_await services().api().updateTask(id, body);
     } catch (const std::exception &e) {
         if (self) {
             m_error = errText(e);

@@ -2,6 +2,7 @@
 
 #include "api.h"
 #include "app_log.h"
+#include "app_services.h"
 #include "task_record.h"
 
 #include <QJsonArray>
@@ -18,7 +19,7 @@ QCoro::Task<> TaskMembers::load()
 {
     QPointer<TaskMembers> self(this);
     try {
-        const QJsonValue reply = co_await Api::i().taskMembers();
+        const QJsonValue reply = co_await services().api().taskMembers();
         if (!self)
             co_return;
         QVariantList items;

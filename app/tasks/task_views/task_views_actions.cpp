@@ -1,4 +1,5 @@
 // The pickers and card actions of the task list.
+#include "app_services.h"
 #include "task_views_state.h"
 
 #include "api.h"
@@ -90,7 +91,7 @@ QCoro::Task<> TaskViewsState::deleteTask(int row)
     if (!self || !yes)
         co_return;
     try {
-        co_await Api::i().deleteTask(task.id);
+        co_await services().api().deleteTask(task.id);
     } catch (const std::exception &e) {
         if (self)
             toast(errText(e), true);

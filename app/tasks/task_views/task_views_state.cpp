@@ -3,6 +3,7 @@
 #include "api.h"
 #include "api_error.h"
 #include "app_log.h"
+#include "app_services.h"
 #include "i18n.h"
 #include "task_record.h"
 
@@ -14,7 +15,7 @@ namespace quillory::app {
 TaskViewsState::TaskViewsState(QObject *parent)
     : QObject(parent)
 {
-    connect(&I18n::instance(), &I18n::langChanged, this, &TaskViewsState::textsChanged);
+    connect(&services().i18n(), &I18n::langChanged, this, &TaskViewsState::textsChanged);
     connect(this, &TaskViewsState::pageChanged, this, &TaskViewsState::textsChanged);
     connect(this, &TaskViewsState::queryChanged, this, &TaskViewsState::textsChanged);
     connect(this, &TaskViewsState::queryChanged, this, &TaskViewsState::pageChanged);
@@ -183,7 +184,7 @@ QCoro::Task<> TaskViewsState::load()
     QPointer<TaskViewsState> self(this);
     try {
         const QJsonValue reply
-            = co_await Api::i().taskPage(m_page, m_pageSize, m_who, m_status, m_sort, m_direction, m_eventId);
+            = co_await services().api().taskPage(m_page, m_pageSize, m_who, m_status, m_sort, m_direction, m_eventId);
         if (!self || seq != m_seq)
             co_return;
         applyPage(reply.toObject());

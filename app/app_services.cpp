@@ -1,0 +1,334 @@
+#include "app_services.h"
+
+#include "api.h"
+#include "api_chunk_uploader.h"
+#include "api_helpers.h"
+#include "app_lifecycle.h"
+#include "applock.h"
+#include "chunk_queue.h"
+#include "clipboard.h"
+#include "clock.h"
+#include "file_picker.h"
+#include "files_intent.h"
+#include "i18n.h"
+#include "image_picker.h"
+#include "navigation.h"
+#include "prefs.h"
+#include "push.h"
+#include "qr_scanner.h"
+#include "quick_file_picker.h"
+#include "secrets.h"
+#include "share_sheet.h"
+#include "theme.h"
+#include "toast_queue.h"
+#include "wake_lock.h"
+#include "wake_lock_dbus.h"
+#include "web_auth.h"
+
+#include <typeindex>
+#include <unordered_map>
+
+namespace quillory::app {
+namespace {
+AppServices *s_current = nullptr;
+
+// A service the root makes on first use, and a borrowed stand-in that a
+// test can put in front of it.
+template <class T> struct Held {
+    std::unique_ptr<T> own;
+    T *borrowed = nullptr;
+
+    template <class Make> T &get(bool closing, Make make)
+    {
+        if (borrowed)
+            return *borrowed;
+        if (!own) {
+            if (closing)
+                qFatal("AppServices: a service was asked for while the services are being destroyed");
+            own = make();
+        }
+        return *own;
+    }
+};
+} // namespace
+
+struct AppServices::Parts {
+    Setup setup;
+    bool closing = false;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> facades;
+
+    // The setup's clock, never a stand-in: for the services that keep their
+    // clock for life (toasts, web sign-in) and outlive any stand-in.
+    Clock &ownClock()
+    {
+        if (setup.clock)
+            return *setup.clock;
+        if (!clock.own) {
+            if (closing)
+                qFatal("AppServices: the clock was asked for while the services are being destroyed");
+            clock.own = Clock::createSystem();
+        }
+        return *clock.own;
+    }
+    // Declared in the order of their dependencies: destroyed in reverse.
+    Held<Clock> clock;
+    Held<Prefs> prefs;
+    Held<I18n> i18n;
+    Held<Api> api;
+    Held<Navigator> navigator;
+    Held<ToastQueue> toasts;
+    Held<Theme> theme;
+    Held<WebAuth> webAuth;
+    Held<AppLifecycle> lifecycle;
+    Held<AppLock> appLock;
+    Held<Push> push;
+    Held<FilesIntent> filesIntent;
+    Held<Clipboard> clipboard;
+    Held<FilePicker> filePicker;
+    Held<ImagePicker> imagePicker;
+    Held<QrScanner> qrScanner;
+    Held<ShareSheet> shareSheet;
+    Held<WakeLock> wakeLock;
+    Held<ChunkUploader> chunkUploader;
+    Held<ChunkQueue> chunkQueue;
+};
+
+AppServices::Setup AppServices::production()
+{
+    return {configuredOrigin(), [] { return SecretStore::createDefault(); }, {}, nullptr};
+}
+
+AppServices::AppServices(Setup setup)
+    : d(std::make_unique<Parts>())
+    , m_previous(s_current)
+{
+    d->setup = std::move(setup);
+    s_current = this;
+}
+
+AppServices::~AppServices()
+{
+    // Services still reach each other while they go (a queue cancels its
+    // timers on the clock): the set stays current until the last is gone,
+    // and they go in the reverse order of their making.
+    d->facades.clear();
+    d->closing = true;
+    d->chunkQueue.own.reset();
+    d->chunkUploader.own.reset();
+    d->wakeLock.own.reset();
+    d->shareSheet.own.reset();
+    d->qrScanner.own.reset();
+    d->imagePicker.own.reset();
+    d->filePicker.own.reset();
+    d->clipboard.own.reset();
+    d->filesIntent.own.reset();
+    d->push.own.reset();
+    d->appLock.own.reset();
+    d->lifecycle.own.reset();
+    d->webAuth.own.reset();
+    d->theme.own.reset();
+    d->toasts.own.reset();
+    d->navigator.own.reset();
+    d->api.own.reset();
+    d->i18n.own.reset();
+    d->prefs.own.reset();
+    d->clock.own.reset();
+    s_current = m_previous;
+}
+
+AppServices &AppServices::get()
+{
+    if (!s_current)
+        qFatal("AppServices: no services were made (appMain makes them; a test makes TestServices)");
+    return *s_current;
+}
+
+bool AppServices::installed()
+{
+    return s_current != nullptr;
+}
+
+Clock &AppServices::clock()
+{
+    return d->clock.borrowed ? *d->clock.borrowed : d->ownClock();
+}
+
+Prefs &AppServices::prefs()
+{
+    return d->prefs.get(d->closing, [this] {
+        return d->setup.prefsFile.isEmpty() ? std::make_unique<Prefs>() : std::make_unique<Prefs>(d->setup.prefsFile);
+    });
+}
+
+I18n &AppServices::i18n()
+{
+    return d->i18n.get(d->closing, [] { return std::make_unique<I18n>(nullptr); });
+}
+
+Api &AppServices::api()
+{
+    return d->api.get(d->closing,
+        [this] { return std::make_unique<Api>(d->setup.origin, d->setup.secrets ? d->setup.secrets() : nullptr); });
+}
+
+Navigator &AppServices::navigator()
+{
+    return d->navigator.get(d->closing, [] { return std::make_unique<Navigator>(nullptr); });
+}
+
+ToastQueue &AppServices::toasts()
+{
+    return d->toasts.get(d->closing, [this] { return std::make_unique<ToastQueue>(d->ownClock()); });
+}
+
+Theme &AppServices::theme()
+{
+    return d->theme.get(d->closing, [] { return std::make_unique<Theme>(nullptr); });
+}
+
+WebAuth &AppServices::webAuth()
+{
+    return d->webAuth.get(
+        d->closing, [this] { return std::make_unique<BrowserWebAuth>(BrowserWebAuth::Opener{}, d->ownClock()); });
+}
+
+AppLifecycle &AppServices::lifecycle()
+{
+    return d->lifecycle.get(d->closing, [] { return std::make_unique<QtAppLifecycle>(); });
+}
+
+AppLock &AppServices::appLock()
+{
+    return d->appLock.get(d->closing, [] { return std::make_unique<AppLock>(nullptr, nullptr); });
+}
+
+Push &AppServices::push()
+{
+    return d->push.get(d->closing, [] { return std::make_unique<Push>(); });
+}
+
+FilesIntent &AppServices::filesIntent()
+{
+    return d->filesIntent.get(d->closing, [] { return std::make_unique<FilesIntent>(nullptr); });
+}
+
+Clipboard &AppServices::clipboard()
+{
+    return d->clipboard.get(d->closing, [] { return Clipboard::createDefault(); });
+}
+
+FilePicker &AppServices::filePicker()
+{
+    return d->filePicker.get(d->closing, [] { return std::make_unique<QuickFilePicker>(); });
+}
+
+ImagePicker &AppServices::imagePicker()
+{
+    return d->imagePicker.get(d->closing, [] { return ImagePicker::createDefault(); });
+}
+
+QrScanner &AppServices::qrScanner()
+{
+    return d->qrScanner.get(d->closing, [] { return QrScanner::createDefault(); });
+}
+
+ShareSheet &AppServices::shareSheet()
+{
+    return d->shareSheet.get(d->closing, [] { return std::make_unique<DesktopShareSheet>(); });
+}
+
+WakeLock &AppServices::wakeLock()
+{
+    return d->wakeLock.get(d->closing, [] { return std::make_unique<DbusWakeLock>(); });
+}
+
+ChunkUploader &AppServices::chunkUploader()
+{
+    return d->chunkUploader.get(d->closing, [] { return std::make_unique<ApiChunkUploader>(); });
+}
+
+ChunkQueue &AppServices::chunkQueue()
+{
+    return d->chunkQueue.get(
+        d->closing, [this] { return std::make_unique<ChunkQueue>(chunkUploader(), ChunkQueue::defaultRoot()); });
+}
+
+std::shared_ptr<void> &AppServices::facadeSlot(const std::type_info &type)
+{
+    if (d->closing)
+        qFatal("AppServices: a facade was asked for while the services are being destroyed");
+    return d->facades[std::type_index(type)];
+}
+
+void AppServices::setApi(std::unique_ptr<Api> api)
+{
+    d->api.own = std::move(api);
+}
+
+void AppServices::setAppLock(std::unique_ptr<AppLock> lock)
+{
+    d->appLock.own = std::move(lock);
+}
+
+void AppServices::setPush(std::unique_ptr<Push> push)
+{
+    d->push.own = std::move(push);
+}
+
+void AppServices::usePrefsFile(const QString &path)
+{
+    d->setup.prefsFile = path;
+    d->prefs.own = std::make_unique<Prefs>(path);
+}
+
+void AppServices::setClock(Clock *clock)
+{
+    d->clock.borrowed = clock;
+}
+
+void AppServices::setWebAuth(WebAuth *auth)
+{
+    d->webAuth.borrowed = auth;
+}
+
+void AppServices::setLifecycle(AppLifecycle *lifecycle)
+{
+    d->lifecycle.borrowed = lifecycle;
+}
+
+void AppServices::setClipboard(Clipboard *clipboard)
+{
+    d->clipboard.borrowed = clipboard;
+}
+
+void AppServices::setFilePicker(FilePicker *picker)
+{
+    d->filePicker.borrowed = picker;
+}
+
+void AppServices::setImagePicker(ImagePicker *picker)
+{
+    d->imagePicker.borrowed = picker;
+}
+
+void AppServices::setQrScanner(QrScanner *scanner)
+{
+    d->qrScanner.borrowed = scanner;
+}
+
+void AppServices::setShareSheet(ShareSheet *sheet)
+{
+    d->shareSheet.borrowed = sheet;
+}
+
+void AppServices::setWakeLock(WakeLock *lock)
+{
+    d->wakeLock.borrowed = lock;
+}
+
+void AppServices::setChunkUploader(ChunkUploader *uploader)
+{
+    d->chunkUploader.borrowed = uploader;
+}
+
+} // namespace quillory::app

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <typeinfo>
+
+namespace quillory::app {
+
+class Api;
+class AppLifecycle;
+class AppLock;
+class ChunkQueue;
+class ChunkUploader;
+class Clipboard;
+class Clock;
+class FilePicker;
+class FilesIntent;
+class I18n;
+class ImagePicker;
+class Navigator;
+class Prefs;
+class Push;
+class QrScanner;
+class SecretStore;
+class ShareSheet;
+class Theme;
+class ToastQueue;
+class WakeLock;
+class WebAuth;
+
+// The composition root: owns every process-wide service of the client and is
+// the only process-wide pointer. appMain makes the one of the app; a test
+// makes its own (TestServices) with fakes. Each service is made on its first
+// use from the setup given here, so nothing is built that nobody asked for.
+// Main thread only.
+class AppServices {
+public:
+    struct Setup {
+        QUrl origin;
+        // A fresh secret store for each service client made.
+        std::function<std::unique_ptr<SecretStore>()> secrets;
+        // Empty: the user's preference file under the XDG config dir.
+        QString prefsFile;
+        // Not owned; nullptr: the system clock.
+        Clock *clock = nullptr;
+    };
+    // The configured origin, the system keyring and the user's preferences.
+    static Setup production();
+
+    // Installs itself as the current services until destroyed; the set it
+    // replaced (if any) is current again afterwards.
+    explicit AppServices(Setup setup);
+    ~AppServices();
+    AppServices(const AppServices &) = delete;
+    AppServices &operator=(const AppServices &) = delete;
+
+    // The current set; a fatal error when none was made.
+    static AppServices &get();
+    static bool installed();
+
+    Prefs &prefs();
+    Clock &clock();
+    I18n &i18n();
+    Api &api();
+    Navigator &navigator();
+    ToastQueue &toasts();
+    Theme &theme();
+    WebAuth &webAuth();
+    AppLock &appLock();
+    Push &push();
+    FilesIntent &filesIntent();
+    AppLifecycle &lifecycle();
+    Clipboard &clipboard();
+    FilePicker &filePicker();
+    ImagePicker &imagePicker();
+    QrScanner &qrScanner();
+    ShareSheet &shareSheet();
+    WakeLock &wakeLock();
+    ChunkUploader &chunkUploader();
+    // The live chunks on disk and their uploads.
+    ChunkQueue &chunkQueue();
+
+    // Replacements (tests and the phone paths). An owned replacement given as
+    // nullptr is made afresh from the setup on the next use; a borrowed one
+    // given as nullptr brings the own one back.
+    void setApi(std::unique_ptr<Api> api);
+    void setAppLock(std::unique_ptr<AppLock> lock);
+    void setPush(std::unique_ptr<Push> push);
+    void usePrefsFile(const QString &path);
+    void setClock(Clock *clock);
+    void setWebAuth(WebAuth *auth);
+    void setLifecycle(AppLifecycle *lifecycle);
+    void setClipboard(Clipboard *clipboard);
+    void setFilePicker(FilePicker *picker);
+    void setImagePicker(ImagePicker *picker);
+    void setQrScanner(QrScanner *scanner);
+    void setShareSheet(ShareSheet *sheet);
+    void setWakeLock(WakeLock *lock);
+    void setChunkUploader(ChunkUploader *uploader);
+
+    // The state behind a static facade (the desktop window, the recording
+    // cue, the secure-window channel, ...): one T per set of services, made
+    // on first use and destroyed before the services themselves.
+    template <class T> T &facadeState()
+    {
+        std::shared_ptr<void> &slot = facadeSlot(typeid(T));
+        if (!slot)
+            slot = std::make_shared<T>();
+        return *static_cast<T *>(slot.get());
+    }
+
+private:
+    std::shared_ptr<void> &facadeSlot(const std::type_info &type);
+
+    struct Parts;
+    std::unique_ptr<Parts> d;
+    AppServices *m_previous = nullptr;
+};
+
+// The current services: `services().api()`.
+inline AppServices &services()
+{
+    return AppServices::get();
+}
+
+} // namespace quillory::app
