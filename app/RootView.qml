@@ -22,6 +22,11 @@ Item {
         onActivity: AppLock.touch()
     }
 
+    // Enter and Return press the focused button, in pages and popups alike.
+    ReturnClicks {
+        window: root.Window.window
+    }
+
     // Sheets and dialogs open at the moment of locking wait beneath the lock.
     PopupCurtain {
         id: curtain

@@ -4,18 +4,6 @@
 
 namespace quillory::app {
 
-void PointerActivity::setWindow(QWindow *window)
-{
-    if (window == m_window)
-        return;
-    if (m_window)
-        m_window->removeEventFilter(this);
-    m_window = window;
-    if (m_window)
-        m_window->installEventFilter(this);
-    emit windowChanged();
-}
-
 bool PointerActivity::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {

@@ -85,5 +85,8 @@ Button {
             opacity: !root.enabled ? 0 : root.pressed ? 0.12 : root.hovered || root.visualFocus ? 0.08 : 0
             Behavior on opacity { NumberAnimation { duration: 120 } }
         }
+        FocusRing {
+            control: root
+        }
     }
 }

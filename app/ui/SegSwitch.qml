@@ -17,6 +17,7 @@ SegTrack {
     choices: (options || []).map(o => o.label !== undefined ? {label: o.label, icon: o.icon || ""}
                                                            : {label: o[1], icon: o[2] || ""})
     position: selectedIndex
+    current: selectedIndex
     Behavior on position {
         id: slide
         enabled: false

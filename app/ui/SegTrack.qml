@@ -10,6 +10,8 @@ Rectangle {
     property real position: 0
     property var choices: []
     signal tapped(int index)
+    // The chosen segment, which the arrow keys step from.
+    property int current: Math.round(position)
 
     property int lastIndex: -1
     readonly property real available: Math.max(0, width - 6)
@@ -23,6 +25,20 @@ Rectangle {
     implicitWidth: 240
     radius: 10
     color: C.sunk
+    // Tab stops on the track as one control (a ring shows it); the arrow
+    // keys then move the choice. Only the keyboard focuses it.
+    activeFocusOnTab: true
+    border.width: activeFocus ? 2 : 0
+    border.color: C.scheme.primary
+    Accessible.role: Accessible.PageTabList
+    Keys.onLeftPressed: step(-1)
+    Keys.onRightPressed: step(1)
+
+    function step(by) {
+        const next = current + by
+        if (next >= 0 && next < labels.length)
+            tapped(next)
+    }
 
     FontMetrics {
         id: metrics

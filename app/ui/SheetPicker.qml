@@ -119,6 +119,7 @@ Popup {
                 id: row
                 required property int index
                 readonly property bool isCurrent: root.isChecked(index)
+                focusPolicy: Qt.StrongFocus // Tab reaches the row
                 width: ListView.view.width
                 height: 52
                 leftPadding: 24
@@ -145,6 +146,9 @@ Popup {
                 }
                 onClicked: root.choose(index)
             }
+        }
+        KeepFocusInView {
+            flickable: list
         }
     }
 

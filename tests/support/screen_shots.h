@@ -58,10 +58,14 @@ inline QImage stillFrame(QQuickView &view, int minMs = 0, int maxMs = 4000)
     return last;
 }
 
-// Loads a picture harness's QML into `view` at `size`; false (with the
-// errors logged) when it does not load.
+// Loads a picture harness's QML into `view` at `size`, or at the height
+// SHOT_HEIGHT names when set (scripts/screenshot-screens.sh renders every
+// harness at the heights the window takes on the screens it documents);
+// false (with the errors logged) when it does not load.
 inline bool loadHarness(QQuickView &view, const QString &qmlFile, QSize size)
 {
+    if (const int height = qEnvironmentVariableIntValue("SHOT_HEIGHT"); height > 0)
+        size.setHeight(height);
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(size);
     view.setSource(QUrl::fromLocalFile(qmlFile));

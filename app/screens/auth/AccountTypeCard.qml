@@ -22,6 +22,9 @@ AbstractButton {
         color: root.chosen ? C.accentSoft : C.surface
         border.width: 1.5
         border.color: root.chosen ? C.accent : C.line
+        FocusRing {
+            control: root
+        }
     }
 
     contentItem: ColumnLayout {

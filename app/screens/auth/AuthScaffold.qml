@@ -69,4 +69,8 @@ Page {
             }
         }
     }
+
+    KeepFocusInView {
+        flickable: flick
+    }
 }

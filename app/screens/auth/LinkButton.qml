@@ -44,9 +44,16 @@ AbstractButton {
         }
     }
 
-    background: Rectangle {
-        radius: 10
-        color: root.tint
-        opacity: !root.enabled ? 0 : root.pressed ? 0.12 : root.hovered || root.visualFocus ? 0.08 : 0
+    background: Item {
+        Rectangle {
+            anchors.fill: parent
+            radius: 10
+            color: root.tint
+            opacity: !root.enabled ? 0 : root.pressed ? 0.12 : root.hovered || root.visualFocus ? 0.08 : 0
+        }
+        FocusRing {
+            radius: 13
+            control: root
+        }
     }
 }

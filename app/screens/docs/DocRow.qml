@@ -7,6 +7,7 @@ import Quillory
 // and, unless read-only, its delete button. A tap opens the preview.
 ItemDelegate {
     id: root
+    focusPolicy: Qt.StrongFocus // Tab reaches the row
     required property var doc
     required property string name
     property bool readOnly: false
@@ -16,8 +17,9 @@ ItemDelegate {
     background: Rectangle {
         radius: 14
         color: root.down ? C.sunk : C.surface
-        border.width: 1
-        border.color: C.line
+        // The focus ring while the keyboard moves through the list.
+        border.width: root.visualFocus ? 2 : 1
+        border.color: root.visualFocus ? C.scheme.primary : C.line
     }
     contentItem: RowLayout {
         spacing: 12

@@ -6,6 +6,7 @@ import Quillory
 // One action tile of the panel: an icon over its label.
 ItemDelegate {
     id: root
+    focusPolicy: Qt.StrongFocus // Tab reaches the row
     property string iconName
     property string label
 
@@ -16,8 +17,9 @@ ItemDelegate {
     background: Rectangle {
         radius: 14
         color: root.down ? C.accentSoft : C.surface
-        border.width: 1
-        border.color: C.line
+        // The focus ring while the keyboard moves through the list.
+        border.width: root.visualFocus ? 2 : 1
+        border.color: root.visualFocus ? C.scheme.primary : C.line
     }
     contentItem: ColumnLayout {
         spacing: 6

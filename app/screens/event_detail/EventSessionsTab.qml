@@ -55,6 +55,9 @@ Item {
         }
         ScrollBar.vertical: ScrollBar {}
     }
+    KeepFocusInView {
+        flickable: list
+    }
     PullToRefresh {
         flickable: list
         action: () => root.screenState.refresh()

@@ -27,6 +27,9 @@ Item {
         }
         ScrollBar.vertical: ScrollBar {}
     }
+    KeepFocusInView {
+        flickable: flick
+    }
     PullToRefresh {
         flickable: flick
         action: () => root.screenState.refresh()

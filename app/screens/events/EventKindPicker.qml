@@ -17,6 +17,7 @@ EventSheet {
         delegate: ItemDelegate {
             id: row
             required property string modelData
+            focusPolicy: Qt.StrongFocus // Tab reaches the row
             readonly property bool chosen: modelData === root.current
             Layout.fillWidth: true
             Layout.leftMargin: -12
@@ -27,6 +28,11 @@ EventSheet {
             background: Rectangle {
                 radius: 12
                 color: row.chosen ? C.accentSoft : row.pressed ? C.sunk : row.hovered ? Qt.rgba(C.sunk.r, C.sunk.g, C.sunk.b, 0.6) : "transparent"
+                FocusRing {
+                    anchors.margins: 0
+                    radius: 12
+                    control: row
+                }
             }
             contentItem: RowLayout {
                 spacing: 14

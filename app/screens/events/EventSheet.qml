@@ -110,6 +110,9 @@ Popup {
                 spacing: 14
             }
         }
+        KeepFocusInView {
+            flickable: scroller
+        }
     }
 
     onClosed: {

@@ -82,6 +82,11 @@ Page {
         ScrollBar.vertical: ScrollBar {}
     }
 
+    KeepFocusInView {
+        flickable: list
+        bottomMargin: fab.height + 2 * fab.anchors.margins
+    }
+
     PullToRefresh {
         flickable: list
         action: () => screenState.reload()

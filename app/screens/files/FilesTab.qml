@@ -88,6 +88,11 @@ Page {
         ScrollBar.vertical: ScrollBar {}
     }
 
+    KeepFocusInView {
+        flickable: list
+        bottomMargin: list.bottomMargin
+    }
+
     PullToRefresh {
         flickable: list
         action: () => tab.refresh()

@@ -7,6 +7,7 @@ import Quillory
 // below, and (unless it is still recording) the processing bar.
 ItemDelegate {
     id: root
+    focusPolicy: Qt.StrongFocus // Tab reaches the row
     property var session: ({})
 
     padding: 14

@@ -7,6 +7,7 @@ import Quillory
 // and the days-until pill.
 ItemDelegate {
     id: root
+    focusPolicy: Qt.StrongFocus // Tab reaches the row
     property var event: ({})
     // A hairline above every row but the first.
     property bool divided: false

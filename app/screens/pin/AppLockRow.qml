@@ -7,6 +7,7 @@ import Quillory
 // subtitle and, on the right, a chevron or the caller's control.
 ItemDelegate {
     id: root
+    focusPolicy: Qt.StrongFocus // Tab reaches the row
     property string iconName
     property string subtitle
     property color tint: C.onSurface

@@ -6,6 +6,7 @@ import Quillory
 // One example sentence: the kind's icon and the sentence in quotation marks.
 ItemDelegate {
     id: root
+    focusPolicy: Qt.StrongFocus // Tab reaches the row
     property string kind
     padding: 12
     hoverEnabled: true
