@@ -2,6 +2,7 @@
 // ring shows where the focus is, the segmented track takes Tab and the arrow
 // keys, and a list scrolls the focused row into view.
 #include "app_main.h"
+#include "app_services.h"
 #include "i18n.h"
 #include "support/find_item.h"
 
@@ -49,7 +50,7 @@ class TestKeyboardControls : public QObject {
     }
 
 private slots:
-    void initTestCase() { QVERIFY(I18n::instance().load(QStringLiteral("en"))); }
+    void initTestCase() { QVERIFY(services().i18n().load(QStringLiteral("en"))); }
     void init()
     {
         view = std::make_unique<QQuickView>();
