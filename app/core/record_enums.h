@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QQmlEngine>
 
+#include "document_record.h"
 #include "member_record.h"
 #include "session_record.h"
 #include "task_record.h"
@@ -27,5 +28,11 @@ Q_NAMESPACE
 QML_FOREIGN_NAMESPACE(quillory::app::MemberStatus)
 QML_NAMED_ELEMENT(MemberStatus)
 } // namespace MemberStatusForeign
+
+namespace DocKindForeign {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(quillory::app::DocKind)
+QML_NAMED_ELEMENT(DocKind)
+} // namespace DocKindForeign
 
 } // namespace quillory::app::qml

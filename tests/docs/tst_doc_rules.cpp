@@ -78,7 +78,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, icon);
         QFETCH(QString, role);
-        const QJsonObject d = doc(mime, name);
+        const DocumentRecord d = DocumentRecord::fromJson(doc(mime, name));
         QCOMPARE(docKindName(docKind(d)), kind);
         QCOMPARE(docIconName(d), icon);
         QCOMPARE(docIconRole(d), role);
@@ -143,7 +143,8 @@ private slots:
         QFETCH(int, body);
         QFETCH(QString, office);
         QFETCH(QString, download);
-        const PreviewPlan plan = previewPlan(document, address, QStringLiteral("https://viewer.example/embed?src="));
+        const PreviewPlan plan = previewPlan(
+            DocumentRecord::fromJson(document), address, QStringLiteral("https://viewer.example/embed?src="));
         QCOMPARE(int(plan.body), body);
         QCOMPARE(plan.officeAddress, office);
         QCOMPARE(plan.downloadAddress, download);
@@ -153,8 +154,8 @@ private slots:
 
     void officeWithoutViewerOpensOutside()
     {
-        const PreviewPlan plan = previewPlan(
-            QJsonObject{{"mime", "x"}, {"name", "a.pptx"}, {"url", "/m"}}, QStringLiteral("http://o/m"), QString());
+        const DocumentRecord slides = DocumentRecord::fromJson({{"mime", "x"}, {"name", "a.pptx"}, {"url", "/m"}});
+        const PreviewPlan plan = previewPlan(slides, QStringLiteral("http://o/m"), QString());
         QCOMPARE(plan.body, PreviewPlan::External);
         QCOMPARE(plan.downloadAddress, QStringLiteral("http://o/m?download=1"));
     }

@@ -303,7 +303,7 @@ private slots:
     void deleteAsksNamingTheDocument()
     {
         const QString id = fx->service.addDoc({{"name", "old.pdf"}, {"eventId", eventId}}).value("id").toString();
-        const QJsonObject doc{{"id", id}, {"name", "old.pdf"}};
+        const DocumentRecord doc = DocumentRecord::fromJson({{"id", id}, {"name", "old.pdf"}});
         dialogs->confirms.enqueue(false);
         awaitTask(panel->remove(doc));
         QCOMPARE(fx->service.requests("DELETE", "/api/docs/*").size(), 0);

@@ -108,7 +108,7 @@ private slots:
         fx->service.releaseStalls();
         awaitTask(std::move(page));
         QCOMPARE(tab->model()->count(), 50);
-        QCOMPARE(tab->model()->at(49).value("name").toString(), QStringLiteral("file-049.pdf"));
+        QCOMPARE(tab->model()->at(49).name, QStringLiteral("file-049.pdf"));
         QVERIFY(!tab->loadingMore());
     }
 
@@ -138,8 +138,7 @@ private slots:
         awaitTask(tab->loadMore());
         QCOMPARE(tab->model()->count(), 120);
         for (int i = 0; i < 120; ++i)
-            QCOMPARE(tab->model()->at(i).value("name").toString(),
-                QStringLiteral("file-%1.pdf").arg(i, 3, 10, QLatin1Char('0')));
+            QCOMPARE(tab->model()->at(i).name, QStringLiteral("file-%1.pdf").arg(i, 3, 10, QLatin1Char('0')));
         QCOMPARE(fx->service.requests("GET", "/api/docs/files").last().queryValue("offset"), QStringLiteral("100"));
     }
 
@@ -241,6 +240,7 @@ private slots:
         QTest::addColumn<QVariantMap>("doc");
         QTest::addColumn<QString>("text");
         QTest::newRow("not shared") << QVariantMap{{"shared", false}, {"sharedBy", "Dan"}} << "";
+        QTest::newRow("shared as text is not shared") << QVariantMap{{"shared", "true"}, {"sharedBy", "Dan"}} << "";
         QTest::newRow("via file") << QVariantMap{{"shared", true}, {"sharedBy", "Dan"}, {"sharedVia", "file"}}
                                   << "Shared by Dan · this file";
         QTest::newRow("via event, creator") << QVariantMap{{"shared", true}, {"sharedBy", ""}, {"creator", "Pim"},

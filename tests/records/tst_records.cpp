@@ -1,5 +1,6 @@
 // How each record reads what the service sends: absent, null and
 // wrong-typed members fall back as the screens that read them expect.
+#include "document_record.h"
 #include "event_record.h"
 #include "member_record.h"
 #include "notification_record.h"
@@ -70,6 +71,34 @@ const QHash<QString, Reader> &readers()
         {"member.id", [](const QJsonObject &o) { return QVariant(TeamMember::fromJson(o).id); }},
         {"member.name", [](const QJsonObject &o) { return QVariant(TeamMember::fromJson(o).name); }},
         {"member.pending", [](const QJsonObject &o) { return QVariant(TeamMember::fromJson(o).pending()); }},
+        {"document.id", [](const QJsonObject &o) { return QVariant(DocumentRecord::fromJson(o).id); }},
+        {"document.name", [](const QJsonObject &o) { return QVariant(DocumentRecord::fromJson(o).name); }},
+        {"document.kind", [](const QJsonObject &o) { return QVariant(int(docKind(DocumentRecord::fromJson(o)))); }},
+        {"document.size", [](const QJsonObject &o) { return QVariant(DocumentRecord::fromJson(o).size); }},
+        {"document.url", [](const QJsonObject &o) { return QVariant(DocumentRecord::fromJson(o).url); }},
+        {"document.createdAt", [](const QJsonObject &o) { return DocumentRecord::fromJson(o).createdAt; }},
+        {"document.fromLink", [](const QJsonObject &o) { return QVariant(DocumentRecord::fromJson(o).fromLink()); }},
+        {"document.sourceUrl", [](const QJsonObject &o) { return QVariant(DocumentRecord::fromJson(o).sourceUrl); }},
+        {"document.viewOnly", [](const QJsonObject &o) { return QVariant(DocumentRecord::fromJson(o).viewOnly); }},
+        {"document.viewInfo",
+            [](const QJsonObject &o) {
+                const DocumentRecord d = DocumentRecord::fromJson(o);
+                return d.view ? QVariant(d.view->info) : QVariant();
+            }},
+        {"document.viewPage",
+            [](const QJsonObject &o) {
+                const DocumentRecord d = DocumentRecord::fromJson(o);
+                return d.view ? QVariant(d.view->page) : QVariant();
+            }},
+        {"document.hasEvent", [](const QJsonObject &o) { return QVariant(DocumentRecord::fromJson(o).hasEvent()); }},
+        {"document.eventId", [](const QJsonObject &o) { return QVariant(DocumentRecord::fromJson(o).eventId); }},
+        {"document.eventKind", [](const QJsonObject &o) { return QVariant(DocumentRecord::fromJson(o).eventKind); }},
+        {"document.shared", [](const QJsonObject &o) { return QVariant(DocumentRecord::fromJson(o).shared); }},
+        {"document.sharedBy", [](const QJsonObject &o) { return QVariant(DocumentRecord::fromJson(o).sharedBy); }},
+        {"document.sharedVia", [](const QJsonObject &o) { return opt(DocumentRecord::fromJson(o).sharedVia); }},
+        {"document.sharedAsFile",
+            [](const QJsonObject &o) { return QVariant(DocumentRecord::fromJson(o).sharedAsFile()); }},
+        {"document.canShare", [](const QJsonObject &o) { return QVariant(DocumentRecord::fromJson(o).canShare); }},
     };
     return table;
 }
@@ -188,6 +217,52 @@ private slots:
         row("member pending", "member.pending", R"({"status": "pending"})", true);
         row("member status other", "member.pending", R"({"status": "PENDING"})", false);
         row("member status absent", "member.pending", "{}", false);
+
+        // Document: ids, names and people take any scalar; the type,
+        // addresses and link source only texts; flags only true booleans.
+        row("document id number", "document.id", R"({"id": 17})", "17");
+        row("document id absent", "document.id", "{}", "");
+        row("document name number", "document.name", R"({"name": 2024})", "2024");
+        row("document name null", "document.name", R"({"name": null})", "");
+        row("document mime number", "document.kind", R"({"mime": 5, "name": "a"})", int(DocKind::Other));
+        row("document mime absent, pdf name", "document.kind", R"({"name": "A.PDF"})", int(DocKind::Pdf));
+        row("document mime map", "document.kind", R"({"mime": {"t": "msword"}})", int(DocKind::Other));
+        row("document name map", "document.kind", R"({"name": {"n": "a.pdf"}})", int(DocKind::Other));
+        row("document office type", "document.kind", R"({"mime": "application/msword"})", int(DocKind::Office));
+        row("document size absent", "document.size", "{}", 0.0);
+        row("document size text", "document.size", R"({"size": "2048"})", 0.0);
+        row("document size", "document.size", R"({"size": 2048})", 2048.0);
+        row("document url number", "document.url", R"({"url": 4})", "");
+        row("document url", "document.url", R"({"url": "/m/4"})", "/m/4");
+        row("document createdAt absent is null", "document.createdAt", "{}", QVariant::fromValue(nullptr));
+        row("document createdAt number kept", "document.createdAt", R"({"createdAt": 5})", 5.0);
+        row("document source url", "document.fromLink", R"({"source": "url"})", true);
+        row("document source upper-case", "document.fromLink", R"({"source": "URL"})", false);
+        row("document source absent", "document.fromLink", "{}", false);
+        row("document sourceUrl null", "document.sourceUrl", R"({"sourceUrl": null})", "");
+        row("document sourceUrl number", "document.sourceUrl", R"({"sourceUrl": 1})", "");
+        row("document viewOnly text", "document.viewOnly", R"({"viewOnly": "true"})", false);
+        row("document viewOnly number", "document.viewOnly", R"({"viewOnly": 1})", false);
+        row("document viewOnly", "document.viewOnly", R"({"viewOnly": true})", true);
+        row("document view null", "document.viewInfo", R"({"view": null})", none);
+        row("document view list", "document.viewInfo", R"({"view": ["/i"]})", none);
+        row("document view info number", "document.viewInfo", R"({"view": {"info": 3}})", "");
+        row("document view info", "document.viewInfo", R"({"view": {"info": "/v/1"}})", "/v/1");
+        row("document view page absent", "document.viewPage", R"({"view": {"info": "/v/1"}})", "");
+        row("document eventId null", "document.hasEvent", R"({"eventId": null})", false);
+        row("document eventId empty", "document.hasEvent", R"({"eventId": ""})", false);
+        row("document eventId number", "document.eventId", R"({"eventId": 8})", "8");
+        row("document eventKind number", "document.eventKind", R"({"eventKind": 1})", "");
+        row("document shared text", "document.shared", R"({"shared": "yes"})", false);
+        row("document shared", "document.shared", R"({"shared": true})", true);
+        row("document sharedBy null", "document.sharedBy", R"({"sharedBy": null})", "");
+        row("document sharedVia null", "document.sharedVia", R"({"sharedVia": null})", none);
+        row("document sharedVia absent", "document.sharedVia", "{}", none);
+        row("document sharedVia number is set", "document.sharedVia", R"({"sharedVia": 2})", "2");
+        row("document sharedVia file", "document.sharedAsFile", R"({"sharedVia": "file"})", true);
+        row("document sharedVia other", "document.sharedAsFile", R"({"sharedVia": "event"})", false);
+        row("document canShare number", "document.canShare", R"({"canShare": 1})", false);
+        row("document canShare", "document.canShare", R"({"canShare": true})", true);
     }
     void fallbacks()
     {
@@ -211,6 +286,8 @@ private slots:
         const SessionRecord s = SessionRecord::fromJson(session);
         QCOMPARE(s.toMap(), session.toVariantMap());
         QCOMPARE(s.statusText, QStringLiteral("odd"));
+        const QJsonObject doc = json(R"({"id": 4, "name": "a.pdf", "view": [1], "mine": "x"})");
+        QCOMPARE(DocumentRecord::fromJson(doc).raw, doc);
     }
 };
 

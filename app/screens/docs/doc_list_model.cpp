@@ -13,15 +13,15 @@ QVariant DocListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const QJsonObject &doc = m_docs.at(index.row());
+    const DocumentRecord &doc = m_docs.at(index.row());
     switch (role) {
     case DocRole:
-        return doc.toVariantMap();
+        return doc.raw.toVariantMap();
     case IdRole:
-        return doc.value(QLatin1String("id")).toString();
+        return doc.id;
     case NameRole:
     case Qt::DisplayRole:
-        return doc.value(QLatin1String("name")).toString();
+        return doc.name;
     case SubtitleRole:
         return docSubtitle(doc, true);
     default:
@@ -39,7 +39,7 @@ void DocListModel::reset(const QJsonArray &docs)
     beginResetModel();
     m_docs.clear();
     for (const QJsonValue &v : docs)
-        m_docs.append(v.toObject());
+        m_docs.append(DocumentRecord::fromJson(v.toObject()));
     endResetModel();
     emit countChanged();
 }
@@ -51,7 +51,7 @@ void DocListModel::append(const QJsonArray &docs)
     const int first = int(m_docs.size());
     beginInsertRows({}, first, first + int(docs.size()) - 1);
     for (const QJsonValue &v : docs)
-        m_docs.append(v.toObject());
+        m_docs.append(DocumentRecord::fromJson(v.toObject()));
     endInsertRows();
     emit countChanged();
 }

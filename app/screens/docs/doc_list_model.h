@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document_record.h"
+
 #include <QAbstractListModel>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -26,8 +28,9 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     int count() const { return int(m_docs.size()); }
-    QJsonObject at(int row) const { return m_docs.value(row); }
-    Q_INVOKABLE QVariantMap get(int row) const { return at(row).toVariantMap(); }
+    // An empty record beyond the ends.
+    DocumentRecord at(int row) const { return m_docs.value(row); }
+    Q_INVOKABLE QVariantMap get(int row) const { return at(row).raw.toVariantMap(); }
 
     void reset(const QJsonArray &docs);
     void append(const QJsonArray &docs);
@@ -36,7 +39,7 @@ signals:
     void countChanged();
 
 private:
-    QList<QJsonObject> m_docs;
+    QList<DocumentRecord> m_docs;
 };
 
 } // namespace quillory::app

@@ -29,12 +29,12 @@ DocPreviewState::~DocPreviewState()
 void DocPreviewState::setDocument(const QVariantMap &document)
 {
     // One document per screen; the empty map QML starts with is no document.
-    if (!m_document.isEmpty() || document.isEmpty())
+    if (!m_document.raw.isEmpty() || document.isEmpty())
         return; // one document per preview
-    m_document = document;
     const QJsonObject doc = QJsonObject::fromVariantMap(document);
+    m_document = DocumentRecord::fromJson(doc);
     const QString absolute = services().api().absUrl(doc.value(QLatin1String("url")).toString());
-    const PreviewPlan plan = previewPlan(doc, absolute, officeViewer());
+    const PreviewPlan plan = previewPlan(m_document, absolute, officeViewer());
     static const char *const kBodies[] = {"secure", "pdf", "image", "office", "external"};
     m_body = QString::fromLatin1(kBodies[plan.body]);
     m_address = plan.address;
@@ -43,12 +43,6 @@ void DocPreviewState::setDocument(const QVariantMap &document)
     emit documentChanged();
     if (plan.body == PreviewPlan::Pdf)
         fetchPdf();
-}
-
-QString DocPreviewState::sourceUrl() const
-{
-    const QVariant v = m_document.value(QStringLiteral("sourceUrl"));
-    return v.typeId() == QMetaType::QString ? v.toString() : QString();
 }
 
 void DocPreviewState::openOutside(const QString &address)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document_record.h"
+
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
@@ -30,13 +32,13 @@ public:
     explicit DocPreviewState(QObject *parent = nullptr);
     ~DocPreviewState() override;
 
-    QVariantMap document() const { return m_document; }
+    QVariantMap document() const { return m_document.raw.toVariantMap(); }
     void setDocument(const QVariantMap &document);
     QString body() const { return m_body; }
     QString address() const { return m_address; }
     QString officeAddress() const { return m_officeAddress; }
     QString downloadAddress() const { return m_downloadAddress; }
-    QString sourceUrl() const;
+    QString sourceUrl() const { return m_document.sourceUrl; }
     QUrl pdfFile() const { return m_pdfReady ? QUrl::fromLocalFile(m_pdfPath) : QUrl(); }
     bool pdfLoading() const { return m_pdfLoading; }
     bool pdfFailed() const { return m_pdfFailed; }
@@ -54,7 +56,7 @@ signals:
 private:
     void fetchPdf();
 
-    QVariantMap m_document;
+    DocumentRecord m_document;
     QString m_body = QStringLiteral("external");
     QString m_address;
     QString m_officeAddress;

@@ -14,43 +14,7 @@
 #endif
 
 namespace quillory::app {
-namespace {
-QString text(const QJsonObject &o, const char *key)
-{
-    const QJsonValue v = o.value(QLatin1String(key));
-    return v.isString() ? v.toString() : QString();
-}
-
-// A missing or null mime reads as the text "null", as the service's own
-// client reads it; no rule matches that.
-QString mimeOf(const QJsonObject &doc)
-{
-    const QJsonValue v = doc.value(QLatin1String("mime"));
-    return v.isString() ? v.toString() : QStringLiteral("null");
-}
-} // namespace
-
-DocKind docKind(const QJsonObject &doc)
-{
-    static const QRegularExpression officeName(QStringLiteral("\\.(docx?|xlsx?|pptx?)$"));
-    const QString mime = mimeOf(doc);
-    const QString name = text(doc, "name").toLower();
-    if (mime == QLatin1String("application/pdf") || name.endsWith(QLatin1String(".pdf")))
-        return DocKind::Pdf;
-    if (mime.startsWith(QLatin1String("image/")))
-        return DocKind::Image;
-    for (const char *marker : {"officedocument", "msword", "ms-excel", "ms-powerpoint"}) {
-        if (mime.contains(QLatin1String(marker)))
-            return DocKind::Office;
-    }
-    if (officeName.match(name).hasMatch())
-        return DocKind::Office;
-    if (mime.startsWith(QLatin1String("video/")) || mime.startsWith(QLatin1String("audio/")))
-        return DocKind::Media;
-    return DocKind::Other;
-}
-
-QString docKindName(DocKind kind)
+QString docKindName(DocKind::Kind kind)
 {
     switch (kind) {
     case DocKind::Pdf:
@@ -67,7 +31,7 @@ QString docKindName(DocKind kind)
     return QStringLiteral("other");
 }
 
-QString docIconName(const QJsonObject &doc)
+QString docIconName(const DocumentRecord &doc)
 {
     switch (docKind(doc)) {
     case DocKind::Pdf:
@@ -75,7 +39,7 @@ QString docIconName(const QJsonObject &doc)
     case DocKind::Image:
         return QStringLiteral("image");
     case DocKind::Office: {
-        const QString name = text(doc, "name").toLower();
+        const QString name = doc.name.toLower();
         static const QRegularExpression table(QStringLiteral("\\.xlsx?$"));
         static const QRegularExpression slides(QStringLiteral("\\.pptx?$"));
         if (table.match(name).hasMatch())
@@ -92,12 +56,12 @@ QString docIconName(const QJsonObject &doc)
     return QStringLiteral("insert_drive_file");
 }
 
-bool docIconOutlined(const QJsonObject &doc)
+bool docIconOutlined(const DocumentRecord &doc)
 {
     return docKind(doc) != DocKind::Pdf;
 }
 
-QString docIconRole(const QJsonObject &doc)
+QString docIconRole(const DocumentRecord &doc)
 {
     switch (docKind(doc)) {
     case DocKind::Pdf:
@@ -126,11 +90,10 @@ QString fmtSize(double bytes)
     return QString::number(qint64(std::ceil(bytes / 1024.0))) + QStringLiteral(" KB");
 }
 
-QString docSubtitle(const QJsonObject &doc, bool withSource)
+QString docSubtitle(const DocumentRecord &doc, bool withSource)
 {
-    QString line = fmtSize(doc.value(QLatin1String("size")).toDouble(0)) + QStringLiteral(" · ")
-        + fmtDate(doc.value(QLatin1String("createdAt")).toVariant());
-    if (withSource && text(doc, "source") == QLatin1String("url"))
+    QString line = fmtSize(doc.size) + QStringLiteral(" · ") + fmtDate(doc.createdAt);
+    if (withSource && doc.fromLink())
         line += QStringLiteral(" · ") + tr(QStringLiteral("doc_via_link"));
     return line;
 }
@@ -158,10 +121,10 @@ QString officeViewer()
     return QStringLiteral(QUILLORY_OFFICE_VIEWER);
 }
 
-PreviewPlan previewPlan(const QJsonObject &doc, const QString &absolute, const QString &viewer)
+PreviewPlan previewPlan(const DocumentRecord &doc, const QString &absolute, const QString &viewer)
 {
     PreviewPlan plan;
-    if (doc.value(QLatin1String("viewOnly")).toBool() || text(doc, "url").isEmpty()) {
+    if (doc.viewOnly || doc.url.isEmpty()) {
         plan.body = PreviewPlan::Secure;
         return plan;
     }
@@ -205,35 +168,42 @@ QString pageAddress(const QString &pageTemplate, int page)
     return address.replace(QStringLiteral("{n}"), QString::number(page));
 }
 
+namespace {
+DocumentRecord record(const QVariantMap &doc)
+{
+    return DocumentRecord::fromJson(QJsonObject::fromVariantMap(doc));
+}
+} // namespace
+
 QString DocRules::kind(const QVariantMap &doc) const
 {
-    return docKindName(docKind(QJsonObject::fromVariantMap(doc)));
+    return docKindName(docKind(record(doc)));
 }
 
 QString DocRules::icon(const QVariantMap &doc) const
 {
-    return docIconName(QJsonObject::fromVariantMap(doc));
+    return docIconName(record(doc));
 }
 
 bool DocRules::iconOutlined(const QVariantMap &doc) const
 {
-    return docIconOutlined(QJsonObject::fromVariantMap(doc));
+    return docIconOutlined(record(doc));
 }
 
 QString DocRules::iconRole(const QVariantMap &doc) const
 {
-    return docIconRole(QJsonObject::fromVariantMap(doc));
+    return docIconRole(record(doc));
 }
 
 QString DocRules::subtitle(const QVariantMap &doc, bool withSource) const
 {
-    return docSubtitle(QJsonObject::fromVariantMap(doc), withSource);
+    return docSubtitle(record(doc), withSource);
 }
 
 QString DocRules::thumbnail(const QVariantMap &doc) const
 {
-    const QJsonObject d = QJsonObject::fromVariantMap(doc);
-    const QString url = text(d, "url");
+    const DocumentRecord d = record(doc);
+    const QString url = d.url;
     if (docKind(d) != DocKind::Image || url.isEmpty())
         return {};
     return services().api().absUrl(url);

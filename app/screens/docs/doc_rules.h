@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document_record.h"
+
 #include <QJsonObject>
 #include <QObject>
 #include <QQmlEngine>
@@ -9,19 +11,15 @@
 
 namespace quillory::app {
 
-// What a document is, for its icon and for how it is previewed.
-enum class DocKind { Pdf, Image, Office, Media, Other };
-
-DocKind docKind(const QJsonObject &doc);
-QString docKindName(DocKind kind);
+QString docKindName(DocKind::Kind kind);
 // Icon name (outlined where the design says so) and colour role of a document.
-QString docIconName(const QJsonObject &doc);
-bool docIconOutlined(const QJsonObject &doc);
-QString docIconRole(const QJsonObject &doc);
+QString docIconName(const DocumentRecord &doc);
+bool docIconOutlined(const DocumentRecord &doc);
+QString docIconRole(const DocumentRecord &doc);
 // "0 KB", "1 KB", "1024 KB", "1.0 MB": whole KB rounded up, MB to one decimal.
 QString fmtSize(double bytes);
 // fmtSize · fmtDate, and " · " tr("doc_via_link") for a document from a link.
-QString docSubtitle(const QJsonObject &doc, bool withSource);
+QString docSubtitle(const DocumentRecord &doc, bool withSource);
 
 // A link the user may import: http or https, any letter case.
 bool isWebLink(const QString &text);
@@ -39,7 +37,7 @@ struct PreviewPlan {
     QString downloadAddress;
 };
 // `absolute` is Api::absUrl of the document's url; `viewer` the office viewer's embed address.
-PreviewPlan previewPlan(const QJsonObject &doc, const QString &absolute, const QString &viewer);
+PreviewPlan previewPlan(const DocumentRecord &doc, const QString &absolute, const QString &viewer);
 // The download form of an address: "&download=1" after a query, else "?download=1".
 QString downloadAddress(const QString &address);
 // The office viewer's page for a document address (encoded as one URI component).
@@ -56,7 +54,7 @@ ViewInfo readViewInfo(const QJsonObject &info);
 // The page template with every "{n}" replaced by `page` (counted from 1).
 QString pageAddress(const QString &pageTemplate, int page);
 
-// The rules above for QML, on document maps.
+// The rules above for QML, on the document maps the lists hand out.
 class DocRules : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -167,16 +167,15 @@ QCoro::Task<> EventDocsState::uploadOne(PickedFile file, QJsonObject audience)
     }
 }
 
-QCoro::Task<> EventDocsState::remove(QJsonObject doc)
+QCoro::Task<> EventDocsState::remove(DocumentRecord doc)
 {
     QPointer<EventDocsState> self(this);
     const QString label = quillory::app::tr(QStringLiteral("delete"));
-    const QString name = doc.value(QLatin1String("name")).toString();
-    const bool sure = co_await dialogs().confirm(label, label, name);
+    const bool sure = co_await dialogs().confirm(label, label, doc.name);
     if (!self || !sure)
         co_return;
     try {
-        const QString id = doc.value(QLatin1String("id")).toString();
+        const QString id = doc.id;
         co_await services().api().deleteDoc(id);
     } catch (const std::exception &e) {
         if (self)
@@ -201,7 +200,7 @@ QCoro::QmlTask EventDocsState::uploadFiles()
 
 QCoro::QmlTask EventDocsState::deleteDoc(const QVariantMap &doc)
 {
-    return qmlFlow(this, &EventDocsState::remove, QJsonObject::fromVariantMap(doc));
+    return qmlFlow(this, &EventDocsState::remove, DocumentRecord::fromJson(QJsonObject::fromVariantMap(doc)));
 }
 
 } // namespace quillory::app

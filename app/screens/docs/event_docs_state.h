@@ -68,7 +68,7 @@ public:
     QCoro::Task<> upload();
     QCoro::Task<> paste();
     QCoro::Task<> importLink(QString url, bool retried = false);
-    QCoro::Task<> remove(QJsonObject doc);
+    QCoro::Task<> remove(DocumentRecord doc);
     QCoro::Task<> scan();
     // Connects Google Drive through the browser; true once connected.
     QCoro::Task<bool> connectGoogle();

@@ -27,25 +27,23 @@ SecureDocState::~SecureDocState()
 void SecureDocState::setDocument(const QVariantMap &document)
 {
     // One document per screen; the empty map QML starts with is no document.
-    if (!m_document.isEmpty() || document.isEmpty())
+    if (!m_document.raw.isEmpty() || document.isEmpty())
         return;
-    m_document = document;
+    m_document = DocumentRecord::fromJson(QJsonObject::fromVariantMap(document));
     emit documentChanged();
     load();
 }
 
 QString SecureDocState::pageUrl(int page) const
 {
-    const QString pageTemplate
-        = m_document.value(QStringLiteral("view")).toMap().value(QStringLiteral("page")).toString();
+    const QString pageTemplate = m_document.view ? m_document.view->page : QString();
     return services().api().absUrl(pageAddress(pageTemplate, page));
 }
 
 void SecureDocState::load()
 {
-    const QVariant view = m_document.value(QStringLiteral("view"));
-    const QString info = view.toMap().value(QStringLiteral("info")).toString();
-    if (view.typeId() != QMetaType::QVariantMap || info.isEmpty()) {
+    const QString info = m_document.view ? m_document.view->info : QString();
+    if (info.isEmpty()) {
         m_failed = true;
         emit changed();
         return;

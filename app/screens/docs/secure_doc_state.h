@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document_record.h"
+
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
@@ -23,7 +25,7 @@ public:
     explicit SecureDocState(QObject *parent = nullptr);
     ~SecureDocState() override;
 
-    QVariantMap document() const { return m_document; }
+    QVariantMap document() const { return m_document.raw.toVariantMap(); }
     // Starts the one load, on the first document set.
     void setDocument(const QVariantMap &document);
     int pageCount() const { return m_pageCount; }
@@ -40,7 +42,7 @@ signals:
 private:
     void load();
 
-    QVariantMap m_document;
+    DocumentRecord m_document;
     int m_pageCount = -1;
     bool m_unsupported = false;
     bool m_failed = false;

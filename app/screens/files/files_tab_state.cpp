@@ -256,19 +256,17 @@ QCoro::QmlTask FilesTabState::addFiles()
     return qmlFlow(this, &FilesTabState::add);
 }
 
-QString FilesTabState::sharedText(const QVariantMap &doc) const
+QString FilesTabState::sharedText(const QVariantMap &map) const
 {
-    if (!doc.value(QStringLiteral("shared")).toBool())
+    const DocumentRecord doc = DocumentRecord::fromJson(QJsonObject::fromVariantMap(map));
+    if (!doc.shared)
         return {};
-    QString by = doc.value(QStringLiteral("sharedBy")).toString();
-    if (by.isEmpty())
-        by = doc.value(QStringLiteral("creator")).toString();
+    const QString by = doc.sharedBy.isEmpty() ? doc.creator : doc.sharedBy;
     QString text = quillory::app::tr(QStringLiteral("files_shared_by"), {{QStringLiteral("n"), by}});
-    const QVariant via = doc.value(QStringLiteral("sharedVia"));
-    if (via.isValid() && !via.isNull()) {
+    if (doc.sharedVia) {
         text += QStringLiteral(" · ")
-            + quillory::app::tr(via.toString() == QLatin1String("file") ? QStringLiteral("files_via_file")
-                                                                        : QStringLiteral("files_via_event"));
+            + quillory::app::tr(
+                doc.sharedAsFile() ? QStringLiteral("files_via_file") : QStringLiteral("files_via_event"));
     }
     return text;
 }
