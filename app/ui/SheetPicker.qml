@@ -87,7 +87,7 @@ Popup {
                 color: C.onSurface
                 elide: Text.ElideRight
             }
-            ToolButton {
+            IconButton {
                 objectName: "closeButton"
                 implicitWidth: 48
                 implicitHeight: 48

@@ -38,11 +38,8 @@ class TestKeyboardControls : public QObject {
         return item;
     }
     QQuickItem *item(const char *name) const { return findItem(view->contentItem(), QString::fromLatin1(name)); }
-    // The ring of `control`, found among its background's children.
-    static QQuickItem *ring(QQuickItem *control)
-    {
-        return findItem(control->property("background").value<QQuickItem *>(), QStringLiteral("focusRing"));
-    }
+    // The ring of `control`: in its background, or over it.
+    static QQuickItem *ring(QQuickItem *control) { return findItem(control, QStringLiteral("focusRing")); }
     void tabTo(QQuickItem *target)
     {
         for (int i = 0; i < 20 && !target->hasActiveFocus(); ++i)
@@ -135,6 +132,14 @@ private slots:
         QTest::newRow("outlined") << QByteArray(
             "AppButton { objectName: \"target\"; y: 60; outlined: true; text: \"Go\" }");
         QTest::newRow("link") << QByteArray("LinkButton { objectName: \"target\"; y: 60; text: \"Go\" }");
+        QTest::newRow("icon") << QByteArray(
+            "IconButton { objectName: \"target\"; y: 60; contentItem: Icon { name: \"arrow_back\"; size: 24 } }");
+        QTest::newRow("text tool") << QByteArray("IconButton { objectName: \"target\"; y: 60; text: \"Go\" }");
+        QTest::newRow("settings row") << QByteArray(
+            "SettingsTile { objectName: \"target\"; y: 60; width: 300; text: \"Row\" }");
+        QTest::newRow("notification row") << QByteArray(
+            "NotificationRow { objectName: \"target\"; y: 60; width: 300; index: 0; notificationId: \"n1\"\n"
+            "read: true; message: \"Hi\"; age: \"now\"; iconName: \"event\"; iconTone: \"\" }");
     }
     void aRingShowsOnTheKeyboardFocusOnly()
     {

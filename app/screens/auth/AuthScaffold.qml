@@ -16,7 +16,7 @@ Page {
 
     header: ToolBar {
         background: Rectangle { color: C.scheme.pageBackground }
-        ToolButton {
+        IconButton {
             objectName: "back"
             width: 48
             height: 48

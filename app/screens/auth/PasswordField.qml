@@ -15,7 +15,7 @@ AppTextField {
     inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
     rightPadding: 52
 
-    ToolButton {
+    IconButton {
         anchors.right: parent.right
         anchors.rightMargin: 4
         anchors.verticalCenter: parent.verticalCenter

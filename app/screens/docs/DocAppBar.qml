@@ -18,7 +18,7 @@ Item {
         anchors.leftMargin: 4
         anchors.rightMargin: 8
         spacing: 0
-        ToolButton {
+        IconButton {
             objectName: "back"
             contentItem: Icon { name: "arrow_back"; size: 24; color: root.tint }
             onClicked: NavKey.pop()

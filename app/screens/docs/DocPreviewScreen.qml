@@ -24,7 +24,7 @@ Page {
         visible: !root.secure
         height: visible ? implicitHeight : 0
         title: root.document.name || ""
-        ToolButton {
+        IconButton {
             objectName: "sourceLink"
             visible: preview.sourceUrl !== ""
             ToolTip.text: I18n.tr("doc_source")
@@ -32,7 +32,7 @@ Page {
             contentItem: Icon { name: "link"; size: 22; color: C.onSurface }
             onClicked: preview.openOutside(preview.sourceUrl)
         }
-        ToolButton {
+        IconButton {
             objectName: "openOutside"
             ToolTip.text: I18n.tr("open_external")
             ToolTip.visible: hovered

@@ -52,7 +52,7 @@ ItemDelegate {
                 elide: Text.ElideRight
             }
         }
-        ToolButton {
+        IconButton {
             objectName: "deleteDoc"
             visible: !root.readOnly
             ToolTip.text: I18n.tr("delete")

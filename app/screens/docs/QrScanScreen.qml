@@ -23,7 +23,7 @@ Page {
     header: DocAppBar {
         title: I18n.tr("doc_scan_qr")
         tint: "white"
-        ToolButton {
+        IconButton {
             objectName: "torch"
             ToolTip.text: I18n.tr("torch")
             ToolTip.visible: hovered

@@ -33,7 +33,7 @@ Page {
                 anchors.leftMargin: 4
                 anchors.rightMargin: 8
                 spacing: 4
-                ToolButton {
+                IconButton {
                     objectName: "back"
                     contentItem: Icon { name: "arrow_back"; size: 24; color: C.onSurface }
                     onClicked: NavKey.pop()
@@ -58,7 +58,7 @@ Page {
                     fg: C.muted
                     bg: C.sunk
                 }
-                ToolButton {
+                IconButton {
                     id: menuButton
                     objectName: "pageMenuButton"
                     visible: !eventState.viewer

@@ -98,14 +98,14 @@ Popup {
                 font.weight: Font.DemiBold
                 color: C.onSurface
             }
-            ToolButton {
+            IconButton {
                 enabled: root.shownIndex > root.firstIndex
                 contentItem: Icon { name: "chevron_left"; size: 24; color: parent.enabled ? C.onSurface : C.line }
                 ToolTip.visible: hovered
                 ToolTip.text: I18n.tr("ev_prev_month")
                 onClicked: root.step(-1)
             }
-            ToolButton {
+            IconButton {
                 enabled: root.shownIndex < root.lastIndex
                 contentItem: Icon { name: "chevron_right"; size: 24; color: parent.enabled ? C.onSurface : C.line }
                 ToolTip.visible: hovered

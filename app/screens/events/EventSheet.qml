@@ -85,7 +85,7 @@ Popup {
                 color: C.onSurface
                 elide: Text.ElideRight
             }
-            ToolButton {
+            IconButton {
                 objectName: "closeButton"
                 contentItem: Icon { name: "close"; size: 22; color: C.muted }
                 ToolTip.visible: hovered

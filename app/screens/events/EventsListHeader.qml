@@ -80,7 +80,7 @@ Item {
             onTextEdited: root.screenState.filter = text
             onActiveFocusChanged: if (activeFocus) root.typing = true
             onAccepted: root.typing = false
-            ToolButton {
+            IconButton {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 visible: filterField.text !== ""

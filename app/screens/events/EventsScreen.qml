@@ -39,7 +39,7 @@ Page {
                 font.bold: true
                 color: C.onSurface
             }
-            ToolButton {
+            IconButton {
                 id: searchButton
                 visible: Events.searchScreen !== null
                 icon.width: 24

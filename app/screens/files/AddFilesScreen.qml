@@ -19,7 +19,7 @@ Page {
             anchors.leftMargin: 4
             anchors.rightMargin: 16
             spacing: 4
-            ToolButton {
+            IconButton {
                 objectName: "back"
                 contentItem: Icon { name: "arrow_back"; size: 24; color: C.onSurface }
                 onClicked: NavKey.pop()

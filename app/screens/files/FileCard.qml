@@ -130,7 +130,7 @@ ItemDelegate {
                 }
             }
         }
-        ToolButton {
+        IconButton {
             objectName: "shareMenu"
             Layout.alignment: Qt.AlignTop
             visible: root.doc.canShare === true

@@ -59,7 +59,7 @@ Item {
                 }
             }
         }
-        ToolButton {
+        IconButton {
             objectName: "editTask"
             contentItem: Icon { name: "edit"; size: 20; color: C.muted }
             Accessible.name: I18n.tr("edit_task")
@@ -67,7 +67,7 @@ Item {
             ToolTip.text: I18n.tr("edit_task")
             onClicked: root.editRequested()
         }
-        ToolButton {
+        IconButton {
             objectName: "deleteTask"
             contentItem: Icon { name: "delete_outline"; size: 20; color: C.live }
             Accessible.name: I18n.tr("delete_task")

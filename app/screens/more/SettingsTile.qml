@@ -32,6 +32,12 @@ ItemDelegate {
             height: 1
             color: C.line
         }
+        // Inside the row: the group's card clips what lies outside it.
+        FocusRing {
+            control: root
+            anchors.margins: 2
+            radius: 6
+        }
     }
 
     contentItem: RowLayout {

@@ -31,7 +31,7 @@ ColumnLayout {
             onClicked: Dialogs.sheetPicker(root, root.team.sortOptions, I18n.tr("sort_by"), root.team.sortKey)
                 .then(answer => { if (answer.chosen) root.team.setSort(answer.value) })
         }
-        ToolButton {
+        IconButton {
             objectName: "directionButton"
             height: 48
             contentItem: Icon {
@@ -62,7 +62,7 @@ ColumnLayout {
         }
         Row {
             height: 48
-            ToolButton {
+            IconButton {
                 objectName: "prevButton"
                 enabled: root.team.canPrev
                 contentItem: Icon { name: "chevron_left"; size: 22; color: parent.enabled ? C.onSurface : C.muted }
@@ -80,7 +80,7 @@ ColumnLayout {
                 font.pixelSize: 14
                 color: C.onSurface
             }
-            ToolButton {
+            IconButton {
                 objectName: "nextButton"
                 enabled: root.team.canNext
                 contentItem: Icon { name: "chevron_right"; size: 22; color: parent.enabled ? C.onSurface : C.muted }

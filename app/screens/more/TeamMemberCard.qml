@@ -81,7 +81,7 @@ Card {
                 color: root.role === "OWNER" ? C.accent : C.onSurface
             }
         }
-        ToolButton {
+        IconButton {
             objectName: "removeButton"
             visible: root.removable
             contentItem: Icon { name: "person_remove"; size: 22; color: C.live }

@@ -25,7 +25,7 @@ Page {
             anchors.leftMargin: 4
             anchors.rightMargin: 16
             spacing: 4
-            ToolButton {
+            IconButton {
                 objectName: "backButton"
                 contentItem: Icon { name: "arrow_back"; size: 24; color: C.onSurface }
                 ToolTip.visible: hovered

@@ -5,7 +5,7 @@ import Quillory
 // The bell of the dashboard's app bar: the unread count as a badge, kept
 // current by polling; opens the notification page. `refresh` is the home
 // tab's change counter.
-ToolButton {
+IconButton {
     id: root
     objectName: "NotificationBell"
     property int refresh: 0

@@ -23,17 +23,22 @@ SwipeDelegate {
     topPadding: 12
     bottomPadding: 12
     Accessible.name: message
+    focusPolicy: Qt.StrongFocus // Tab reaches the row
 
     background: Rectangle {
         color: !root.read ? C.accentSoft : (root.hovered || root.visualFocus ? C.sunk : C.surface)
-        border.width: root.visualFocus ? 2 : 0
-        border.color: C.accent
         Rectangle {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             height: 1
             color: C.line
+        }
+        // Inside the row: the list clips what lies outside it.
+        FocusRing {
+            control: root
+            anchors.margins: 2
+            radius: 6
         }
     }
 

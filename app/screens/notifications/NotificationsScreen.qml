@@ -23,7 +23,7 @@ Page {
             anchors.fill: parent
             anchors.leftMargin: 4
             anchors.rightMargin: 8
-            ToolButton {
+            IconButton {
                 objectName: "back"
                 contentItem: Icon { name: "arrow_back"; size: 24; color: C.onSurface }
                 onClicked: NavKey.pop()
@@ -60,6 +60,10 @@ Page {
             onRemoved: screenState.remove(notificationId)
         }
         ScrollBar.vertical: ScrollBar {}
+    }
+
+    KeepFocusInView {
+        flickable: list
     }
 
     PullToRefresh {

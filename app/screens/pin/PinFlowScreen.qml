@@ -23,7 +23,7 @@ Page {
         RowLayout {
             anchors.fill: parent
             spacing: 4
-            ToolButton {
+            IconButton {
                 objectName: "back"
                 implicitWidth: 48
                 implicitHeight: 48

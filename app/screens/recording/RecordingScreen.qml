@@ -41,7 +41,7 @@ Page {
             anchors.leftMargin: 4
             anchors.rightMargin: 8
             spacing: 4
-            ToolButton {
+            IconButton {
                 objectName: "back"
                 enabled: !recState.stopping
                 contentItem: Icon { name: "arrow_back"; size: 24; color: C.onSurface }
@@ -57,7 +57,7 @@ Page {
                 color: C.onSurface
                 elide: Text.ElideRight
             }
-            ToolButton {
+            IconButton {
                 objectName: "minimise"
                 visible: recState.desktop && recState.startError === ""
                 enabled: !recState.starting && !recState.stopping

@@ -24,7 +24,7 @@ Page {
             anchors.leftMargin: 4
             anchors.rightMargin: 12
             spacing: 0
-            ToolButton {
+            IconButton {
                 objectName: "back"
                 contentItem: Icon { name: "arrow_back"; size: 24; color: C.onSurface }
                 onClicked: NavKey.pop()

@@ -34,7 +34,7 @@ Page {
             Layout.leftMargin: 4
             Layout.rightMargin: 8
             spacing: 4
-            ToolButton {
+            IconButton {
                 objectName: "back"
                 contentItem: Icon { name: "arrow_back"; size: 24; color: C.onSurface }
                 onClicked: NavKey.pop()

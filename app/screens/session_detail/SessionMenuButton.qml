@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Quillory
 
 // The session menu: one entry per row of `entries` ({value, label, danger}).
-ToolButton {
+IconButton {
     id: root
     property var entries: []
     signal chosen(string value)

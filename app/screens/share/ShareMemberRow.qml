@@ -42,7 +42,7 @@ RowLayout {
             elide: Text.ElideRight
         }
     }
-    ToolButton {
+    IconButton {
         objectName: "removeMember"
         ToolTip.text: I18n.tr("remove")
         ToolTip.visible: hovered

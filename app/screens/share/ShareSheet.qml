@@ -83,7 +83,7 @@ Popup {
                 maximumLineCount: 2
                 elide: Text.ElideRight
             }
-            ToolButton {
+            IconButton {
                 objectName: "closeSheet"
                 ToolTip.text: I18n.tr("close")
                 ToolTip.visible: hovered

@@ -134,7 +134,7 @@ EventSheet {
             readOnly: voice.state !== "idle"
             onAccepted: root.sendTyped()
         }
-        ToolButton {
+        IconButton {
             objectName: "sendTyped"
             enabled: voice.state === "idle"
             contentItem: Icon { name: "send"; size: 22; color: C.accent }

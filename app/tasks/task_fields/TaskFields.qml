@@ -54,7 +54,7 @@ ColumnLayout {
                     root.details.dueAt = picked
             })
         }
-        ToolButton {
+        IconButton {
             visible: root.details.dueAt !== null
             contentItem: Icon { name: "close"; size: 20; color: C.muted }
             ToolTip.visible: hovered

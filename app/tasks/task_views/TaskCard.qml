@@ -167,7 +167,7 @@ Card {
             Layout.alignment: Qt.AlignTop
             visible: !root.readOnly
             spacing: 0
-            ToolButton {
+            IconButton {
                 objectName: "editTask"
                 contentItem: Icon { name: "edit"; size: 19; color: C.muted }
                 ToolTip.visible: hovered
@@ -175,7 +175,7 @@ Card {
                 Accessible.name: I18n.tr("edit_task")
                 onClicked: root.editRequested()
             }
-            ToolButton {
+            IconButton {
                 objectName: "deleteTask"
                 contentItem: Icon { name: "delete_outline"; size: 19; color: C.muted }
                 ToolTip.visible: hovered

@@ -146,7 +146,7 @@ ColumnLayout {
             font.pixelSize: 13
             color: C.muted
         }
-        ToolButton {
+        IconButton {
             objectName: "prevPage"
             enabled: list.canPrev
             contentItem: Icon { name: "chevron_left"; size: 22; color: parent.enabled ? C.onSurface : C.line }
@@ -155,7 +155,7 @@ ColumnLayout {
             Accessible.name: I18n.tr("page_prev")
             onClicked: list.prev()
         }
-        ToolButton {
+        IconButton {
             objectName: "nextPage"
             enabled: list.canNext
             contentItem: Icon { name: "chevron_right"; size: 22; color: parent.enabled ? C.onSurface : C.line }
