@@ -10,6 +10,7 @@
 #include "support/find_item.h"
 
 #include <QPointer>
+#include <QSignalSpy>
 
 using namespace quillory;
 using quillory::test::findItem;
@@ -39,6 +40,24 @@ class TestAuthButtons : public QObject {
         if (!QTest::qWaitFor([&] { return !world.top()->parentItem()->property("busy").toBool(); }, 5000))
             return nullptr;
         return world.top();
+    }
+
+    // Waits until `item` stays put across a rendered frame: when the code
+    // step shows, its field takes the focus and the frame scrolls to it.
+    static bool settle(SigninWorld &world, QQuickItem *item)
+    {
+        QSignalSpy frames(world.window.get(), &QQuickWindow::frameSwapped);
+        QPointF last = item->mapToScene(QPointF(0, 0));
+        for (int i = 0; i < 100; ++i) {
+            world.window->update();
+            if (!frames.wait(2000))
+                return false;
+            const QPointF now = item->mapToScene(QPointF(0, 0));
+            if (now == last)
+                return true;
+            last = now;
+        }
+        return false;
     }
 
     static void click(SigninWorld &world, QQuickItem *button)
@@ -172,6 +191,7 @@ private slots:
         QQuickItem *target = findItem(page, button);
         QVERIFY(target);
         QTRY_VERIFY(target->isVisible() && target->isEnabled());
+        QVERIFY(settle(world, target));
         const int before = world.svc.requests("POST", path).size();
         world.svc.script("POST", path, fake::Step::stall()); // held until released
 
