@@ -134,10 +134,13 @@ void PipeWriter::run()
                     step = due > sent ? due - sent : 0;
                 }
                 const std::size_t n = std::min<std::size_t>(m_queue.size(), step);
-                m_partial.resize(n * sizeof(float));
-                std::memcpy(m_partial.data(), m_queue.data(), m_partial.size());
-                m_queue.erase(m_queue.begin(), m_queue.begin() + std::ptrdiff_t(n));
-                sent += n;
+                // Nothing due yet: an empty buffer has no data pointer to copy into.
+                if (n > 0) {
+                    m_partial.resize(n * sizeof(float));
+                    std::memcpy(m_partial.data(), m_queue.data(), m_partial.size());
+                    m_queue.erase(m_queue.begin(), m_queue.begin() + std::ptrdiff_t(n));
+                    sent += n;
+                }
             }
             if (!m_partial.empty()) {
                 const ssize_t wrote = ::write(m_fd, m_partial.data(), m_partial.size());
