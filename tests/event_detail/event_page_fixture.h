@@ -29,6 +29,7 @@ struct EventPageFixture {
     EventPageFixture()
     {
         app::services().setClock(clock.get());
+        app::services().setFilePicker(&picker);
         fx = std::make_unique<EventsFixture>();
         toasts.reset();
     }
@@ -37,6 +38,7 @@ struct EventPageFixture {
         tester.reset();
         page.reset();
         fx.reset();
+        app::services().setFilePicker(nullptr);
         app::services().setClock(nullptr);
     }
     fake::FakeService &service() { return fx->service; }
@@ -60,7 +62,6 @@ struct EventPageFixture {
         page->setName(QStringLiteral("opened as"));
         page->setSingleArg(single);
         page->setDialogs(dialogs);
-        page->setFilePicker(&picker);
         tester = std::make_unique<QAbstractItemModelTester>(
             page->sessionsModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         return *page;

@@ -1,4 +1,5 @@
 #include "api.h"
+#include "app_services.h"
 #include "i18n.h"
 #include "read_aloud_state.h"
 #include "recording_playback.h"
@@ -74,10 +75,13 @@ private slots:
         recording = new RecordingPlayback(page.get());
         recording->open(QUrl("http://127.0.0.1:1/rec.m4a"));
         recording->toggle(); // the recording plays
+        // Only the read-aloud's waits run on the fake clock: the requests
+        // keep their real time-outs, so the armed timers are its own.
+        services().setClock(clock.get());
         aloud = new ReadAloudState(page.get());
+        services().setClock(nullptr);
         aloud->setSessionId(fx->sessionId);
         aloud->setRecording(recording);
-        aloud->setClock(clock.get());
         toasts.reset();
     }
     void cleanup()

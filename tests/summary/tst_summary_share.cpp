@@ -83,7 +83,7 @@ private slots:
 
     void copyHoldsTheTranscript()
     {
-        copySummary(fx->detail);
+        copySummary(services().clipboard(), fx->detail);
         QCOMPARE(clipboard.texts, QStringList{summaryMarkdown(fx->detail, true)});
         QVERIFY(clipboard.texts[0].endsWith("[01:05] Next"));
         QCOMPARE(toasts.message(), quillory::app::tr("copied"));
@@ -92,7 +92,7 @@ private slots:
 
     void shareTextGoesToTheClipboard()
     {
-        awaitTask(shareSummary(fx->detail, page.get()));
+        awaitTask(shareSummary(services().shareSheet(), fx->detail, page.get()));
         QCOMPARE(clipboard.texts, QStringList{summaryMarkdown(fx->detail, false)});
         QVERIFY(!clipboard.texts[0].contains("Hello"));
         QCOMPARE(toasts.message(), quillory::app::tr("share_copied"));
@@ -114,7 +114,8 @@ private slots:
         // A file of that name from an earlier export is replaced.
         writePrivateTempFile("Weekly sync.pdf", "older export");
 
-        const QString path = awaitTask(shareSummaryPdf(fx->detail, page.get()));
+        const QString path
+            = awaitTask(shareSummaryPdf(services().api(), services().shareSheet(), fx->detail, page.get()));
 
         QCOMPARE(path, expectedPath("Weekly sync.pdf"));
         QCOMPARE(readAll(path), kPdf);
@@ -139,7 +140,7 @@ private slots:
     void pdfFollowsTheInterfaceLanguage()
     {
         services().i18n().switchTo("de");
-        awaitTask(shareSummaryPdf(fx->detail, page.get()));
+        awaitTask(shareSummaryPdf(services().api(), services().shareSheet(), fx->detail, page.get()));
         QCOMPARE(fx->service.requests("GET", "/api/sessions/*/pdf")[0].queryValue("lang"), QStringLiteral("de"));
     }
 
@@ -155,7 +156,8 @@ private slots:
         QFETCH(int, status);
         QFETCH(bool, signedIn);
         fx->service.script("GET", "/api/sessions/*/pdf", Step::reply(status, "{}"));
-        const QString path = awaitTask(shareSummaryPdf(fx->detail, page.get()));
+        const QString path
+            = awaitTask(shareSummaryPdf(services().api(), services().shareSheet(), fx->detail, page.get()));
         QCOMPARE(path, QString());
         QVERIFY(!QFile::exists(expectedPath("Weekly sync.pdf")));
         QVERIFY(picker->saves.isEmpty());
@@ -167,7 +169,7 @@ private slots:
     void pdfAfterThePageClosedIsDropped()
     {
         fx->service.script("GET", "/api/sessions/*/pdf", Step::delay(50));
-        auto task = shareSummaryPdf(fx->detail, page.get());
+        auto task = shareSummaryPdf(services().api(), services().shareSheet(), fx->detail, page.get());
         page.reset();
         QCOMPARE(awaitTask(std::move(task)), QString());
         QVERIFY(!QFile::exists(expectedPath("Weekly sync.pdf")));
@@ -177,14 +179,14 @@ private slots:
     void failedDialogIsToasted()
     {
         picker->save = {SaveTarget::Outcome::Failed, QString()};
-        awaitTask(shareSummaryPdf(fx->detail, page.get()));
+        awaitTask(shareSummaryPdf(services().api(), services().shareSheet(), fx->detail, page.get()));
         QCOMPARE(toasts.message(), quillory::app::tr("err_generic"));
     }
 
     void saveFailureIsToasted()
     {
         picker->save = {SaveTarget::Outcome::Chosen, downloads.filePath("no/such/folder/x.pdf")};
-        awaitTask(shareSummaryPdf(fx->detail, page.get()));
+        awaitTask(shareSummaryPdf(services().api(), services().shareSheet(), fx->detail, page.get()));
         QCOMPARE(toasts.message(), quillory::app::tr("err_generic"));
     }
 };

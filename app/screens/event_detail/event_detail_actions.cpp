@@ -1,6 +1,5 @@
 // The event page's actions: recording or uploading a single meeting, new
 // sessions, end and reopen, edit, share, delete and opening sessions.
-#include "app_services.h"
 #include "event_detail_screen_state.h"
 
 #include "api.h"
@@ -19,14 +18,6 @@ const QString kScreens = QStringLiteral("qrc:/qt/qml/Quillory/screens/");
 const QString kSessionPage = kScreens + QStringLiteral("session_detail/SessionDetailScreen.qml");
 const QString kRecordingPage = kScreens + QStringLiteral("recording/RecordingScreen.qml");
 
-// The error toast of a failed action, while its page is shown.
-void toastFailure(const QPointer<EventDetailScreenState> &page, std::exception_ptr failure)
-{
-    const QString message = errText(failure);
-    if (page)
-        services().toasts().show(message, true);
-}
-
 QVariantMap sessionPageArgs(const QString &id, const QString &title)
 {
     return {{QStringLiteral("sessionId"), id}, {QStringLiteral("title"), title},
@@ -34,10 +25,17 @@ QVariantMap sessionPageArgs(const QString &id, const QString &title)
 }
 } // namespace
 
+void EventDetailScreenState::toastFailure(const QPointer<EventDetailScreenState> &page, std::exception_ptr failure)
+{
+    const QString message = errText(failure);
+    if (page)
+        page->toast(message, true);
+}
+
 QCoro::Task<> EventDetailScreenState::pushThenLoad(QString page, QVariantMap props)
 {
     QPointer<EventDetailScreenState> self(this);
-    auto pushing = services().navigator().push(QUrl(page), props);
+    auto pushing = m_nav.push(QUrl(page), props);
     co_await std::move(pushing);
     if (!self)
         co_return;
@@ -54,7 +52,7 @@ QCoro::Task<> EventDetailScreenState::record()
     try {
         const QJsonObject fields{
             {QStringLiteral("language"), QStringLiteral("th")}, {QStringLiteral("style"), QStringLiteral("exec")}};
-        auto request = services().api().startLive(m_eventId, fields);
+        auto request = m_api.startLive(m_eventId, fields);
         session = co_await std::move(request);
     } catch (...) {
         toastFailure(self, std::current_exception());
@@ -71,7 +69,7 @@ QCoro::Task<> EventDetailScreenState::record()
 QCoro::Task<> EventDetailScreenState::upload()
 {
     QPointer<EventDetailScreenState> self(this);
-    auto choosing = chooseRecordingFile(m_context.data(), &picker());
+    auto choosing = chooseRecordingFile(m_context.data(), &m_picker);
     const RecordingFileChoice choice = co_await std::move(choosing);
     if (!self)
         co_return;
@@ -104,7 +102,7 @@ QCoro::Task<> EventDetailScreenState::upload()
     };
     bool done = false;
     try {
-        auto sending = services().api().uploadChunked(m_eventId, choice.path, choice.name, fields, progress);
+        auto sending = m_api.uploadChunked(m_eventId, choice.path, choice.name, fields, progress);
         co_await std::move(sending);
         done = true;
     } catch (...) {
@@ -142,7 +140,7 @@ QCoro::Task<> EventDetailScreenState::newSession()
     body.insert(QStringLiteral("draft"), true);
     QJsonObject draft;
     try {
-        auto request = services().api().createSession(m_eventId, body);
+        auto request = m_api.createSession(m_eventId, body);
         draft = co_await std::move(request);
     } catch (...) {
         toastFailure(self, std::current_exception());
@@ -169,7 +167,7 @@ QCoro::Task<> EventDetailScreenState::endOrReopen()
             if (!self || !yes)
                 co_return;
         }
-        Api &api = services().api();
+        Api &api = m_api;
         auto request = reopening ? api.reopenEvent(m_eventId) : api.endEvent(m_eventId);
         co_await std::move(request);
         if (!self)
@@ -199,15 +197,15 @@ QCoro::Task<> EventDetailScreenState::deleteEvent()
     if (!self || !yes)
         co_return;
     try {
-        auto request = services().api().deleteEvent(m_eventId);
+        auto request = m_api.deleteEvent(m_eventId);
         co_await std::move(request);
     } catch (...) {
         toastFailure(self, std::current_exception());
         co_return;
     }
     // Closes the page when it is still the one shown; its opener reloads.
-    if (self && m_context && services().navigator().current() == m_context.data())
-        services().navigator().pop();
+    if (self && m_context && m_nav.current() == m_context.data())
+        m_nav.pop();
 }
 
 QCoro::Task<> EventDetailScreenState::editEvent()

@@ -33,9 +33,19 @@ QCoro::Task<int> docCountOrNone(QCoro::Task<QJsonArray> request)
 } // namespace
 
 EventDetailScreenState::EventDetailScreenState(QObject *parent)
-    : QObject(parent)
+    : EventDetailScreenState(services(), parent)
 {
-    connect(&services().i18n(), &I18n::langChanged, this, [this] {
+}
+
+EventDetailScreenState::EventDetailScreenState(AppServices &services, QObject *parent)
+    : QObject(parent)
+    , m_api(services.api())
+    , m_clock(services.clock())
+    , m_picker(services.filePicker())
+    , m_nav(services.navigator())
+    , m_toasts(services.toasts())
+{
+    connect(&services.i18n(), &I18n::langChanged, this, [this] {
         m_sessions.retranslate();
         emit changed();
     });
@@ -43,7 +53,7 @@ EventDetailScreenState::EventDetailScreenState(QObject *parent)
 
 EventDetailScreenState::~EventDetailScreenState()
 {
-    clock().cancel(m_timer);
+    m_clock.cancel(m_timer);
 }
 
 void EventDetailScreenState::setContext(QQuickItem *context)
@@ -89,11 +99,6 @@ EventPageDialogs &EventDetailScreenState::dialogs()
     if (!m_dialogs)
         m_dialogs = std::make_shared<KitEventPageDialogs>(m_context.data());
     return *m_dialogs;
-}
-
-FilePicker &EventDetailScreenState::picker() const
-{
-    return m_picker ? *m_picker : services().filePicker();
 }
 
 QString EventDetailScreenState::title() const
@@ -205,7 +210,7 @@ void EventDetailScreenState::start()
 QCoro::Task<> EventDetailScreenState::load(Cause cause)
 {
     QPointer<EventDetailScreenState> self(this);
-    Api &api = services().api();
+    Api &api = m_api;
     // All three are under way before the first is awaited.
     auto sessionsRequest = api.sessions(m_eventId);
     auto catalogRequest = api.taskCatalog(m_eventId);
@@ -276,14 +281,14 @@ void EventDetailScreenState::applyLoad(
 
 void EventDetailScreenState::armReload()
 {
-    clock().cancel(m_timer);
+    m_clock.cancel(m_timer);
     m_timer = 0;
     bool busy = m_summarizing;
     for (const SessionRecord &s : m_sessions.sessions())
         busy = busy || s.busy();
     if (!busy)
         return;
-    m_timer = clock().singleShot(kReloadMs, this, [this] {
+    m_timer = m_clock.singleShot(kReloadMs, this, [this] {
         m_timer = 0;
         loadDetached();
     });
@@ -308,7 +313,7 @@ QCoro::Task<> EventDetailScreenState::loadMeetingDetail(bool force)
     QPointer<EventDetailScreenState> self(this);
     QJsonValue reply;
     try {
-        auto request = services().api().session(id);
+        auto request = m_api.session(id);
         reply = co_await std::move(request);
     } catch (const std::exception &e) {
         // The notes then show the card without a summary.
@@ -336,7 +341,7 @@ void EventDetailScreenState::tasksChanged()
 
 void EventDetailScreenState::toast(const QString &message, bool error)
 {
-    services().toasts().show(message, error);
+    m_toasts.show(message, error);
 }
 
 QCoro::QmlTask EventDetailScreenState::refresh()

@@ -84,7 +84,10 @@ public:
     // fetches the meeting detail again even when it looks current.
     enum class Cause { Plain, Refresh };
 
+    // The page's state (QML makes it) takes the current services; a test can
+    // hand in its own.
     explicit EventDetailScreenState(QObject *parent = nullptr);
+    explicit EventDetailScreenState(AppServices &services, QObject *parent = nullptr);
     ~EventDetailScreenState() override;
 
     QQuickItem *context() const { return m_context; }
@@ -131,9 +134,6 @@ public:
     bool holdsMeetingDetail() const { return m_detail.has_value(); }
 
     void setDialogs(std::shared_ptr<EventPageDialogs> dialogs) { m_dialogs = std::move(dialogs); }
-    // nullptr (the default) follows services().clock() / services().filePicker().
-    void setClock(Clock *clock) { m_clock = clock; }
-    void setFilePicker(FilePicker *picker) { m_picker = picker; }
 
     // One load; ends once its replies were applied or dropped.
     QCoro::Task<> load(Cause cause = Cause::Plain);
@@ -185,8 +185,6 @@ signals:
 
 private:
     EventPageDialogs &dialogs();
-    FilePicker &picker() const;
-    Clock &clock() const { return m_clock ? *m_clock : services().clock(); }
     void applyLoad(const QJsonObject &event, const QJsonArray &items, const QJsonObject &catalog, int docs);
     void armReload();
     QCoro::Task<> loadMeetingDetail(bool force);
@@ -198,11 +196,16 @@ private:
     // showCreateTasks, then the toast and a load when tasks were created.
     QCoro::Task<> createThenLoad(QString source, QVariantList items, QSet<QString> existing);
     void toast(const QString &message, bool error = false);
+    // The error toast of a failed action, while `page` is shown.
+    static void toastFailure(const QPointer<EventDetailScreenState> &page, std::exception_ptr failure);
 
     QPointer<QQuickItem> m_context;
     std::shared_ptr<EventPageDialogs> m_dialogs;
-    Clock *m_clock = nullptr;
-    FilePicker *m_picker = nullptr;
+    Api &m_api;
+    Clock &m_clock;
+    FilePicker &m_picker;
+    Navigator &m_nav;
+    ToastQueue &m_toasts;
     Clock::TimerId m_timer = 0;
 
     QString m_eventId;

@@ -1,6 +1,5 @@
 // The event summary: asking the service for one and waiting for it, and
 // turning its to-dos into tasks.
-#include "app_services.h"
 #include "event_detail_screen_state.h"
 
 #include "api.h"
@@ -28,8 +27,8 @@ QCoro::Task<> EventDetailScreenState::askSummary()
     // summary must not leave the wait running for its full length.
     const QString before = (m_event ? m_event->summaryAt : QString());
     const QString id = m_eventId;
-    Clock &waits = clock();
-    Api &api = services().api();
+    Clock &waits = m_clock;
+    Api &api = m_api;
     try {
         auto request = api.summarizeEvent(id);
         co_await std::move(request);

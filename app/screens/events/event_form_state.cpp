@@ -23,11 +23,20 @@ const QDate EventFormState::kFirstDay(2015, 1, 1);
 const QDate EventFormState::kLastDay(2040, 1, 1);
 
 EventFormState::EventFormState(QObject *parent)
-    : QObject(parent)
-    , m_saver(&saveEvent)
+    : EventFormState(services(), parent)
 {
-    m_day = services().clock().now().date();
-    connect(&services().i18n(), &I18n::langChanged, this, &EventFormState::changed);
+}
+
+EventFormState::EventFormState(AppServices &services, QObject *parent)
+    : QObject(parent)
+    , m_clock(services.clock())
+    , m_i18n(services.i18n())
+    , m_saver([&api = services.api()](std::optional<QString> id, QJsonObject body) {
+        return saveEvent(api, std::move(id), std::move(body));
+    })
+{
+    m_day = m_clock.now().date();
+    connect(&m_i18n, &I18n::langChanged, this, &EventFormState::changed);
 }
 
 void EventFormState::init(const QVariant &event, const QVariant &prefill, const QVariant &heard)
@@ -57,7 +66,7 @@ void EventFormState::init(const QVariant &event, const QVariant &prefill, const 
             : std::nullopt;
         m_day = noon ? std::optional(noon->date()) : std::nullopt;
     } else {
-        m_day = services().clock().now().date();
+        m_day = m_clock.now().date();
     }
     emit changed();
 }
@@ -104,12 +113,12 @@ QString EventFormState::dayText() const
 
 QString EventFormState::dateText() const
 {
-    return m_day ? fmtDay(*m_day, services().i18n().lang()) : QStringLiteral("-");
+    return m_day ? fmtDay(*m_day, m_i18n.lang()) : QStringLiteral("-");
 }
 
 QString EventFormState::pickerDay() const
 {
-    const QDate start = m_day.value_or(services().clock().now().date());
+    const QDate start = m_day.value_or(m_clock.now().date());
     return std::clamp(start, kFirstDay, kLastDay).toString(QStringLiteral("yyyy-MM-dd"));
 }
 

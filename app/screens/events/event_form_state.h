@@ -14,6 +14,10 @@
 
 namespace quillory::app {
 
+class AppServices;
+class Clock;
+class I18n;
+
 // State of the event form: creates (POST /events) or edits (PUT
 // /events/<id>) an event, optionally prefilled from the voice sheet.
 class EventFormState : public QObject {
@@ -46,7 +50,10 @@ public:
     static const QDate kFirstDay; // 2015-01-01
     static const QDate kLastDay; // 2040-01-01
 
+    // The form's state (QML makes it) takes the current services; a test can
+    // hand in its own.
     explicit EventFormState(QObject *parent = nullptr);
+    explicit EventFormState(AppServices &services, QObject *parent = nullptr);
 
     // Sets the form up. `event`: the record to edit (a map) or none;
     // `prefill`: the voice parse result's `event` map or none; `heard`: text
@@ -94,6 +101,8 @@ signals:
     void saved(const QVariantMap &event);
 
 private:
+    Clock &m_clock;
+    I18n &m_i18n;
     Saver m_saver;
     bool m_editing = false;
     QString m_eventId;

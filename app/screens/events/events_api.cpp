@@ -2,23 +2,22 @@
 
 #include "api.h"
 #include "api_error.h"
-#include "app_services.h"
 
 namespace quillory::app {
 
-QCoro::Task<QList<EventRecord>> fetchEvents()
+QCoro::Task<QList<EventRecord>> fetchEvents(Api &api)
 {
-    const QJsonArray items = co_await services().api().events();
+    const QJsonArray items = co_await api.events();
     co_return eventRecords(items);
 }
 
-QCoro::Task<QVariantMap> saveEvent(std::optional<QString> id, QJsonObject body)
+QCoro::Task<QVariantMap> saveEvent(Api &api, std::optional<QString> id, QJsonObject body)
 {
     QJsonObject saved;
     if (id)
-        saved = co_await services().api().updateEvent(*id, body);
+        saved = co_await api.updateEvent(*id, body);
     else
-        saved = co_await services().api().createEvent(body);
+        saved = co_await api.createEvent(body);
     co_return saved.toVariantMap();
 }
 

@@ -1,16 +1,16 @@
 #include "events_list_model.h"
 
-#include "app_services.h"
 #include "event_dates.h"
 #include "i18n.h"
 
 namespace quillory::app {
 
-EventsListModel::EventsListModel(QObject *parent)
+EventsListModel::EventsListModel(I18n &i18n, QObject *parent)
     : QAbstractListModel(parent)
+    , m_i18n(i18n)
 {
     // Labels are computed here, so a language switch must redraw every row.
-    connect(&services().i18n(), &I18n::langChanged, this, [this] {
+    connect(&m_i18n, &I18n::langChanged, this, [this] {
         if (!m_rows.isEmpty())
             emit dataChanged(index(0), index(int(m_rows.size()) - 1));
     });
@@ -38,7 +38,7 @@ QVariant EventsListModel::data(const QModelIndex &index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const Row &row = m_rows.at(index.row());
-    const QString lang = services().i18n().lang();
+    const QString lang = m_i18n.lang();
     switch (role) {
     case HeaderRole:
         return row.header;

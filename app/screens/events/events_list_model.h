@@ -8,6 +8,8 @@
 
 namespace quillory::app {
 
+class I18n;
+
 // The shown events list as flat rows: a header row per month group followed
 // by that group's cards. Texts (month labels, date lines, chips) follow the
 // interface language.
@@ -32,7 +34,7 @@ public:
     };
     Q_ENUM(Roles)
 
-    explicit EventsListModel(QObject *parent = nullptr);
+    explicit EventsListModel(I18n &i18n, QObject *parent = nullptr);
 
     void setGroups(const QList<EventGroup> &groups);
 
@@ -41,6 +43,7 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
 private:
+    I18n &m_i18n;
     struct Row {
         bool header = false;
         QString groupKey;

@@ -1,6 +1,7 @@
 #include "events_screen_state.h"
 
 #include "app_log.h"
+#include "app_services.h"
 #include "event_list.h"
 #include "events_api.h"
 
@@ -10,8 +11,14 @@
 namespace quillory::app {
 
 EventsScreenState::EventsScreenState(QObject *parent)
+    : EventsScreenState(services(), parent)
+{
+}
+
+EventsScreenState::EventsScreenState(AppServices &services, QObject *parent)
     : QObject(parent)
-    , m_loader(&fetchEvents)
+    , m_loader([&api = services.api()] { return fetchEvents(api); })
+    , m_model(services.i18n())
 {
 }
 

@@ -18,6 +18,8 @@
 
 namespace quillory::app {
 
+class AppServices;
+
 // State of the events tab: the loaded events, the segment and filter, the
 // counts and the month-grouped rows the view shows.
 class EventsScreenState : public QObject {
@@ -50,7 +52,10 @@ public:
     };
     Q_ENUM(Status)
 
+    // The screen's state (QML makes it) takes the current services; a test
+    // can hand in its own.
     explicit EventsScreenState(QObject *parent = nullptr);
+    explicit EventsScreenState(AppServices &services, QObject *parent = nullptr);
 
     Status status() const;
     QString error() const { return m_error; }

@@ -35,17 +35,27 @@ QCoro::Task<QJsonArray> orEmpty(QCoro::Task<QJsonArray> request)
 } // namespace
 
 HomeTabState::HomeTabState(QObject *parent)
+    : HomeTabState(services(), parent)
+{
+}
+
+HomeTabState::HomeTabState(AppServices &services, QObject *parent)
     : QObject(parent)
+    , m_api(services.api())
+    , m_clock(services.clock())
+    , m_i18n(services.i18n())
+    , m_nav(services.navigator())
+    , m_toasts(services.toasts())
 {
     // Captions and the greeting follow the interface language and the user.
-    connect(&services().i18n(), &I18n::langChanged, this, &HomeTabState::rebuild);
-    connect(&services().api(), &Api::userChanged, this, &HomeTabState::rebuild);
+    connect(&m_i18n, &I18n::langChanged, this, &HomeTabState::rebuild);
+    connect(&m_api, &Api::userChanged, this, &HomeTabState::rebuild);
     rebuild();
 }
 
 HomeTabState::~HomeTabState()
 {
-    clock().cancel(m_timer);
+    m_clock.cancel(m_timer);
 }
 
 void HomeTabState::setContext(QQuickItem *context)
@@ -65,19 +75,19 @@ TaskDialogs &HomeTabState::dialogs()
 
 QString HomeTabState::greeting() const
 {
-    return app::tr(QStringLiteral("hello"), {{QStringLiteral("n"), text(services().api().user(), "name")}});
+    return app::tr(QStringLiteral("hello"), {{QStringLiteral("n"), text(m_api.user(), "name")}});
 }
 
 QString HomeTabState::avatar() const
 {
-    return avatarLetter(text(services().api().user(), "name"));
+    return avatarLetter(text(m_api.user(), "name"));
 }
 
 QCoro::Task<> HomeTabState::load()
 {
     const quint64 number = ++m_started;
     QPointer<HomeTabState> self(this);
-    Api &api = services().api();
+    Api &api = m_api;
     // All three are under way before the first is awaited.
     auto dashboard = api.home();
     auto tasks = orEmpty(api.tasks());
@@ -113,11 +123,11 @@ QCoro::Task<> HomeTabState::load()
 
 void HomeTabState::armReload()
 {
-    clock().cancel(m_timer);
+    m_clock.cancel(m_timer);
     m_timer = 0;
     if (m_dashboard->value(QLatin1String("active")).toArray().isEmpty())
         return;
-    m_timer = clock().singleShot(kReloadMs, this, [this] {
+    m_timer = m_clock.singleShot(kReloadMs, this, [this] {
         m_timer = 0;
         auto running = load(); // ends by itself; its results apply through `this`
         Q_UNUSED(running);
@@ -126,8 +136,8 @@ void HomeTabState::armReload()
 
 void HomeTabState::rebuild()
 {
-    const QDate today = services().clock().now().date();
-    const QString lang = services().i18n().lang();
+    const QDate today = m_clock.now().date();
+    const QString lang = m_i18n.lang();
     const DueTasks due = dueTasks(m_tasks, today);
     m_overdue = due.overdue;
     m_dueTasks = due.shown;
@@ -185,17 +195,17 @@ QCoro::Task<> HomeTabState::deleteTask(int row)
     if (!self || !yes)
         co_return;
     try {
-        auto request = services().api().deleteTask(text(task, "id"));
+        auto request = m_api.deleteTask(text(task, "id"));
         co_await std::move(request);
     } catch (...) {
         const QString message = errText(std::current_exception());
         if (self)
-            services().toasts().show(message, true);
+            m_toasts.show(message, true);
         co_return;
     }
     if (!self)
         co_return;
-    services().toasts().show(app::tr(QStringLiteral("deleted")));
+    m_toasts.show(app::tr(QStringLiteral("deleted")));
     {
         auto again = self->load();
         co_await std::move(again);
@@ -208,7 +218,7 @@ QCoro::Task<> HomeTabState::openSession(int row)
         co_return;
     const QVariantMap s = m_active.at(row).toMap();
     QPointer<HomeTabState> self(this);
-    auto page = services().navigator().push(sessionPageUrl(),
+    auto page = m_nav.push(sessionPageUrl(),
         {{QStringLiteral("sessionId"), s.value(QStringLiteral("id"))},
             {QStringLiteral("title"), s.value(QStringLiteral("title"))}});
     co_await std::move(page);
@@ -224,7 +234,7 @@ QCoro::Task<> HomeTabState::openEvent(int row)
         co_return;
     const UpcomingRow &event = m_upcomingRows.at(row);
     QPointer<HomeTabState> self(this);
-    auto page = services().navigator().push(eventPageUrl(),
+    auto page = m_nav.push(eventPageUrl(),
         {{QStringLiteral("eventId"), text(event.event, "id")}, {QStringLiteral("name"), text(event.event, "name")},
             {QStringLiteral("single"), event.single}});
     co_await std::move(page);

@@ -50,7 +50,10 @@ class HomeTabState : public QObject {
 public:
     static constexpr qint64 kReloadMs = 8000;
 
+    // The tab's state (QML makes it) takes the current services; a test can
+    // hand in its own.
     explicit HomeTabState(QObject *parent = nullptr);
+    explicit HomeTabState(AppServices &services, QObject *parent = nullptr);
     ~HomeTabState() override;
 
     QQuickItem *context() const { return m_context; }
@@ -67,8 +70,6 @@ public:
     bool reloadArmed() const { return m_timer != 0; }
 
     void setDialogs(std::shared_ptr<TaskDialogs> dialogs) { m_dialogs = std::move(dialogs); }
-    // nullptr (the default) follows services().clock().
-    void setClock(Clock *clock) { m_clock = clock; }
 
     // One load; ends once its replies were applied or dropped.
     QCoro::Task<> load();
@@ -93,13 +94,16 @@ signals:
 
 private:
     TaskDialogs &dialogs();
-    Clock &clock() const { return m_clock ? *m_clock : services().clock(); }
     void rebuild();
     void armReload();
 
+    Api &m_api;
+    Clock &m_clock;
+    I18n &m_i18n;
+    Navigator &m_nav;
+    ToastQueue &m_toasts;
     QPointer<QQuickItem> m_context;
     std::shared_ptr<TaskDialogs> m_dialogs;
-    Clock *m_clock = nullptr;
     Clock::TimerId m_timer = 0;
     quint64 m_started = 0; // number of the newest load started
 

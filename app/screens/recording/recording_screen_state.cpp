@@ -19,7 +19,14 @@
 namespace quillory::app {
 
 RecordingScreenState::RecordingScreenState(QObject *parent)
+    : RecordingScreenState(services(), parent)
+{
+}
+
+RecordingScreenState::RecordingScreenState(AppServices &services, QObject *parent)
     : QObject(parent)
+    , m_api(services.api())
+    , m_clock(services.clock())
     , m_segments(new SegmentsModel(this))
 {
     // The mini flag follows the window, however it leaves the mini bar.
@@ -111,7 +118,7 @@ void RecordingScreenState::open()
     if (m_opened || m_disposed)
         return;
     m_opened = true;
-    m_reloadTimer = clock().periodic(kReloadMs, this, [this] { reloadDue(); });
+    m_reloadTimer = m_clock.periodic(kReloadMs, this, [this] { reloadDue(); });
     startRecording(); // not awaited: it reports its own failure
 }
 
@@ -197,7 +204,7 @@ QCoro::Task<> RecordingScreenState::stop()
     const QString title = this->title();
     std::exception_ptr failure;
     try {
-        auto finishing = services().api().finish(id, seconds);
+        auto finishing = m_api.finish(id, seconds);
         co_await std::move(finishing);
     } catch (...) {
         failure = std::current_exception();
@@ -248,7 +255,7 @@ QCoro::Task<> RecordingScreenState::loadSegments()
     QJsonArray segments;
     bool ok = false;
     try {
-        auto request = services().api().session(sessionId());
+        auto request = m_api.session(sessionId());
         const QJsonValue reply = co_await std::move(request);
         segments = reply.toObject().value(QLatin1String("segments")).toArray();
         ok = reply.isObject();
@@ -279,7 +286,7 @@ void RecordingScreenState::dispose()
         m_mini = false;
         DesktopWindow::exitMini(); // not awaited
     }
-    clock().cancel(m_reloadTimer);
+    m_clock.cancel(m_reloadTimer);
     m_reloadTimer = 0;
     if (m_recorder) {
         disconnect(m_recorder, nullptr, this, nullptr);

@@ -51,7 +51,10 @@ class RecordingScreenState : public QObject {
 public:
     static constexpr qint64 kReloadMs = 5000;
 
+    // The screen's state (QML makes it) takes the current services; a test
+    // can hand in its own.
     explicit RecordingScreenState(QObject *parent = nullptr);
+    explicit RecordingScreenState(AppServices &services, QObject *parent = nullptr);
     ~RecordingScreenState() override;
 
     QQuickItem *page() const { return m_page; }
@@ -81,8 +84,6 @@ public:
     // What the recorder is made with (null members: the process's own).
     void setRecorderDeps(LiveRecorder::Deps deps) { m_deps = deps; }
     void setDialogs(std::shared_ptr<SessionDialogs> dialogs) { m_dialogs = std::move(dialogs); }
-    // nullptr (the default) follows services().clock().
-    void setClock(Clock *clock) { m_clock = clock; }
 
     QCoro::Task<> startRecording();
     QCoro::Task<> stop();
@@ -115,18 +116,18 @@ signals:
     void segmentsLoaded();
 
 private:
-    Clock &clock() const { return m_clock ? *m_clock : services().clock(); }
     SessionDialogs &dialogs();
     void followWindow();
     void reloadDue();
 
+    Api &m_api;
+    Clock &m_clock;
     QPointer<QQuickItem> m_page;
     QVariantMap m_session;
     int m_startIdx = 0;
     double m_startSec = 0;
     LiveRecorder::Deps m_deps;
     std::shared_ptr<SessionDialogs> m_dialogs;
-    Clock *m_clock = nullptr;
 
     QPointer<LiveRecorder> m_recorder;
     SegmentsModel *m_segments;

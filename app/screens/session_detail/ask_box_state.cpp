@@ -9,7 +9,13 @@
 namespace quillory::app {
 
 AskBoxState::AskBoxState(QObject *parent)
+    : AskBoxState(services(), parent)
+{
+}
+
+AskBoxState::AskBoxState(AppServices &services, QObject *parent)
     : QObject(parent)
+    , m_api(services.api())
 {
 }
 
@@ -54,7 +60,7 @@ QCoro::Task<void> AskBoxState::send()
     setBusy(true);
     QPointer<AskBoxState> self(this);
     try {
-        auto asking = services().api().ask(m_sessionId, question);
+        auto asking = m_api.ask(m_sessionId, question);
         const QJsonValue reply = co_await std::move(asking);
         if (!self)
             co_return;

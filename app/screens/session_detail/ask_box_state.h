@@ -8,6 +8,9 @@
 
 namespace quillory::app {
 
+class Api;
+class AppServices;
+
 // State of the questions box of a session: the question in the field, the
 // last answer with its time in the recording, and the error of the last
 // failed question. One question at a time: asking while one runs does
@@ -25,7 +28,10 @@ class AskBoxState : public QObject {
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
 
 public:
+    // The box's state (QML makes it) takes the current services; a test can
+    // hand in its own.
     explicit AskBoxState(QObject *parent = nullptr);
+    explicit AskBoxState(AppServices &services, QObject *parent = nullptr);
 
     QString sessionId() const { return m_sessionId; }
     void setSessionId(const QString &id);
@@ -52,6 +58,7 @@ private:
     void setBusy(bool busy);
     void setError(const QString &error);
 
+    Api &m_api;
     QString m_sessionId;
     QString m_question;
     bool m_busy = false;

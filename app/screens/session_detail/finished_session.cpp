@@ -1,15 +1,19 @@
 #include "finished_session.h"
 
+#include "app_services.h"
 #include "summary_share.h"
 
 namespace quillory::app {
 
-FinishedSession::FinishedSession(RecordingPlayback *playback, QObject *parent)
+FinishedSession::FinishedSession(AppServices &services, RecordingPlayback *playback, QObject *parent)
     : QObject(parent)
-    , m_summary(new SessionSummaryState(this))
+    , m_summary(new SessionSummaryState(services, this))
     , m_playback(playback)
-    , m_readAloud(new ReadAloudState(this))
-    , m_askBox(new AskBoxState(this))
+    , m_readAloud(new ReadAloudState(services, this))
+    , m_askBox(new AskBoxState(services, this))
+    , m_api(services.api())
+    , m_clipboard(services.clipboard())
+    , m_shareSheet(services.shareSheet())
 {
     m_readAloud->setRecording(m_playback);
     connect(m_playback, &RecordingPlayback::jumped, this, &FinishedSession::jumped);
@@ -30,18 +34,18 @@ void FinishedSession::apply(const QJsonObject &detail)
 
 void FinishedSession::copy() const
 {
-    copySummary(m_summary->detail());
+    copySummary(m_clipboard, m_summary->detail());
 }
 
 QCoro::Task<void> FinishedSession::share(QPointer<QQuickItem> page) const
 {
-    auto sharing = shareSummary(m_summary->detail(), page);
+    auto sharing = shareSummary(m_shareSheet, m_summary->detail(), page);
     co_await std::move(sharing);
 }
 
 QCoro::Task<void> FinishedSession::sharePdf(QPointer<QQuickItem> page) const
 {
-    auto sharing = shareSummaryPdf(m_summary->detail(), page);
+    auto sharing = shareSummaryPdf(m_api, m_shareSheet, m_summary->detail(), page);
     co_await std::move(sharing);
 }
 

@@ -30,8 +30,9 @@ class FinishedSession : public QObject {
     Q_PROPERTY(quillory::app::AskBoxState *askBox READ askBox CONSTANT)
 
 public:
-    // `playback` is the page's recording player, a sibling of this object.
-    FinishedSession(RecordingPlayback *playback, QObject *parent);
+    // `playback` is the page's recording player, a sibling of this object;
+    // the parts use `services`.
+    FinishedSession(AppServices &services, RecordingPlayback *playback, QObject *parent);
 
     SessionSummaryState *summary() const { return m_summary; }
     RecordingPlayback *playback() const { return m_playback; }
@@ -39,8 +40,6 @@ public:
     AskBoxState *askBox() const { return m_askBox; }
 
     void setSessionId(const QString &id);
-    // nullptr (the default) follows services().clock().
-    void setClock(Clock *clock) { m_readAloud->setClock(clock); }
     // A newly loaded detail.
     void apply(const QJsonObject &detail);
 
@@ -60,6 +59,9 @@ private:
     RecordingPlayback *m_playback;
     ReadAloudState *m_readAloud;
     AskBoxState *m_askBox;
+    Api &m_api;
+    Clipboard &m_clipboard;
+    ShareSheet &m_shareSheet;
 };
 
 } // namespace quillory::app

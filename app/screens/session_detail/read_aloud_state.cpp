@@ -24,7 +24,14 @@ QString statusOf(const QJsonValue &reply)
 } // namespace
 
 ReadAloudState::ReadAloudState(QObject *parent)
+    : ReadAloudState(services(), parent)
+{
+}
+
+ReadAloudState::ReadAloudState(AppServices &services, QObject *parent)
     : QObject(parent)
+    , m_api(services.api())
+    , m_clock(services.clock())
 {
 }
 
@@ -69,7 +76,7 @@ QCoro::Task<void> ReadAloudState::prepare()
     QPointer<ReadAloudState> self(this);
     const QString id = m_sessionId;
     try {
-        auto starting = services().api().ttsStart(id);
+        auto starting = m_api.ttsStart(id);
         QJsonValue reply = co_await std::move(starting);
         if (!self)
             co_return;
@@ -79,11 +86,11 @@ QCoro::Task<void> ReadAloudState::prepare()
                 break;
             if (status == QLatin1String("failed") || (status == QLatin1String("none") && i > 3))
                 throw ApiError(0, kFailed);
-            auto wait = clock().sleep(kPollMs);
+            auto wait = m_clock.sleep(kPollMs);
             co_await std::move(wait);
             if (!self)
                 co_return;
-            auto looking = services().api().ttsState(id);
+            auto looking = m_api.ttsState(id);
             reply = co_await std::move(looking);
             if (!self)
                 co_return;
@@ -98,7 +105,7 @@ QCoro::Task<void> ReadAloudState::prepare()
             m_player->pause();
             m_player->seek(0);
         });
-        m_player->open(QUrl(services().api().absUrl(url)));
+        m_player->open(QUrl(m_api.absUrl(url)));
         setState(QStringLiteral("ready"));
         playAloud();
     } catch (const std::exception &error) {

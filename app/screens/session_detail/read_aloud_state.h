@@ -31,13 +31,14 @@ public:
     static constexpr int kPollMs = 2000;
     static constexpr int kMaxPolls = 90;
 
+    // Takes the current services; its page's state or a test can hand in
+    // its own.
     explicit ReadAloudState(QObject *parent = nullptr);
+    explicit ReadAloudState(AppServices &services, QObject *parent = nullptr);
 
     void setSessionId(const QString &id) { m_sessionId = id; }
     // The recording's player, paused when the read-aloud starts playing.
     void setRecording(RecordingPlayback *recording) { m_recording = recording; }
-    // nullptr (the default) follows services().clock().
-    void setClock(Clock *clock) { m_clock = clock; }
 
     QString state() const { return m_state; }
     bool playing() const;
@@ -55,13 +56,13 @@ private:
     QCoro::Task<void> prepare();
     void setState(const QString &state);
     void playAloud();
-    Clock &clock() const { return m_clock ? *m_clock : services().clock(); }
 
+    Api &m_api;
+    Clock &m_clock;
     QString m_sessionId;
     QString m_state;
     QPointer<RecordingPlayback> m_recording;
     QPointer<AudioPlayer> m_player;
-    Clock *m_clock = nullptr;
 };
 
 } // namespace quillory::app

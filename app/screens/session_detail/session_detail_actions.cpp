@@ -49,7 +49,7 @@ QCoro::Task<> SessionDetailScreenState::recordHere()
     QPointer<SessionDetailScreenState> self(this);
     std::exception_ptr failure;
     try {
-        auto starting = services().api().startSession(m_id);
+        auto starting = m_api.startSession(m_id);
         const QJsonObject session = co_await std::move(starting);
         if (!self)
             co_return;
@@ -81,7 +81,7 @@ QCoro::Task<> SessionDetailScreenState::uploadHere()
     if (chosen.path.isEmpty())
         co_return;
     setUpload(uploadingLabel(0), 0);
-    auto upload = failureOf(services().api().uploadIntoSession(m_id, chosen.path, chosen.name, [self](double fraction) {
+    auto upload = failureOf(m_api.uploadIntoSession(m_id, chosen.path, chosen.name, [self](double fraction) {
         if (self)
             self->setUpload(uploadingLabel(fraction), fraction);
     }));
@@ -113,7 +113,7 @@ QCoro::Task<> SessionDetailScreenState::finishNow()
         co_return;
     QPointer<SessionDetailScreenState> self(this);
     const int seconds = continuePoint(m_detail->segments).sec;
-    auto finishing = failureOf(services().api().finish(m_id, seconds));
+    auto finishing = failureOf(m_api.finish(m_id, seconds));
     const Ended ended = co_await std::move(finishing);
     const std::exception_ptr failure = ended.failure;
     if (!self)
@@ -128,7 +128,7 @@ QCoro::Task<> SessionDetailScreenState::finishNow()
 QCoro::Task<> SessionDetailScreenState::resummarize(std::optional<QString> style)
 {
     QPointer<SessionDetailScreenState> self(this);
-    auto asking = failureOf(services().api().resummarize(m_id, style));
+    auto asking = failureOf(m_api.resummarize(m_id, style));
     const Ended ended = co_await std::move(asking);
     const std::exception_ptr failure = ended.failure;
     if (!self)
@@ -149,7 +149,7 @@ QCoro::Task<> SessionDetailScreenState::editSession()
     const std::optional<QVariantMap> form = co_await std::move(sheet);
     if (!self || !form)
         co_return;
-    auto saving = failureOf(services().api().updateSession(m_id, QJsonObject::fromVariantMap(*form)));
+    auto saving = failureOf(m_api.updateSession(m_id, QJsonObject::fromVariantMap(*form)));
     const Ended ended = co_await std::move(saving);
     const std::exception_ptr failure = ended.failure;
     if (!self)
@@ -187,7 +187,7 @@ QCoro::Task<> SessionDetailScreenState::deleteSession()
     const bool yes = co_await std::move(asking);
     if (!self || !yes)
         co_return;
-    auto removing = failureOf(services().api().deleteSession(m_id));
+    auto removing = failureOf(m_api.deleteSession(m_id));
     const Ended ended = co_await std::move(removing);
     const std::exception_ptr failure = ended.failure;
     if (!self)

@@ -45,20 +45,27 @@ QString menuLabel(const QString &value)
 } // namespace
 
 SessionDetailScreenState::SessionDetailScreenState(QObject *parent)
+    : SessionDetailScreenState(services(), parent)
+{
+}
+
+SessionDetailScreenState::SessionDetailScreenState(AppServices &services, QObject *parent)
     : QObject(parent)
+    , m_api(services.api())
+    , m_clock(services.clock())
     , m_segments(new SegmentsModel(this))
     , m_player(new RecordingPlayback(this))
-    , m_finished(new FinishedSession(m_player, this))
+    , m_finished(new FinishedSession(services, m_player, this))
 {
     // A jump into the recording brings up the transcript.
     connect(m_finished, &FinishedSession::jumped, this, [this] { setTab(1); });
     // Menu labels and the head line follow the interface language.
-    connect(&services().i18n(), &I18n::langChanged, this, &SessionDetailScreenState::changed);
+    connect(&services.i18n(), &I18n::langChanged, this, &SessionDetailScreenState::changed);
 }
 
 SessionDetailScreenState::~SessionDetailScreenState()
 {
-    clock().cancel(m_pollTimer);
+    m_clock.cancel(m_pollTimer);
 }
 
 void SessionDetailScreenState::setPage(QQuickItem *page)
@@ -176,7 +183,7 @@ QCoro::Task<> SessionDetailScreenState::load()
     std::optional<SessionDetail> detail;
     std::exception_ptr failure;
     try {
-        auto request = services().api().session(m_id);
+        auto request = m_api.session(m_id);
         const QJsonValue reply = co_await std::move(request);
         if (!reply.isObject() || !reply.toObject().value(QLatin1String("session")).isObject())
             throw ApiError(0, QStringLiteral("bad_reply"));
@@ -221,17 +228,17 @@ void SessionDetailScreenState::applyDetail(SessionDetail detail)
         std::optional<qint64> start;
         if (m_startSec.isValid() && !m_startSec.isNull())
             start = m_startSec.toLongLong();
-        m_player->open(QUrl(services().api().absUrl(audio)), start);
+        m_player->open(QUrl(m_api.absUrl(audio)), start);
     }
 }
 
 void SessionDetailScreenState::armPoll()
 {
-    clock().cancel(m_pollTimer);
+    m_clock.cancel(m_pollTimer);
     m_pollTimer = 0;
     if (m_view.pollMs <= 0)
         return;
-    m_pollTimer = clock().singleShot(m_view.pollMs, this, [this] {
+    m_pollTimer = m_clock.singleShot(m_view.pollMs, this, [this] {
         m_pollTimer = 0;
         loadQuietly();
     });

@@ -81,7 +81,10 @@ class SessionDetailScreenState : public QObject {
     Q_PROPERTY(quillory::app::FinishedSession *finished READ finished CONSTANT)
 
 public:
+    // The page's state (QML makes it) takes the current services; a test can
+    // hand in its own.
     explicit SessionDetailScreenState(QObject *parent = nullptr);
+    explicit SessionDetailScreenState(AppServices &services, QObject *parent = nullptr);
     ~SessionDetailScreenState() override;
 
     QQuickItem *page() const { return m_page; }
@@ -131,12 +134,6 @@ public:
     bool pollArmed() const { return m_pollTimer != 0; }
 
     void setDialogs(std::shared_ptr<SessionDialogs> dialogs) { m_dialogs = std::move(dialogs); }
-    // nullptr (the default) follows services().clock().
-    void setClock(Clock *clock)
-    {
-        m_clock = clock;
-        m_finished->setClock(clock);
-    }
 
     // One load; ends once its reply was applied or dropped.
     QCoro::Task<> load();
@@ -173,18 +170,18 @@ signals:
     void loadApplied();
 
 private:
-    Clock &clock() const { return m_clock ? *m_clock : services().clock(); }
     SessionDialogs &dialogs();
     void applyDetail(SessionDetail detail);
     void armPoll();
     void setUpload(QString label, double fraction);
     QCoro::Task<> loadQuietly();
 
+    Api &m_api;
+    Clock &m_clock;
     QPointer<QQuickItem> m_page;
     QString m_id, m_title;
     QVariant m_startSec;
     std::shared_ptr<SessionDialogs> m_dialogs;
-    Clock *m_clock = nullptr;
     Clock::TimerId m_pollTimer = 0;
     bool m_started = false;
 

@@ -76,7 +76,13 @@ QStringList summaryCards(const QJsonObject &detail)
 }
 
 SessionSummaryState::SessionSummaryState(QObject *parent)
+    : SessionSummaryState(services(), parent)
+{
+}
+
+SessionSummaryState::SessionSummaryState(AppServices &services, QObject *parent)
     : QObject(parent)
+    , m_api(services.api())
 {
 }
 
@@ -173,7 +179,7 @@ QCoro::Task<void> SessionSummaryState::tick(int position, bool done)
     QPointer<SessionSummaryState> self(this);
     const QString id = sessionValue("id");
     try {
-        auto sending = services().api().toggleTodo(id, position, done);
+        auto sending = m_api.toggleTodo(id, position, done);
         co_await std::move(sending);
     } catch (const std::exception &error) {
         qCInfo(lcSummary) << "ticking a to-do failed:" << error.what();
@@ -190,7 +196,7 @@ QCoro::Task<void> SessionSummaryState::makeTasks(QPointer<QQuickItem> context)
     const QJsonArray todos = listOf(summary(), "todos");
     QVariantList existingTexts;
     try {
-        auto fetching = services().api().tasks(eventId);
+        auto fetching = m_api.tasks(eventId);
         const QJsonArray tasks = co_await std::move(fetching);
         for (const QJsonValue &task : tasks)
             existingTexts << textOf(task.toObject().value(QLatin1String("text")));

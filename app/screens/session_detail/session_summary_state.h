@@ -18,6 +18,9 @@
 
 namespace quillory::app {
 
+class Api;
+class AppServices;
+
 // The cards of a finished session's summary tab, in the order they show:
 // "head", "listen", "partial", "tldr", "points", "todos", "sections",
 // "article", "quotes", "keywords", "ask"; only "no_summary" without a
@@ -56,7 +59,10 @@ class SessionSummaryState : public QObject {
     Q_PROPERTY(QStringList keywords READ keywords NOTIFY changed)
 
 public:
+    // The tab's state (QML makes it) takes the current services; a test can
+    // hand in its own.
     explicit SessionSummaryState(QObject *parent = nullptr);
+    explicit SessionSummaryState(AppServices &services, QObject *parent = nullptr);
     ~SessionSummaryState() override;
 
     // Takes a newly loaded detail; the to-dos follow it.
@@ -96,6 +102,7 @@ private:
     QJsonObject summary() const;
     QString sessionValue(const char *key) const;
 
+    Api &m_api;
     QJsonObject m_detail;
     QStringList m_cards;
     TodoListModel m_todos;

@@ -1,7 +1,6 @@
 #include "summary_share.h"
 
 #include "api.h"
-#include "app_services.h"
 #include "clipboard.h"
 #include "i18n.h"
 #include "share_sheet.h"
@@ -26,37 +25,37 @@ void toastFailure(const std::exception &error)
 }
 } // namespace
 
-void copySummary(const QJsonObject &detail)
+void copySummary(Clipboard &clipboard, const QJsonObject &detail)
 {
-    services().clipboard().setText(summaryMarkdown(detail, true));
+    clipboard.setText(summaryMarkdown(detail, true));
     toast(app::tr(QStringLiteral("copied")));
 }
 
-QCoro::Task<void> shareSummary(QJsonObject detail, QPointer<QQuickItem> origin)
+QCoro::Task<void> shareSummary(ShareSheet &sheet, QJsonObject detail, QPointer<QQuickItem> origin)
 {
     try {
         const QString text = summaryMarkdown(detail, false);
         const QString subject = textOf(sessionOf(detail).value(QLatin1String("title")));
-        auto sharing = services().shareSheet().shareText(text, subject, origin);
+        auto sharing = sheet.shareText(text, subject, origin);
         co_await std::move(sharing);
     } catch (const std::exception &error) {
         toastFailure(error);
     }
 }
 
-QCoro::Task<QString> shareSummaryPdf(QJsonObject detail, QPointer<QQuickItem> page)
+QCoro::Task<QString> shareSummaryPdf(Api &api, ShareSheet &sheet, QJsonObject detail, QPointer<QQuickItem> page)
 {
     const QJsonObject session = sessionOf(detail);
     const QString title = textOf(session.value(QLatin1String("title")));
     try {
         const QString id = textOf(session.value(QLatin1String("id")));
-        auto fetching = services().api().sessionPdf(id);
+        auto fetching = api.sessionPdf(id);
         const QByteArray bytes = co_await std::move(fetching);
         if (!page)
             co_return QString();
         const QString path = writePrivateTempFile(pdfFileName(session.value(QLatin1String("title"))), bytes);
         const QString type = QStringLiteral("application/pdf");
-        auto sharing = services().shareSheet().shareFile(path, type, title, page);
+        auto sharing = sheet.shareFile(path, type, title, page);
         co_await std::move(sharing);
         co_return path;
     } catch (const std::exception &error) {

@@ -46,6 +46,10 @@ private:
 } // namespace quillory::app
 
 namespace quillory::app {
-// The desktop's recorder: the system's default input through PulseAudio.
+class Clock;
+
+// The desktop's recorder: the system's default input through PulseAudio,
+// timed by the current services' clock or by `clock`.
 std::unique_ptr<MicRecorder> makeMicRecorder(QObject *parent = nullptr);
+std::unique_ptr<MicRecorder> makeMicRecorder(Clock &clock, QObject *parent = nullptr);
 } // namespace quillory::app

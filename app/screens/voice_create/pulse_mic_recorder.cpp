@@ -36,7 +36,13 @@ struct PulseMicRecorder::Recording {
 };
 
 PulseMicRecorder::PulseMicRecorder(QObject *parent)
+    : PulseMicRecorder(services().clock(), parent)
+{
+}
+
+PulseMicRecorder::PulseMicRecorder(Clock &clock, QObject *parent)
     : MicRecorder(parent)
+    , m_clock(clock)
     , m_backend(std::make_unique<Backend>())
 {
 }
@@ -88,7 +94,7 @@ QCoro::Task<void> PulseMicRecorder::start(QString path)
     }
     recording->stream = std::move(opened.stream);
     m_recording = std::move(recording);
-    m_levelTimer = clock().periodic(amplitudePeriod(), this, [this] { reportLevel(); });
+    m_levelTimer = m_clock.periodic(amplitudePeriod(), this, [this] { reportLevel(); });
     co_return;
 }
 
@@ -109,7 +115,7 @@ void PulseMicRecorder::reportLevel()
 
 std::optional<QString> PulseMicRecorder::finishRecording()
 {
-    clock().cancel(m_levelTimer);
+    m_clock.cancel(m_levelTimer);
     m_levelTimer = 0;
     if (!m_recording)
         return std::nullopt;
@@ -146,6 +152,11 @@ qint64 PulseMicRecorder::samplesWritten() const
 std::unique_ptr<MicRecorder> makeMicRecorder(QObject *parent)
 {
     return std::make_unique<PulseMicRecorder>(parent);
+}
+
+std::unique_ptr<MicRecorder> makeMicRecorder(Clock &clock, QObject *parent)
+{
+    return std::make_unique<PulseMicRecorder>(clock, parent);
 }
 
 } // namespace quillory::app

@@ -22,7 +22,9 @@ class PulseMicRecorder final : public MicRecorder {
 public:
     static constexpr int kRate = 44100;
 
+    // Timed by the current services' clock, or by `clock`.
     explicit PulseMicRecorder(QObject *parent = nullptr);
+    explicit PulseMicRecorder(Clock &clock, QObject *parent = nullptr);
     ~PulseMicRecorder() override;
 
     QCoro::Task<bool> hasPermission() override;
@@ -32,19 +34,16 @@ public:
 
     // Samples handed to the encoder in the running or last recording.
     qint64 samplesWritten() const;
-    // nullptr (the default) follows services().clock().
-    void setClock(Clock *clock) { m_clock = clock; }
 
 private:
     struct Recording;
     std::optional<QString> finishRecording();
     void reportLevel();
-    Clock &clock() const { return m_clock ? *m_clock : services().clock(); }
 
     struct Backend;
+    Clock &m_clock;
     std::unique_ptr<Backend> m_backend;
     std::unique_ptr<Recording> m_recording;
-    Clock *m_clock = nullptr;
     Clock::TimerId m_levelTimer = 0;
     qint64 m_lastWritten = 0;
 };

@@ -21,18 +21,25 @@ const QString kListening = QStringLiteral("listening");
 const QString kWorking = QStringLiteral("working");
 
 // Chosen outside any co_await expression (GCC 12 and ?: in co_await).
-QCoro::Task<QJsonValue> parseRequest(bool voice, const QString &input)
+QCoro::Task<QJsonValue> parseRequest(Api &api, bool voice, const QString &input)
 {
     if (voice)
-        return services().api().parseEventVoice(input);
-    return services().api().parseEventText(input);
+        return api.parseEventVoice(input);
+    return api.parseEventText(input);
 }
 } // namespace
 
 VoiceCreateState::VoiceCreateState(QObject *parent)
-    : QObject(parent)
+    : VoiceCreateState(services(), parent)
 {
-    connect(&services().i18n(), &I18n::langChanged, this, &VoiceCreateState::changed);
+}
+
+VoiceCreateState::VoiceCreateState(AppServices &services, QObject *parent)
+    : QObject(parent)
+    , m_api(services.api())
+    , m_clock(services.clock())
+{
+    connect(&services.i18n(), &I18n::langChanged, this, &VoiceCreateState::changed);
 }
 
 VoiceCreateState::~VoiceCreateState()
@@ -51,7 +58,7 @@ void VoiceCreateState::setRecorder(std::unique_ptr<MicRecorder> recorder)
 MicRecorder &VoiceCreateState::recorder()
 {
     if (!m_recorder)
-        m_recorder = makeMicRecorder();
+        m_recorder = makeMicRecorder(m_clock);
     return *m_recorder;
 }
 
@@ -80,7 +87,7 @@ void VoiceCreateState::setState(const QString &state, const QString &error)
 
 void VoiceCreateState::stopListening()
 {
-    clock().cancel(m_tick);
+    m_clock.cancel(m_tick);
     m_tick = 0;
     disconnect(m_levelLink);
 }
@@ -118,7 +125,7 @@ QCoro::Task<> VoiceCreateState::toggle()
             const QString dir = privateTempDir();
             if (dir.isEmpty())
                 throw std::runtime_error("no private temporary directory");
-            m_path = dir + QStringLiteral("/cmd_") + QString::number(clock().wallMs()) + QStringLiteral(".m4a");
+            m_path = dir + QStringLiteral("/cmd_") + QString::number(m_clock.wallMs()) + QStringLiteral(".m4a");
             mic.setAmplitudePeriod(kLevelPeriodMs);
             auto starting = mic.start(m_path);
             co_await std::move(starting);
@@ -141,7 +148,7 @@ QCoro::Task<> VoiceCreateState::toggle()
         emit levelChanged();
     });
     m_seconds = 0;
-    m_tick = clock().periodic(1000, this, [this] {
+    m_tick = m_clock.periodic(1000, this, [this] {
         ++m_seconds;
         emit changed();
         if (m_seconds >= kMaxSeconds) {
@@ -202,7 +209,7 @@ QCoro::Task<> VoiceCreateState::parse(bool voice, QString input)
     QJsonValue reply;
     std::exception_ptr failure;
     try {
-        auto request = parseRequest(voice, input);
+        auto request = parseRequest(m_api, voice, input);
         reply = co_await std::move(request);
     } catch (...) {
         failure = std::current_exception();

@@ -35,7 +35,10 @@ public:
     static constexpr int kMaxSeconds = 30;
     static constexpr int kLevelPeriodMs = 120;
 
+    // The sheet's state (QML makes it) takes the current services; a test
+    // can hand in its own.
     explicit VoiceCreateState(QObject *parent = nullptr);
+    explicit VoiceCreateState(AppServices &services, QObject *parent = nullptr);
     ~VoiceCreateState() override;
 
     QString state() const { return m_state; }
@@ -49,8 +52,6 @@ public:
     // The recorder of this sheet (the PulseAudio one unless replaced before
     // the first use).
     void setRecorder(std::unique_ptr<MicRecorder> recorder);
-    // nullptr (the default) follows services().clock().
-    void setClock(Clock *clock) { m_clock = clock; }
 
     // ((dB + 50) / 50), clamped to 0..1.
     static double levelOf(double dbfs);
@@ -75,15 +76,15 @@ signals:
 
 private:
     MicRecorder &recorder();
-    Clock &clock() const { return m_clock ? *m_clock : services().clock(); }
     QCoro::Task<> stop();
     QCoro::Task<> parse(bool voice, QString input);
     void stopListening();
     void finish(const QVariant &result);
     void setState(const QString &state, const QString &error);
 
+    Api &m_api;
+    Clock &m_clock;
     std::unique_ptr<MicRecorder> m_recorder;
-    Clock *m_clock = nullptr;
     Clock::TimerId m_tick = 0;
     QMetaObject::Connection m_levelLink;
     QString m_state = QStringLiteral("idle");
