@@ -11,8 +11,8 @@ class AppServices;
 class Navigator;
 class Prefs;
 
-// The preference `onboarded_v1`: the slides were finished once.
-// The current services' (app start-up).
+// The preference `onboarded_v1`: the slides were finished once. Without
+// an argument, in the current services' preferences (the app's start-up).
 bool isOnboarded();
 bool isOnboarded(const Prefs &prefs);
 void markOnboarded(Prefs &prefs);
