@@ -47,14 +47,15 @@ private slots:
         fx = std::make_unique<quillory::test::EventsFixture>();
         eventId = fx->service.addEvent({{"name", "Weekly"}}).value("id").toString();
         fx->service.clearLog();
+        browser.answers.clear();
+        browser.pages.clear();
+        browser.hosts.clear();
+        // Before the panel: it keeps the web sign-in it was made with.
+        services().setWebAuth(&browser);
         panel = std::make_unique<EventDocsState>();
         panel->setEventId(eventId);
         dialogs = std::make_shared<quillory::test::ScriptedDocsDialogs>();
         panel->setDialogs(dialogs);
-        browser.answers.clear();
-        browser.pages.clear();
-        browser.hosts.clear();
-        services().setWebAuth(&browser);
         toasts.reset();
     }
     void cleanup()

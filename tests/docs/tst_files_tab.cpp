@@ -65,8 +65,8 @@ private slots:
     {
         fx = std::make_unique<quillory::test::EventsFixture>();
         clock = std::make_unique<quillory::test::FakeClock>();
+        services().setClock(clock.get());
         tab = std::make_unique<FilesTabState>();
-        tab->setClock(clock.get());
         dialogs = std::make_shared<ScriptedFilesDialogs>();
         tab->setDialogs(dialogs);
         tester = std::make_unique<QAbstractItemModelTester>(tab->model());
@@ -75,6 +75,7 @@ private slots:
     {
         tester.reset();
         tab.reset();
+        services().setClock(nullptr);
         clock.reset();
         fx.reset();
         services().filesIntent().clear();

@@ -63,7 +63,7 @@ int main(int argc, char *argv[])
         fx.typeText(QStringLiteral("1234"));
     } else if (screen == QLatin1String("sheet")) {
         test::awaitTask(app::services().appLock().setPin(QStringLiteral("123456")));
-        app::openAppLock(fx.view->rootObject());
+        app::openAppLock(app::services().appLock(), app::services().navigator(), fx.view->rootObject());
     }
     QTest::qWait(900);
 

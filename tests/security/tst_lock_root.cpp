@@ -208,7 +208,7 @@ private slots:
         QVERIFY(m_fx.start());
         std::optional<bool> redraw;
         auto run = [](QQuickItem *context, std::optional<bool> *out) -> QCoro::Task<void> {
-            *out = co_await openAppLock(context);
+            *out = co_await openAppLock(services().appLock(), services().navigator(), context);
         };
         run(m_fx.view->rootObject(), &redraw);
         QQuickItem *flow = m_fx.settledTop();
@@ -241,7 +241,7 @@ private slots:
         QVERIFY(m_fx.start());
         std::optional<bool> redraw;
         auto run = [](QQuickItem *context, std::optional<bool> *out) -> QCoro::Task<void> {
-            *out = co_await openAppLock(context);
+            *out = co_await openAppLock(services().appLock(), services().navigator(), context);
         };
         run(m_fx.view->rootObject(), &redraw);
         m_fx.settledTop();
@@ -262,7 +262,7 @@ private slots:
         awaitTask(services().appLock().setPin(kPin));
         std::optional<bool> closed;
         auto run = [](QQuickItem *context, std::optional<bool> *out) -> QCoro::Task<void> {
-            *out = co_await openAppLock(context);
+            *out = co_await openAppLock(services().appLock(), services().navigator(), context);
         };
         run(m_fx.view->rootObject(), &closed);
         QTRY_VERIFY(m_fx.findAnywhere("bioSwitch"));

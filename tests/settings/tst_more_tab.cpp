@@ -275,6 +275,7 @@ private slots:
         NavHarness nav;
         QVERIFY(nav.load());
         auto *messaging = quillory::test::startPhonePush(QStringLiteral("device-7"));
+        makeTab(); // a tab keeps the push service it was made with
         awaitTask(services().push().registerDevice());
         QCOMPARE(messaging->tokenReads, 1);
         awaitTask(services().appLock().setPin(QStringLiteral("123456")));

@@ -102,7 +102,7 @@ int main(int argc, char *argv[])
         auto *state = stateOfTop<app::LoginScreenState>();
         state->providerTask(QStringLiteral("browser"));
     } else if (screen.startsWith(QLatin1String("register"))) {
-        app::authnav::push(app::Screen::Register);
+        app::authnav::push(app::services().navigator(), app::Screen::Register);
         settle();
         auto *state = stateOfTop<app::RegisterScreenState>();
         if (screen == QLatin1String("register-org")) {
@@ -119,7 +119,7 @@ int main(int argc, char *argv[])
             state->setCode(QStringLiteral("1 2 3"));
         }
     } else if (screen.startsWith(QLatin1String("forgot"))) {
-        app::authnav::push(app::Screen::Forgot);
+        app::authnav::push(app::services().navigator(), app::Screen::Forgot);
         settle();
         if (screen == QLatin1String("forgot-code")) {
             auto *state = stateOfTop<app::ForgotScreenState>();
@@ -127,9 +127,9 @@ int main(int argc, char *argv[])
             QCoro::waitFor(state->sendCodeTask());
         }
     } else if (screen == QLatin1String("pending")) {
-        app::authnav::pushPending(QStringLiteral("Acme Co., Ltd."), false);
+        app::authnav::pushPending(app::services().navigator(), QStringLiteral("Acme Co., Ltd."), false);
     } else if (screen == QLatin1String("pending-org")) {
-        app::authnav::pushPending(QStringLiteral("Acme Co., Ltd."), true);
+        app::authnav::pushPending(app::services().navigator(), QStringLiteral("Acme Co., Ltd."), true);
     }
     settle(900);
 

@@ -7,6 +7,7 @@
 #include "api_error.h"
 #include "auth_nav.h"
 #include "i18n.h"
+#include "navigation.h"
 #include "support/find_item.h"
 
 #include <QPointer>
@@ -29,9 +30,9 @@ class TestAuthButtons : public QObject {
     static QQuickItem *show(SigninWorld &world, const QString &screen)
     {
         if (screen == QLatin1String("ForgotScreen"))
-            app::authnav::push(app::Screen::Forgot);
+            app::authnav::push(app::services().navigator(), app::Screen::Forgot);
         else if (screen == QLatin1String("RegisterScreen"))
-            app::authnav::push(app::Screen::Register);
+            app::authnav::push(app::services().navigator(), app::Screen::Register);
         if (!QTest::qWaitFor([&] { return world.top() && world.top()->objectName() == screen; }, 5000))
             return nullptr;
         world.window->requestActivate();

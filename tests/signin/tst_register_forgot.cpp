@@ -8,6 +8,7 @@
 #include "forgot_screen.h"
 #include "i18n.h"
 #include "login_screen.h"
+#include "navigation.h"
 #include "register_screen.h"
 
 #include <QCoroTask>
@@ -23,7 +24,8 @@ class TestRegisterForgot : public QObject {
     // Sign-in screen with `screen` pushed above it, as its link does.
     template <typename T> T *open(SigninWorld &world, const QString &screen)
     {
-        app::authnav::push(screen == QLatin1String("ForgotScreen") ? app::Screen::Forgot : app::Screen::Register);
+        app::authnav::push(app::services().navigator(),
+            screen == QLatin1String("ForgotScreen") ? app::Screen::Forgot : app::Screen::Register);
         if (!QTest::qWaitFor([&] { return world.pages().size() == 2; }, 5000))
             return nullptr;
         return world.stateOf<T>(world.top());

@@ -12,12 +12,12 @@ namespace {
 // Pushes without awaiting the page's result: none of these pages returns
 // one, and a waiting push would outlive the stack when a sign-out or
 // goHome() removes several pages at once.
-void pushOnly(const QVariant &target, const QVariantMap &props = {})
+void pushOnly(Navigator &nav, const QVariant &target, const QVariantMap &props = {})
 {
-    QQuickItem *top = navKey().current();
+    QQuickItem *top = nav.current();
     QQuickItem *stack = top ? top->parentItem() : nullptr;
     if (!stack || stack->metaObject()->indexOfMethod("pushPage(QVariant,QVariant)") < 0) {
-        navKey().push(target, props);
+        nav.push(target, props);
         return;
     }
     QVariant ignored;
@@ -31,33 +31,42 @@ QVariantMap pendingProps(const QString &org, bool orgPending)
 }
 } // namespace
 
-void goHome()
+void goHome(Navigator &nav)
 {
-    navKey().replaceAll(screenUrl(Screen::MainShell));
+    nav.replaceAll(screenUrl(Screen::MainShell));
 }
 
-void pushPending(const QString &org, bool orgPending)
+void pushPending(Navigator &nav, const QString &org, bool orgPending)
 {
-    pushOnly(QVariant(screenUrl(Screen::Pending)), pendingProps(org, orgPending));
+    pushOnly(nav, QVariant(screenUrl(Screen::Pending)), pendingProps(org, orgPending));
 }
 
-void replaceWithPending(const QString &org, bool orgPending)
+void replaceWithPending(Navigator &nav, const QString &org, bool orgPending)
 {
     // The pending screen takes the place of the current one, so its back
     // step leads to the sign-in screen below.
-    navKey().pop();
-    pushPending(org, orgPending);
+    nav.pop();
+    pushPending(nav, org, orgPending);
 }
 
-void push(Screen screen)
+void push(Navigator &nav, Screen screen)
 {
-    pushOnly(QVariant(screenUrl(screen)));
+    pushOnly(nav, QVariant(screenUrl(screen)));
 }
 
-void backToLogin()
+void backToLogin(Navigator &nav)
 {
-    for (int depth = navKey().depth(); depth > 1; --depth)
-        navKey().pop();
+    for (int depth = nav.depth(); depth > 1; --depth)
+        nav.pop();
 }
 
 } // namespace quillory::app::authnav
+
+namespace quillory::app {
+
+void AuthNav::backToLogin()
+{
+    authnav::backToLogin(navKey());
+}
+
+} // namespace quillory::app

@@ -6,20 +6,24 @@
 #include <QQmlEngine>
 #include <QString>
 
-// The moves between the sign-in screens, all through the root navigator.
+namespace quillory::app {
+class Navigator;
+}
+
+// The moves between the sign-in screens, all through the given (root) navigator.
 namespace quillory::app::authnav {
 
 // Replaces the whole stack with the main shell: no back step leads to a
 // sign-in screen.
-void goHome();
+void goHome(Navigator &nav);
 // Pushes the waiting-for-approval screen above the current one.
-void pushPending(const QString &org, bool orgPending);
+void pushPending(Navigator &nav, const QString &org, bool orgPending);
 // Replaces the current screen with the waiting-for-approval screen.
-void replaceWithPending(const QString &org, bool orgPending);
+void replaceWithPending(Navigator &nav, const QString &org, bool orgPending);
 // Pushes a sign-in screen (registration, password reset) above the current one.
-void push(Screen screen);
+void push(Navigator &nav, Screen screen);
 // Pops back to the first screen (the sign-in screen).
-void backToLogin();
+void backToLogin(Navigator &nav);
 
 } // namespace quillory::app::authnav
 
@@ -33,7 +37,7 @@ class AuthNav : public QObject {
 
 public:
     using QObject::QObject;
-    Q_INVOKABLE void backToLogin() { authnav::backToLogin(); }
+    Q_INVOKABLE void backToLogin();
 };
 
 } // namespace quillory::app

@@ -5,11 +5,19 @@
 #include "auth_nav.h"
 #include "auth_rules.h"
 #include "i18n.h"
+#include "navigation.h"
 
 namespace quillory::app {
 
 ForgotScreenState::ForgotScreenState(QObject *parent)
+    : ForgotScreenState(services(), parent)
+{
+}
+
+ForgotScreenState::ForgotScreenState(AppServices &services, QObject *parent)
     : EmailCodeFlow(parent)
+    , m_api(services.api())
+    , m_nav(services.navigator())
 {
     connect(this, &ForgotScreenState::newPasswordChanged, this, &ForgotScreenState::clearFieldError);
 }
@@ -34,7 +42,7 @@ QCoro::Task<> ForgotScreenState::sendCodeTask()
         setFieldError(quillory::app::tr(QStringLiteral("err_invalid_input")));
         co_return;
     }
-    auto running = attempt([email] { return services().api().forgotStart(email); });
+    auto running = attempt([&api = m_api, email] { return api.forgotStart(email); });
     const auto sent = co_await std::move(running);
     if (sent)
         markCodeSent();
@@ -55,14 +63,14 @@ QCoro::Task<> ForgotScreenState::resetTask()
     const QString email = AuthRules::normEmail(m_email);
     const QString code = m_code.trimmed();
     const QString password = m_newPassword;
-    auto running = attempt([email, code, password] { return services().api().forgotVerify(email, code, password); });
+    auto running = attempt([&api = m_api, email, code, password] { return api.forgotVerify(email, code, password); });
     const auto signedIn = co_await std::move(running);
     if (!signedIn)
         co_return;
     if (*signedIn)
-        authnav::goHome();
+        authnav::goHome(m_nav);
     else
-        authnav::replaceWithPending({}, false);
+        authnav::replaceWithPending(m_nav, {}, false);
 }
 
 } // namespace quillory::app

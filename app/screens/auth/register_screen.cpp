@@ -5,11 +5,19 @@
 #include "auth_nav.h"
 #include "auth_rules.h"
 #include "i18n.h"
+#include "navigation.h"
 
 namespace quillory::app {
 
 RegisterScreenState::RegisterScreenState(QObject *parent)
+    : RegisterScreenState(services(), parent)
+{
+}
+
+RegisterScreenState::RegisterScreenState(AppServices &services, QObject *parent)
     : EmailCodeFlow(parent)
+    , m_api(services.api())
+    , m_nav(services.navigator())
 {
     for (auto changed : {&RegisterScreenState::nameChanged, &RegisterScreenState::passwordChanged,
              &RegisterScreenState::orgNameChanged, &RegisterScreenState::accountTypeChanged})
@@ -58,8 +66,8 @@ QCoro::Task<> RegisterScreenState::sendCodeTask()
     const QString password = m_password;
     const QString orgName = m_orgName.trimmed();
     const QString type = m_type;
-    auto running = attempt([name, email, password, orgName, type] {
-        return services().api().registerStart(name, email, password, orgName, type);
+    auto running = attempt([&api = m_api, name, email, password, orgName, type] {
+        return api.registerStart(name, email, password, orgName, type);
     });
     const auto sent = co_await std::move(running);
     if (sent)
@@ -76,14 +84,14 @@ QCoro::Task<> RegisterScreenState::verifyTask()
     setError({});
     const QString email = AuthRules::normEmail(m_email);
     const QString code = m_code.trimmed();
-    auto running = attempt([email, code] { return services().api().registerVerify(email, code); });
+    auto running = attempt([&api = m_api, email, code] { return api.registerVerify(email, code); });
     const auto outcome = co_await std::move(running);
     if (!outcome)
         co_return;
     if (outcome->ok)
-        authnav::goHome();
+        authnav::goHome(m_nav);
     else
-        authnav::replaceWithPending(outcome->org.value_or(QString()), outcome->orgPending);
+        authnav::replaceWithPending(m_nav, outcome->org.value_or(QString()), outcome->orgPending);
 }
 
 } // namespace quillory::app

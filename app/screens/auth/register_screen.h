@@ -10,6 +10,10 @@
 
 namespace quillory::app {
 
+class Api;
+class AppServices;
+class Navigator;
+
 // State of the two-step registration: details, then the six-digit code sent
 // by e-mail. A verified account signs in at once (main shell); one that
 // waits for approval replaces this screen with the pending screen.
@@ -23,7 +27,10 @@ class RegisterScreenState : public EmailCodeFlow {
     Q_PROPERTY(QString accountType READ accountType WRITE setAccountType NOTIFY accountTypeChanged)
 
 public:
+    // The page's state (QML makes it) takes the current services; a test can
+    // hand in its own.
     explicit RegisterScreenState(QObject *parent = nullptr);
+    explicit RegisterScreenState(AppServices &services, QObject *parent = nullptr);
 
     QString accountType() const { return m_type; }
     void setAccountType(const QString &type);
@@ -42,6 +49,8 @@ signals:
     void accountTypeChanged();
 
 private:
+    Api &m_api;
+    Navigator &m_nav;
     QString m_name;
     QString m_password;
     QString m_orgName;

@@ -22,7 +22,13 @@ CreateTaskRow ownRow(bool autoFocus)
 } // namespace
 
 CreateTasksState::CreateTasksState(QObject *parent)
+    : CreateTasksState(services(), parent)
+{
+}
+
+CreateTasksState::CreateTasksState(AppServices &services, QObject *parent)
     : QObject(parent)
+    , m_api(services.api())
 {
     connect(&m_rows, &CreateTaskRows::edited, this, &CreateTasksState::countChanged);
 }
@@ -142,7 +148,7 @@ QCoro::Task<std::optional<qint64>> CreateTasksState::create()
     QPointer<CreateTasksState> self(this);
     qint64 made = 0;
     try {
-        made = co_await services().api().createTasks(m_eventId, m_source, kept, m_sessionId);
+        made = co_await m_api.createTasks(m_eventId, m_source, kept, m_sessionId);
     } catch (const std::exception &e) {
         if (self)
             setError(errText(e));

@@ -15,6 +15,9 @@
 
 namespace quillory::app {
 
+class Api;
+class AppServices;
+
 // State of the bulk task creation sheet: one row per proposed task, the
 // member list, the count on the create button and the creation itself
 // (POST /m/tasks).
@@ -37,7 +40,10 @@ class CreateTasksState : public QObject {
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
 
 public:
+    // The page's state (QML makes it) takes the current services; a test can
+    // hand in its own.
     explicit CreateTasksState(QObject *parent = nullptr);
+    explicit CreateTasksState(AppServices &services, QObject *parent = nullptr);
 
     CreateTaskRows *rows() { return &m_rows; }
     TaskMembers *members() { return &m_members; }
@@ -79,6 +85,7 @@ private:
     int selectable() const;
     void setError(const QString &error);
 
+    Api &m_api;
     CreateTaskRows m_rows;
     TaskMembers m_members;
     QString m_eventId;

@@ -16,7 +16,13 @@
 namespace quillory::app {
 
 DocPreviewState::DocPreviewState(QObject *parent)
+    : DocPreviewState(services(), parent)
+{
+}
+
+DocPreviewState::DocPreviewState(AppServices &services, QObject *parent)
     : QObject(parent)
+    , m_api(services.api())
 {
 }
 
@@ -33,7 +39,7 @@ void DocPreviewState::setDocument(const QVariantMap &document)
         return; // one document per preview
     const QJsonObject doc = QJsonObject::fromVariantMap(document);
     m_document = DocumentRecord::fromJson(doc);
-    const QString absolute = services().api().absUrl(doc.value(QLatin1String("url")).toString());
+    const QString absolute = m_api.absUrl(doc.value(QLatin1String("url")).toString());
     const PreviewPlan plan = previewPlan(m_document, absolute, officeViewer());
     static const char *const kBodies[] = {"secure", "pdf", "image", "office", "external"};
     m_body = QString::fromLatin1(kBodies[plan.body]);

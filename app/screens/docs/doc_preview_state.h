@@ -10,6 +10,9 @@
 
 namespace quillory::app {
 
+class Api;
+class AppServices;
+
 // What the preview of one document shows, and for a PDF the local copy that
 // the PDF viewer reads (the viewer takes local files only). The copy lives in
 // the private temporary directory and goes when the preview goes.
@@ -29,7 +32,10 @@ class DocPreviewState : public QObject {
     Q_PROPERTY(bool pdfFailed READ pdfFailed NOTIFY pdfChanged)
 
 public:
+    // The page's state (QML makes it) takes the current services; a test can
+    // hand in its own.
     explicit DocPreviewState(QObject *parent = nullptr);
+    explicit DocPreviewState(AppServices &services, QObject *parent = nullptr);
     ~DocPreviewState() override;
 
     QVariantMap document() const { return m_document.raw.toVariantMap(); }
@@ -56,6 +62,7 @@ signals:
 private:
     void fetchPdf();
 
+    Api &m_api;
     DocumentRecord m_document;
     QString m_body = QStringLiteral("external");
     QString m_address;

@@ -1,6 +1,5 @@
 #include "docs_dialogs.h"
 
-#include "app_services.h"
 #include "dialogs.h"
 #include "file_picker.h"
 #include "i18n.h"
@@ -23,7 +22,7 @@ QCoro::Task<QVariant> ask(QQuickItem *context, QString file, QVariantMap props)
 
 QCoro::Task<QList<PickedFile>> KitDocsDialogs::pickFiles()
 {
-    const FilePick pick = co_await services().filePicker().openFiles(m_context.data());
+    const FilePick pick = co_await m_picker.openFiles(m_context.data());
     if (pick.outcome == FilePick::Outcome::Failed)
         throw std::runtime_error("the file dialog failed");
     QList<PickedFile> files;
@@ -59,7 +58,7 @@ QCoro::Task<bool> KitDocsDialogs::askDrive()
 QCoro::Task<std::optional<QString>> KitDocsDialogs::scanQr()
 {
     const QVariant page(QUrl(kBase + QStringLiteral("QrScanScreen.qml")));
-    const QVariant found = co_await navKey().push(page);
+    const QVariant found = co_await m_nav.push(page);
     if (found.typeId() != QMetaType::QString)
         co_return std::nullopt;
     co_return found.toString();

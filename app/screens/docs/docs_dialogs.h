@@ -11,6 +11,9 @@
 
 namespace quillory::app {
 
+class FilePicker;
+class Navigator;
+
 // A file the picker handed back: its address and the size it reported
 // (0 when unknown).
 struct PickedFile {
@@ -38,11 +41,14 @@ public:
     virtual QCoro::Task<bool> confirmQrLink(QString link) = 0;
 };
 
-// The kit's dialogs over the window of `context` (an item of the panel).
+// The kit's dialogs over the window of `context` (an item of the panel); the
+// QR scan screen is pushed on `nav`.
 class KitDocsDialogs : public DocsDialogs {
 public:
-    explicit KitDocsDialogs(QQuickItem *context)
+    KitDocsDialogs(QQuickItem *context, FilePicker &picker, Navigator &nav)
         : m_context(context)
+        , m_picker(picker)
+        , m_nav(nav)
     {
     }
     QCoro::Task<QList<PickedFile>> pickFiles() override;
@@ -54,6 +60,8 @@ public:
 
 private:
     QPointer<QQuickItem> m_context;
+    FilePicker &m_picker;
+    Navigator &m_nav;
 };
 
 } // namespace quillory::app

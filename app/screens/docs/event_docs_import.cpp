@@ -1,6 +1,5 @@
 // Importing a document from a link, with the one-time Drive connection
 // through the browser when the service needs it.
-#include "app_services.h"
 #include "event_docs_state.h"
 
 #include "api.h"
@@ -41,7 +40,7 @@ QCoro::Task<> EventDocsState::importLink(QString url, bool retried)
     std::exception_ptr failure;
     bool needsDrive = false;
     try {
-        const QJsonValue reply = co_await services().api().importDoc(m_eventId, url, *audience);
+        const QJsonValue reply = co_await m_api.importDoc(m_eventId, url, *audience);
         if (self) {
             toast(quillory::app::tr(QStringLiteral("doc_imported")));
             reportDelivered(reply);
@@ -80,7 +79,7 @@ QCoro::Task<bool> EventDocsState::connectGoogle()
     QString result;
     bool canceled = false;
     try {
-        const QString address = co_await services().api().googleConnectUrl();
+        const QString address = co_await m_api.googleConnectUrl();
         const QUrl page(address);
         // The browser gets web pages only, whatever the reply holds.
         if (page.scheme() != QLatin1String("https") && page.scheme() != QLatin1String("http"))
@@ -89,7 +88,7 @@ QCoro::Task<bool> EventDocsState::connectGoogle()
             co_return false;
         setDriveWaiting(true);
         // The service chooses where the browser returns: any callback host.
-        const QUrl callback = co_await services().webAuth().authenticate(page, QString());
+        const QUrl callback = co_await m_webAuth.authenticate(page, QString());
         result = QUrlQuery(callback).queryItemValue(QStringLiteral("google"), QUrl::FullyDecoded);
     } catch (const WebAuthError &e) {
         canceled = e.canceled();
@@ -130,7 +129,7 @@ bool EventDocsState::scanOffered() const
 
 void EventDocsState::cancelDrive()
 {
-    services().webAuth().cancel();
+    m_webAuth.cancel();
 }
 
 QCoro::QmlTask EventDocsState::pasteLink()

@@ -15,7 +15,16 @@
 namespace quillory::app {
 
 EventDocsState::EventDocsState(QObject *parent)
+    : EventDocsState(services(), parent)
+{
+}
+
+EventDocsState::EventDocsState(AppServices &services, QObject *parent)
     : QObject(parent)
+    , m_api(services.api())
+    , m_filePicker(services.filePicker())
+    , m_nav(services.navigator())
+    , m_webAuth(services.webAuth())
 {
 }
 
@@ -70,7 +79,7 @@ void EventDocsState::setDriveWaiting(bool waiting)
 DocsDialogs &EventDocsState::dialogs()
 {
     if (!m_dialogs)
-        m_dialogs = std::make_shared<KitDocsDialogs>(m_context);
+        m_dialogs = std::make_shared<KitDocsDialogs>(m_context, m_filePicker, m_nav);
     return *m_dialogs;
 }
 
@@ -80,7 +89,7 @@ QCoro::Task<> EventDocsState::load()
     QJsonArray list;
     bool ok = true;
     try {
-        list = co_await services().api().docs(m_eventId);
+        list = co_await m_api.docs(m_eventId);
     } catch (const std::exception &e) {
         qCInfo(lcDocs) << "documents failed to load:" << e.what();
         ok = false;
@@ -158,7 +167,7 @@ QCoro::Task<> EventDocsState::uploadOne(PickedFile file, QJsonObject audience)
     QPointer<EventDocsState> self(this);
     setBusyText(quillory::app::tr(QStringLiteral("uploading_doc"), {{QStringLiteral("n"), name}}));
     try {
-        const QJsonValue reply = co_await services().api().uploadDoc(m_eventId, path, name, audience);
+        const QJsonValue reply = co_await m_api.uploadDoc(m_eventId, path, name, audience);
         if (self)
             reportDelivered(reply);
     } catch (const std::exception &e) {
@@ -176,7 +185,7 @@ QCoro::Task<> EventDocsState::remove(DocumentRecord doc)
         co_return;
     try {
         const QString id = doc.id;
-        co_await services().api().deleteDoc(id);
+        co_await m_api.deleteDoc(id);
     } catch (const std::exception &e) {
         if (self)
             toast(errText(e), true);

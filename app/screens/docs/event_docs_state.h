@@ -17,6 +17,10 @@
 
 namespace quillory::app {
 
+class Api;
+class AppServices;
+class WebAuth;
+
 // State of the documents panel of one event (or of the documents without an
 // event): the list, uploads of picked files, imports from a link with the
 // Drive connection when the service needs it, deletes, and who is told.
@@ -43,7 +47,10 @@ class EventDocsState : public QObject {
     Q_PROPERTY(bool scanOffered READ scanOffered CONSTANT)
 
 public:
+    // The page's state (QML makes it) takes the current services; a test can
+    // hand in its own.
     explicit EventDocsState(QObject *parent = nullptr);
+    explicit EventDocsState(AppServices &services, QObject *parent = nullptr);
 
     QQuickItem *context() const { return m_context; }
     void setContext(QQuickItem *context);
@@ -104,6 +111,10 @@ private:
     void setDriveWaiting(bool waiting);
     QCoro::Task<> uploadOne(PickedFile file, QJsonObject audience);
 
+    Api &m_api;
+    FilePicker &m_filePicker;
+    Navigator &m_nav;
+    WebAuth &m_webAuth;
     QPointer<QQuickItem> m_context;
     std::shared_ptr<DocsDialogs> m_dialogs;
     QString m_eventId;

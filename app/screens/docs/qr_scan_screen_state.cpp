@@ -22,8 +22,14 @@ std::optional<QString> firstText(const QList<ScannedCode> &codes)
 } // namespace
 
 QrScanScreenState::QrScanScreenState(QObject *parent)
+    : QrScanScreenState(services(), parent)
+{
+}
+
+QrScanScreenState::QrScanScreenState(AppServices &services, QObject *parent)
     : QObject(parent)
-    , m_controller(services().qrScanner().createController())
+    , m_imagePicker(services.imagePicker())
+    , m_controller(services.qrScanner().createController())
 {
     connect(m_controller.get(), &QrScanController::detected, this, &QrScanScreenState::onDetected);
     connect(m_controller.get(), &QrScanController::torchChanged, this, &QrScanScreenState::torchChanged);
@@ -40,7 +46,7 @@ void QrScanScreenState::onDetected(const QList<ScannedCode> &codes)
 QCoro::Task<> QrScanScreenState::photo(ImageSource source)
 {
     QPointer<QrScanScreenState> self(this);
-    QCoro::Task<PickedImage> picking = services().imagePicker().pickImage(source);
+    QCoro::Task<PickedImage> picking = m_imagePicker.pickImage(source);
     const PickedImage image = co_await std::move(picking);
     if (!self || m_done || image.outcome != PickedImage::Outcome::Picked)
         co_return;

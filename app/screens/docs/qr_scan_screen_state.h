@@ -13,6 +13,8 @@
 
 namespace quillory::app {
 
+class AppServices;
+
 // The QR scan screen of phone builds: reads a link from the live camera
 // picture or from a photo (taken or chosen). The camera's controller lives
 // exactly as long as this state.
@@ -24,7 +26,10 @@ class QrScanScreenState : public QObject {
     Q_PROPERTY(bool torchOn READ torchOn NOTIFY torchChanged)
 
 public:
+    // The page's state (QML makes it) takes the current services; a test can
+    // hand in its own.
     explicit QrScanScreenState(QObject *parent = nullptr);
+    explicit QrScanScreenState(AppServices &services, QObject *parent = nullptr);
     ~QrScanScreenState() override;
 
     bool available() const { return m_controller->available(); }
@@ -48,6 +53,7 @@ signals:
 private:
     void onDetected(const QList<ScannedCode> &codes);
 
+    ImagePicker &m_imagePicker;
     std::shared_ptr<QrScanController> m_controller;
     bool m_done = false;
 };

@@ -13,7 +13,13 @@
 namespace quillory::app {
 
 SecureDocState::SecureDocState(QObject *parent)
+    : SecureDocState(services(), parent)
+{
+}
+
+SecureDocState::SecureDocState(AppServices &services, QObject *parent)
     : QObject(parent)
+    , m_api(services.api())
 {
     // The desktop host has no handler: the switch fails quietly there.
     SecureWindow::set(true);
@@ -37,7 +43,7 @@ void SecureDocState::setDocument(const QVariantMap &document)
 QString SecureDocState::pageUrl(int page) const
 {
     const QString pageTemplate = m_document.view ? m_document.view->page : QString();
-    return services().api().absUrl(pageAddress(pageTemplate, page));
+    return m_api.absUrl(pageAddress(pageTemplate, page));
 }
 
 void SecureDocState::load()
@@ -66,7 +72,7 @@ void SecureDocState::load()
             self->m_pageCount = parsed.pages;
         }
         emit self->changed();
-    }(QPointer<SecureDocState>(this), QUrl(services().api().absUrl(info)));
+    }(QPointer<SecureDocState>(this), QUrl(m_api.absUrl(info)));
 }
 
 } // namespace quillory::app

@@ -9,6 +9,9 @@
 
 namespace quillory::app {
 
+class Api;
+class AppServices;
+
 // The view-only viewer: reads how many page images the service renders for
 // the document and hands out their addresses. Asks the platform to keep the
 // window out of screen captures for exactly as long as it exists.
@@ -22,7 +25,10 @@ class SecureDocState : public QObject {
     Q_PROPERTY(bool failed READ failed NOTIFY changed)
 
 public:
+    // The page's state (QML makes it) takes the current services; a test can
+    // hand in its own.
     explicit SecureDocState(QObject *parent = nullptr);
+    explicit SecureDocState(AppServices &services, QObject *parent = nullptr);
     ~SecureDocState() override;
 
     QVariantMap document() const { return m_document.raw.toVariantMap(); }
@@ -42,6 +48,7 @@ signals:
 private:
     void load();
 
+    Api &m_api;
     DocumentRecord m_document;
     int m_pageCount = -1;
     bool m_unsupported = false;

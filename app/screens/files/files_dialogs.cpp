@@ -17,7 +17,7 @@ QCoro::Task<> KitFilesDialogs::addFiles(QString eventId, QString targetName)
 {
     const QVariant page(QUrl(QStringLiteral("qrc:/qt/qml/Quillory/screens/files/AddFilesScreen.qml")));
     const QVariantMap props{{QStringLiteral("eventId"), eventId}, {QStringLiteral("targetName"), targetName}};
-    co_await navKey().push(page, props);
+    co_await m_nav.push(page, props);
 }
 
 } // namespace quillory::app

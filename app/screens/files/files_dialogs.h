@@ -10,6 +10,8 @@
 
 namespace quillory::app {
 
+class Navigator;
+
 // What the files tab opens and waits for, so that its flows run the same
 // with the real sheet and screen or with scripted answers.
 class FilesDialogs {
@@ -21,10 +23,12 @@ public:
     virtual QCoro::Task<> addFiles(QString eventId, QString targetName) = 0;
 };
 
+// The kit's sheet over the window of `context`; the add screen is pushed on `nav`.
 class KitFilesDialogs : public FilesDialogs {
 public:
-    explicit KitFilesDialogs(QQuickItem *context)
+    KitFilesDialogs(QQuickItem *context, Navigator &nav)
         : m_context(context)
+        , m_nav(nav)
     {
     }
     QCoro::Task<std::optional<QVariant>> pick(QVariantList options, QString title, QVariant current) override;
@@ -32,6 +36,7 @@ public:
 
 private:
     QPointer<QQuickItem> m_context;
+    Navigator &m_nav;
 };
 
 } // namespace quillory::app

@@ -16,7 +16,16 @@
 namespace quillory::app {
 
 FilesTabState::FilesTabState(QObject *parent)
+    : FilesTabState(services(), parent)
+{
+}
+
+FilesTabState::FilesTabState(AppServices &services, QObject *parent)
     : QObject(parent)
+    , m_api(services.api())
+    , m_clock(services.clock())
+    , m_filesIntent(services.filesIntent())
+    , m_nav(services.navigator())
 {
 }
 
@@ -28,15 +37,10 @@ void FilesTabState::setContext(QQuickItem *context)
     emit contextChanged();
 }
 
-Clock &FilesTabState::clock() const
-{
-    return m_clock ? *m_clock : services().clock();
-}
-
 FilesDialogs &FilesTabState::dialogs()
 {
     if (!m_dialogs)
-        m_dialogs = std::make_shared<KitFilesDialogs>(m_context);
+        m_dialogs = std::make_shared<KitFilesDialogs>(m_context, m_nav);
     return *m_dialogs;
 }
 
@@ -78,21 +82,21 @@ void FilesTabState::start()
     m_started = true;
     // Changes only: a request set before the tab existed was already heard
     // by the shell, which shows this tab; the next set is heard here.
-    connect(&services().filesIntent(), &FilesIntent::changed, this, &FilesTabState::takeIntent);
+    connect(&m_filesIntent, &FilesIntent::changed, this, &FilesTabState::takeIntent);
     load();
     loadEvents();
 }
 
 void FilesTabState::takeIntent()
 {
-    FilesIntent &intent = services().filesIntent();
+    FilesIntent &intent = m_filesIntent;
     if (!intent.pending())
         return;
     const QString q = intent.q();
     const QString scope = intent.scope();
     intent.clear();
     // The request's own load replaces a search still waiting to run.
-    clock().cancel(m_searchTimer);
+    m_clock.cancel(m_searchTimer);
     m_searchTimer = 0;
     m_scope = scope;
     m_query = q;
@@ -115,7 +119,7 @@ QCoro::Task<> FilesTabState::load(bool keep)
     QJsonValue reply;
     QString error;
     try {
-        reply = co_await services().api().files(m_scope, m_query.trimmed(), 0);
+        reply = co_await m_api.files(m_scope, m_query.trimmed(), 0);
     } catch (const std::exception &e) {
         error = errText(e);
     }
@@ -147,7 +151,7 @@ QCoro::Task<> FilesTabState::loadMore()
     QJsonArray items;
     bool ok = false;
     try {
-        const QJsonValue reply = co_await services().api().files(m_scope, m_query.trimmed(), m_model.count());
+        const QJsonValue reply = co_await m_api.files(m_scope, m_query.trimmed(), m_model.count());
         items = reply.toObject().value(QLatin1String("items")).toArray();
         ok = true;
     } catch (const std::exception &e) {
@@ -166,7 +170,7 @@ QCoro::Task<> FilesTabState::loadEvents()
 {
     QPointer<FilesTabState> self(this);
     try {
-        const QJsonArray events = co_await services().api().events();
+        const QJsonArray events = co_await m_api.events();
         if (self)
             m_targetEvents = events;
     } catch (const std::exception &e) {
@@ -186,8 +190,8 @@ void FilesTabState::edited(const QString &text)
         m_query = text;
         emit queryChanged();
     }
-    clock().cancel(m_searchTimer);
-    m_searchTimer = clock().singleShot(kSearchDelayMs, this, [this] {
+    m_clock.cancel(m_searchTimer);
+    m_searchTimer = m_clock.singleShot(kSearchDelayMs, this, [this] {
         m_searchTimer = 0;
         load();
     });

@@ -16,6 +16,10 @@
 
 namespace quillory::app {
 
+class Api;
+class AppServices;
+class FilesIntent;
+
 // State of the files tab: the whole library in three scopes with a search,
 // paged by offset as the list scrolls; the pending request of a notification
 // (FilesIntent); and adding files to an event or to none.
@@ -38,7 +42,10 @@ class FilesTabState : public QObject {
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY queryChanged)
 
 public:
+    // The page's state (QML makes it) takes the current services; a test can
+    // hand in its own.
     explicit FilesTabState(QObject *parent = nullptr);
+    explicit FilesTabState(AppServices &services, QObject *parent = nullptr);
 
     QQuickItem *context() const { return m_context; }
     void setContext(QQuickItem *context);
@@ -54,7 +61,6 @@ public:
     QJsonArray targetEvents() const { return m_targetEvents; }
 
     void setDialogs(std::shared_ptr<FilesDialogs> dialogs) { m_dialogs = std::move(dialogs); }
-    void setClock(Clock *clock) { m_clock = clock; }
 
     // How many files one request asks for.
     static constexpr int kPageSize = 50;
@@ -92,15 +98,17 @@ signals:
     void queryRequested(const QString &text);
 
 private:
-    Clock &clock() const;
     FilesDialogs &dialogs();
     void takeIntent();
     void setLoadError(const QString &error);
     void setLoadingMore(bool loading);
 
+    Api &m_api;
+    Clock &m_clock;
+    FilesIntent &m_filesIntent;
+    Navigator &m_nav;
     QPointer<QQuickItem> m_context;
     std::shared_ptr<FilesDialogs> m_dialogs;
-    Clock *m_clock = nullptr;
     DocListModel m_model;
     bool m_hasFiles = false;
     int m_totalCount = 0;

@@ -7,6 +7,7 @@
 #include "auth_nav.h"
 #include "auth_rules.h"
 #include "i18n.h"
+#include "navigation.h"
 #include "platform_info.h"
 #include "social_login.h"
 #include "web_auth.h"
@@ -22,9 +23,9 @@ namespace {
 const QString kCallback = QStringLiteral("lumevro://auth");
 const QString kCallbackHost = QStringLiteral("auth");
 
-QUrl servicePage(const QString &pathAndQuery)
+QUrl servicePage(const Api &api, const QString &pathAndQuery)
 {
-    QString origin = services().api().origin().toString(QUrl::FullyEncoded);
+    QString origin = api.origin().toString(QUrl::FullyEncoded);
     while (origin.endsWith(QLatin1Char('/')))
         origin.chop(1);
     return QUrl::fromEncoded((origin + pathAndQuery).toUtf8(), QUrl::StrictMode);
@@ -76,24 +77,24 @@ bool canceled(std::exception_ptr failure)
 
 // Signs in with a token the service hands over; none may stay behind
 // unstored when that fails: back to signed out then.
-QCoro::Task<> useTokenOrSignOut(QString token)
+QCoro::Task<> useTokenOrSignOut(Api &api, QString token)
 {
     try {
-        co_await services().api().useToken(token);
+        co_await api.useToken(token);
     } catch (...) {
-        services().api().logout();
+        api.logout();
         throw;
     }
 }
 
 // The browser flow for the desktop: the callback carries the token.
-QCoro::Task<> signInWithCallback(QUrl page)
+QCoro::Task<> signInWithCallback(Api &api, WebAuth &webAuth, QUrl page)
 {
-    const QUrl callback = co_await services().webAuth().authenticate(page, kCallbackHost);
+    const QUrl callback = co_await webAuth.authenticate(page, kCallbackHost);
     const QString token = QUrlQuery(callback).queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded);
     if (token.isEmpty())
         throw WebAuthError("callback without token");
-    co_await useTokenOrSignOut(token);
+    co_await useTokenOrSignOut(api, token);
 }
 
 struct OutlookResult {
@@ -103,14 +104,14 @@ struct OutlookResult {
 };
 
 // The outside provider's flow: a token, an account awaiting approval, or a refusal.
-QCoro::Task<OutlookResult> outlookSignIn(QUrl page)
+QCoro::Task<OutlookResult> outlookSignIn(Api &api, WebAuth &webAuth, QUrl page)
 {
-    const QUrl callback = co_await services().webAuth().authenticate(page, kCallbackHost);
+    const QUrl callback = co_await webAuth.authenticate(page, kCallbackHost);
     const QUrlQuery query(callback);
     const QString token = query.queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded);
     OutlookResult result;
     if (!token.isEmpty()) {
-        co_await useTokenOrSignOut(token);
+        co_await useTokenOrSignOut(api, token);
         result.outcome = OutlookResult::SignedIn;
     } else if (query.hasQueryItem(QStringLiteral("pending"))) {
         result.outcome = OutlookResult::Pending;
@@ -131,9 +132,17 @@ bool isTrue(const QJsonValue &config, const char *key)
 } // namespace
 
 LoginScreenState::LoginScreenState(QObject *parent)
-    : QObject(parent)
+    : LoginScreenState(services(), parent)
 {
-    connect(&services().webAuth(), &WebAuth::waitingChanged, this, &LoginScreenState::browserWaitingChanged);
+}
+
+LoginScreenState::LoginScreenState(AppServices &services, QObject *parent)
+    : QObject(parent)
+    , m_api(services.api())
+    , m_nav(services.navigator())
+    , m_webAuth(services.webAuth())
+{
+    connect(&m_webAuth, &WebAuth::waitingChanged, this, &LoginScreenState::browserWaitingChanged);
     connect(&m_action, &ScreenAction::busyChanged, this, &LoginScreenState::busyChanged);
     connect(&m_action, &ScreenAction::started, this, [this] { setError({}); });
 }
@@ -164,7 +173,7 @@ void LoginScreenState::setObscure(bool obscure)
 
 bool LoginScreenState::browserWaiting() const
 {
-    return services().webAuth().waiting();
+    return m_webAuth.waiting();
 }
 
 QStringList LoginScreenState::providers() const
@@ -174,10 +183,10 @@ QStringList LoginScreenState::providers() const
     return {QStringLiteral("google"), QStringLiteral("apple"), QStringLiteral("outlook")};
 }
 
-QUrl LoginScreenState::browserPage()
+QUrl LoginScreenState::browserPage() const
 {
     return servicePage(
-        QStringLiteral("/api/auth/desktop?cb=") + QString::fromLatin1(QUrl::toPercentEncoding(kCallback)));
+        m_api, QStringLiteral("/api/auth/desktop?cb=") + QString::fromLatin1(QUrl::toPercentEncoding(kCallback)));
 }
 
 void LoginScreenState::reload()
@@ -190,7 +199,7 @@ QCoro::Task<> LoginScreenState::loadConfig()
     QPointer<LoginScreenState> self(this);
     QJsonValue config;
     try {
-        config = co_await services().api().authConfig();
+        config = co_await m_api.authConfig();
     } catch (...) {
         co_return; // both links stay hidden
     }
@@ -218,14 +227,14 @@ QCoro::Task<> LoginScreenState::signInTask()
 {
     const QString email = AuthRules::normEmail(m_email);
     const QString password = m_password;
-    auto attempt = m_action.run([email, password] { return services().api().login(email, password); });
+    auto attempt = m_action.run([&api = m_api, email, password] { return api.login(email, password); });
     const auto done = co_await std::move(attempt);
     if (!done)
         co_return;
     if (!done->failure)
-        authnav::goHome();
+        authnav::goHome(m_nav);
     else if (awaitsApproval(done->failure))
-        authnav::pushPending({}, false);
+        authnav::pushPending(m_nav, {}, false);
     else
         setError(signInFailureText(done->failure));
 }
@@ -246,18 +255,19 @@ QCoro::Task<> LoginScreenState::providerTask(QString provider)
 
 void LoginScreenState::cancelBrowser()
 {
-    services().webAuth().cancel();
+    m_webAuth.cancel();
 }
 
 QCoro::Task<> LoginScreenState::browserTask()
 {
     const QUrl page = browserPage();
-    auto attempt = m_action.run([page] { return signInWithCallback(page); });
+    auto attempt
+        = m_action.run([&api = m_api, &webAuth = m_webAuth, page] { return signInWithCallback(api, webAuth, page); });
     const auto done = co_await std::move(attempt);
     if (!done)
         co_return;
     if (!done->failure)
-        authnav::goHome();
+        authnav::goHome(m_nav);
     else if (!canceled(done->failure))
         setError(quillory::app::tr(QStringLiteral("err_social")));
 }
@@ -271,15 +281,16 @@ QCoro::Task<> LoginScreenState::identityTask(QString provider)
     if (done->failure)
         setError(SocialLogin::failureText(done->failure));
     else if (done->value.value(QLatin1String("pending")).toBool())
-        authnav::pushPending(done->value.value(QLatin1String("org")).toString(), false);
+        authnav::pushPending(m_nav, done->value.value(QLatin1String("org")).toString(), false);
     else
-        authnav::goHome();
+        authnav::goHome(m_nav);
 }
 
 QCoro::Task<> LoginScreenState::outlookTask()
 {
-    const QUrl page = servicePage(QStringLiteral("/api/auth/microsoft?app=1"));
-    auto attempt = m_action.run([page] { return outlookSignIn(page); });
+    const QUrl page = servicePage(m_api, QStringLiteral("/api/auth/microsoft?app=1"));
+    auto attempt
+        = m_action.run([&api = m_api, &webAuth = m_webAuth, page] { return outlookSignIn(api, webAuth, page); });
     const auto done = co_await std::move(attempt);
     if (!done)
         co_return;
@@ -287,21 +298,21 @@ QCoro::Task<> LoginScreenState::outlookTask()
     if (done->failure)
         setError(canceled(done->failure) ? QString() : quillory::app::tr(QStringLiteral("err_outlook")));
     else if (result.outcome == OutlookResult::SignedIn)
-        authnav::goHome();
+        authnav::goHome(m_nav);
     else if (result.outcome == OutlookResult::Pending)
-        authnav::pushPending(result.org, false);
+        authnav::pushPending(m_nav, result.org, false);
     else
         setError(quillory::app::tr(result.errorKey));
 }
 
 void LoginScreenState::openForgot()
 {
-    authnav::push(Screen::Forgot);
+    authnav::push(m_nav, Screen::Forgot);
 }
 
 void LoginScreenState::openRegister()
 {
-    authnav::push(Screen::Register);
+    authnav::push(m_nav, Screen::Register);
 }
 
 } // namespace quillory::app

@@ -13,6 +13,11 @@
 
 namespace quillory::app {
 
+class Api;
+class AppServices;
+class Navigator;
+class WebAuth;
+
 // State of the sign-in screen: e-mail and password sign-in, browser sign-in
 // and, on a phone build, the provider buttons. Only one attempt runs at a
 // time; a success replaces the whole stack with the main shell, a pending
@@ -35,7 +40,10 @@ class LoginScreenState : public QObject {
     Q_PROPERTY(QStringList providers READ providers CONSTANT)
 
 public:
+    // The page's state (QML makes it) takes the current services; a test can
+    // hand in its own.
     explicit LoginScreenState(QObject *parent = nullptr);
+    explicit LoginScreenState(AppServices &services, QObject *parent = nullptr);
 
     QString email() const { return m_email; }
     void setEmail(const QString &email);
@@ -65,7 +73,7 @@ public:
     QCoro::Task<> providerTask(QString provider);
 
     // The address of the service's sign-in page for the desktop client.
-    static QUrl browserPage();
+    QUrl browserPage() const;
 
 signals:
     void emailChanged();
@@ -82,6 +90,9 @@ private:
     QCoro::Task<> outlookTask();
     void setError(const QString &text);
 
+    Api &m_api;
+    Navigator &m_nav;
+    WebAuth &m_webAuth;
     QString m_email;
     QString m_password;
     bool m_obscure = true;

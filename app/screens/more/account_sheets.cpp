@@ -11,9 +11,15 @@
 namespace quillory::app {
 
 ProfileSheetState::ProfileSheetState(QObject *parent)
+    : ProfileSheetState(services(), parent)
+{
+}
+
+ProfileSheetState::ProfileSheetState(AppServices &services, QObject *parent)
     : QObject(parent)
-    , m_name(services().api().user().value(QLatin1String("name")).toString())
-    , m_email(services().api().user().value(QLatin1String("email")).toString())
+    , m_api(services.api())
+    , m_name(m_api.user().value(QLatin1String("name")).toString())
+    , m_email(m_api.user().value(QLatin1String("email")).toString())
 {
 }
 
@@ -32,7 +38,7 @@ QCoro::Task<void> ProfileSheetState::saveTask()
         co_return;
     QPointer<ProfileSheetState> self(this);
     try {
-        co_await services().api().updateProfile(name);
+        co_await m_api.updateProfile(name);
         if (self)
             emit self->succeeded();
     } catch (const std::exception &e) {
@@ -41,7 +47,13 @@ QCoro::Task<void> ProfileSheetState::saveTask()
 }
 
 PasswordSheetState::PasswordSheetState(QObject *parent)
+    : PasswordSheetState(services(), parent)
+{
+}
+
+PasswordSheetState::PasswordSheetState(AppServices &services, QObject *parent)
     : QObject(parent)
+    , m_api(services.api())
 {
 }
 
@@ -67,7 +79,7 @@ QCoro::Task<void> PasswordSheetState::submitTask(QString current, QString next, 
     setError({});
     QPointer<PasswordSheetState> self(this);
     try {
-        co_await services().api().changePassword(current, next);
+        co_await m_api.changePassword(current, next);
         if (self)
             emit self->succeeded();
     } catch (const std::exception &e) {
@@ -77,9 +89,15 @@ QCoro::Task<void> PasswordSheetState::submitTask(QString current, QString next, 
 }
 
 DeleteAccountSheetState::DeleteAccountSheetState(QObject *parent)
+    : DeleteAccountSheetState(services(), parent)
+{
+}
+
+DeleteAccountSheetState::DeleteAccountSheetState(AppServices &services, QObject *parent)
     : QObject(parent)
-    , m_hasPassword(services().api().user().value(QLatin1String("hasPassword")) != QJsonValue(false))
-    , m_email(services().api().user().value(QLatin1String("email")).toString())
+    , m_api(services.api())
+    , m_hasPassword(m_api.user().value(QLatin1String("hasPassword")) != QJsonValue(false))
+    , m_email(m_api.user().value(QLatin1String("email")).toString())
 {
 }
 
@@ -92,7 +110,7 @@ QCoro::Task<void> DeleteAccountSheetState::submitTask(QString field)
                                            : QJsonObject{{QStringLiteral("confirm"), trimmed}};
     QPointer<DeleteAccountSheetState> self(this);
     try {
-        co_await services().api().deleteAccount(body);
+        co_await m_api.deleteAccount(body);
         if (self)
             emit self->succeeded();
     } catch (const std::exception &e) {

@@ -8,6 +8,9 @@
 
 namespace quillory::app {
 
+class Api;
+class AppServices;
+
 // The profile sheet: the display name, saved trimmed. A blank name sends
 // nothing and shows nothing; a failure is an error toast.
 class ProfileSheetState : public QObject {
@@ -17,7 +20,10 @@ class ProfileSheetState : public QObject {
     Q_PROPERTY(QString email READ email CONSTANT)
 
 public:
+    // The sheet's state (QML makes it) takes the current services; a test can
+    // hand in its own.
     explicit ProfileSheetState(QObject *parent = nullptr);
+    explicit ProfileSheetState(AppServices &services, QObject *parent = nullptr);
     QString name() const { return m_name; }
     void setName(const QString &name);
     QString email() const { return m_email; }
@@ -31,6 +37,7 @@ signals:
     void succeeded();
 
 private:
+    Api &m_api;
     QString m_name;
     QString m_email;
 };
@@ -46,7 +53,10 @@ class PasswordSheetState : public QObject {
 public:
     static constexpr int kMinLength = 8;
 
+    // The sheet's state (QML makes it) takes the current services; a test can
+    // hand in its own.
     explicit PasswordSheetState(QObject *parent = nullptr);
+    explicit PasswordSheetState(AppServices &services, QObject *parent = nullptr);
     QString error() const { return m_error; }
 
     Q_INVOKABLE QCoro::QmlTask submit(const QString &current, const QString &next, const QString &confirm)
@@ -61,6 +71,8 @@ signals:
 
 private:
     void setError(const QString &error);
+
+    Api &m_api;
     QString m_error;
 };
 
@@ -75,7 +87,10 @@ class DeleteAccountSheetState : public QObject {
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
 
 public:
+    // The sheet's state (QML makes it) takes the current services; a test can
+    // hand in its own.
     explicit DeleteAccountSheetState(QObject *parent = nullptr);
+    explicit DeleteAccountSheetState(AppServices &services, QObject *parent = nullptr);
     bool hasPassword() const { return m_hasPassword; }
     QString email() const { return m_email; }
     QString error() const { return m_error; }
@@ -88,6 +103,7 @@ signals:
     void succeeded();
 
 private:
+    Api &m_api;
     bool m_hasPassword = true;
     QString m_email;
     QString m_error;

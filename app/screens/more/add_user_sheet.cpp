@@ -10,7 +10,13 @@
 namespace quillory::app {
 
 AddUserSheetState::AddUserSheetState(QObject *parent)
+    : AddUserSheetState(services(), parent)
+{
+}
+
+AddUserSheetState::AddUserSheetState(AppServices &services, QObject *parent)
     : QObject(parent)
+    , m_api(services.api())
 {
 }
 
@@ -37,7 +43,7 @@ QCoro::Task<void> AddUserSheetState::saveTask(QString name, QString email, QStri
     const QJsonObject fields{{QStringLiteral("name"), name.trimmed()}, {QStringLiteral("email"), email.trimmed()},
         {QStringLiteral("password"), password}, {QStringLiteral("role"), m_role}};
     try {
-        co_await services().api().createUser(fields);
+        co_await m_api.createUser(fields);
         if (self)
             emit self->succeeded();
     } catch (const ApiError &e) {

@@ -8,6 +8,9 @@
 
 namespace quillory::app {
 
+class Api;
+class AppServices;
+
 // The add-user sheet: sends the fields as they are (name and e-mail
 // trimmed), with no checks of its own; the service answers. A status 500 or
 // "request_failed" is how the service answers an address it already has.
@@ -19,7 +22,10 @@ class AddUserSheetState : public QObject {
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
 
 public:
+    // The sheet's state (QML makes it) takes the current services; a test can
+    // hand in its own.
     explicit AddUserSheetState(QObject *parent = nullptr);
+    explicit AddUserSheetState(AppServices &services, QObject *parent = nullptr);
     QString role() const { return m_role; }
     void setRole(const QString &role);
     QString error() const { return m_error; }
@@ -37,6 +43,7 @@ signals:
 
 private:
     void setError(const QString &error);
+    Api &m_api;
     QString m_role = QStringLiteral("MEMBER");
     QString m_error;
 };

@@ -34,11 +34,21 @@ QVariantMap fromSettingsProps()
 } // namespace
 
 MoreTabState::MoreTabState(QObject *parent)
-    : QObject(parent)
+    : MoreTabState(services(), parent)
 {
-    connect(&services().api(), &Api::userChanged, this, &MoreTabState::userChanged);
+}
+
+MoreTabState::MoreTabState(AppServices &services, QObject *parent)
+    : QObject(parent)
+    , m_api(services.api())
+    , m_appLock(services.appLock())
+    , m_i18n(services.i18n())
+    , m_nav(services.navigator())
+    , m_push(services.push())
+{
+    connect(&m_api, &Api::userChanged, this, &MoreTabState::userChanged);
     // Captions built here follow a language switch in place.
-    connect(&services().i18n(), &I18n::langChanged, this, [this] {
+    connect(&m_i18n, &I18n::langChanged, this, [this] {
         emit deskChanged();
         emit notifChanged();
         emit storageChanged();
@@ -62,19 +72,19 @@ SettingsDialogs &MoreTabState::dialogs()
 
 QString MoreTabState::profileInitial() const
 {
-    return avatarInitial(services().api().user().value(QLatin1String("name")).toString());
+    return avatarInitial(m_api.user().value(QLatin1String("name")).toString());
 }
 
 QString MoreTabState::profileSubtitle() const
 {
-    const QJsonObject user = services().api().user();
+    const QJsonObject user = m_api.user();
     return user.value(QLatin1String("name")).toString() + QStringLiteral(" · ")
         + user.value(QLatin1String("email")).toString();
 }
 
 bool MoreTabState::showTeam() const
 {
-    return isOrgOwner(services().api().user());
+    return isOrgOwner(m_api.user());
 }
 
 QString MoreTabState::micSubtitle() const
@@ -172,7 +182,7 @@ QCoro::Task<void> MoreTabState::load()
 QCoro::Task<void> MoreTabState::loadNotif()
 {
     QPointer<MoreTabState> self(this);
-    const std::optional<PushPermission> status = co_await services().push().status();
+    const std::optional<PushPermission> status = co_await m_push.status();
     if (!self)
         co_return;
     m_notif = status;
@@ -193,7 +203,7 @@ QCoro::Task<void> MoreTabState::loadStorage()
 {
     QPointer<MoreTabState> self(this);
     try {
-        const QJsonValue reply = co_await services().api().storage();
+        const QJsonValue reply = co_await m_api.storage();
         if (!self || !reply.isObject())
             co_return;
         m_storage = reply.toObject();
@@ -219,19 +229,19 @@ void MoreTabState::setCue(bool on)
 
 void MoreTabState::openPage(const QString &page)
 {
-    const QUrl url = servicePageUrl(services().api().origin(), services().i18n().lang(), page);
+    const QUrl url = servicePageUrl(m_api.origin(), m_i18n.lang(), page);
     if (!UrlLauncher::open(url))
         toast(app::tr(QStringLiteral("err_generic")), true);
 }
 
 void MoreTabState::openSearch()
 {
-    navKey().push(screenUrl(Screen::Search));
+    m_nav.push(screenUrl(Screen::Search));
 }
 
 void MoreTabState::openTeam()
 {
-    navKey().push(screenUrl(Screen::Team));
+    m_nav.push(screenUrl(Screen::Team));
 }
 
 QCoro::Task<void> MoreTabState::pickMicTask()
@@ -274,13 +284,17 @@ QCoro::Task<void> MoreTabState::changePasswordTask()
 QCoro::Task<void> MoreTabState::notifTapTask()
 {
     QPointer<MoreTabState> self(this);
+    // The tab may go while this waits; the services stay.
+    Api &api = m_api;
+    Navigator &nav = m_nav;
+    Push &push = m_push;
     if (!isMobile())
         co_return;
     const std::optional<PushPermission> now = m_notif;
     if (now == PushPermission::Authorized || now == PushPermission::Provisional) {
-        co_await services().push().registerDevice();
+        co_await push.registerDevice();
         try {
-            const QJsonValue reply = co_await services().api().pushTest();
+            const QJsonValue reply = co_await api.pushTest();
             if (reply.toObject().value(QLatin1String("sent")).toDouble() > 0)
                 toast(app::tr(QStringLiteral("notif_test_sent")));
             else
@@ -293,7 +307,7 @@ QCoro::Task<void> MoreTabState::notifTapTask()
     } else {
         const QUrl page = screenUrl(Screen::NotificationPermission);
         const QVariantMap props = fromSettingsProps();
-        co_await navKey().push(page, props);
+        co_await nav.push(page, props);
     }
     if (self)
         co_await self->loadNotif();
@@ -306,24 +320,30 @@ QCoro::Task<void> MoreTabState::logoutTask()
         app::tr(QStringLiteral("logout")), app::tr(QStringLiteral("logout_confirm")), QString());
     if (!self || !yes)
         co_return;
-    co_await services().push().unregister();
-    co_await services().api().logout();
-    co_await services().appLock().clear();
-    if (self && navKey().exists())
-        navKey().replaceAll(screenUrl(Screen::Login));
+    // The tab may go while this waits; the services stay.
+    Api &api = m_api;
+    AppLock &lock = m_appLock;
+    Navigator &nav = m_nav;
+    co_await m_push.unregister();
+    co_await api.logout();
+    co_await lock.clear();
+    if (self && nav.exists())
+        nav.replaceAll(screenUrl(Screen::Login));
 }
 
 QCoro::Task<void> MoreTabState::deleteAccountTask()
 {
-    QPointer<MoreTabState> self(this);
+    // The tab may go while this waits; the services stay.
+    AppLock &lock = m_appLock;
+    Navigator &nav = m_nav;
     const bool deleted = co_await dialogs().sheet(QStringLiteral("DeleteAccountSheet.qml"), {});
     if (!deleted)
         co_return;
     // The account is gone: the way back to sign-in does not depend on the tab.
-    co_await services().appLock().clear();
+    co_await lock.clear();
     toast(app::tr(QStringLiteral("account_deleted")));
-    if (navKey().exists())
-        navKey().replaceAll(screenUrl(Screen::Login));
+    if (nav.exists())
+        nav.replaceAll(screenUrl(Screen::Login));
 }
 
 } // namespace quillory::app

@@ -16,6 +16,13 @@
 
 namespace quillory::app {
 
+class Api;
+class AppLock;
+class AppServices;
+class I18n;
+class Navigator;
+class Push;
+
 // State of the settings tab: the values it loads once when first shown, the
 // captions of its rows and storage card, and each row's action. Results of
 // awaited work are applied only while the tab exists.
@@ -46,7 +53,10 @@ class MoreTabState : public QObject {
     Q_PROPERTY(QString retentionText READ retentionText NOTIFY storageChanged)
 
 public:
+    // The tab's state (QML makes it) takes the current services; a test can
+    // hand in its own.
     explicit MoreTabState(QObject *parent = nullptr);
+    explicit MoreTabState(AppServices &services, QObject *parent = nullptr);
 
     QQuickItem *context() const { return m_context; }
     void setContext(QQuickItem *context);
@@ -116,6 +126,11 @@ private:
     QCoro::Task<void> loadStorage();
     SettingsDialogs &dialogs();
 
+    Api &m_api;
+    AppLock &m_appLock;
+    I18n &m_i18n;
+    Navigator &m_nav;
+    Push &m_push;
     QPointer<QQuickItem> m_context;
     std::shared_ptr<SettingsDialogs> m_dialogs;
     bool m_started = false;

@@ -17,9 +17,16 @@ const QStringList TeamScreenState::kSortKeys{QStringLiteral("name"), QStringLite
     QStringLiteral("status"), QStringLiteral("createdAt")};
 
 TeamScreenState::TeamScreenState(QObject *parent)
-    : QObject(parent)
+    : TeamScreenState(services(), parent)
 {
-    connect(&services().i18n(), &I18n::langChanged, this, [this] {
+}
+
+TeamScreenState::TeamScreenState(AppServices &services, QObject *parent)
+    : QObject(parent)
+    , m_api(services.api())
+    , m_i18n(services.i18n())
+{
+    connect(&m_i18n, &I18n::langChanged, this, [this] {
         emit labelsChanged();
         emit pageChanged();
     });
@@ -73,7 +80,7 @@ QString TeamScreenState::pageText() const
 
 QVariantList TeamScreenState::sortOptions() const
 {
-    const QString lang = services().i18n().lang();
+    const QString lang = m_i18n.lang();
     auto option = [](const QString &value, const QString &label) {
         return QVariantMap{{QStringLiteral("value"), value}, {QStringLiteral("label"), label}};
     };
@@ -86,7 +93,7 @@ QVariantList TeamScreenState::sortOptions() const
 
 QVariantList TeamScreenState::pageSizeOptions() const
 {
-    const QString page = fixedLabel(QStringLiteral("page"), services().i18n().lang());
+    const QString page = fixedLabel(QStringLiteral("page"), m_i18n.lang());
     QVariantList out;
     for (int n : kPageSizes)
         out << QVariantMap{
@@ -96,7 +103,7 @@ QVariantList TeamScreenState::pageSizeOptions() const
 
 QString TeamScreenState::directionTip() const
 {
-    return fixedLabel(QStringLiteral("direction"), services().i18n().lang());
+    return fixedLabel(QStringLiteral("direction"), m_i18n.lang());
 }
 
 void TeamScreenState::setLoading(bool loading, bool failed)
@@ -123,7 +130,7 @@ QCoro::Task<void> TeamScreenState::load()
     setLoading(true, false);
     bool failed = false;
     try {
-        const QJsonValue reply = co_await services().api().usersPage(m_page, m_pageSize, m_sort, m_direction);
+        const QJsonValue reply = co_await m_api.usersPage(m_page, m_pageSize, m_sort, m_direction);
         if (!self)
             co_return;
         if (mine == m_loadNo) {
@@ -133,7 +140,7 @@ QCoro::Task<void> TeamScreenState::load()
             QList<TeamMember> members;
             for (const QJsonValue &v : o.value(QLatin1String("items")).toArray())
                 members << TeamMember::fromJson(v.toObject());
-            m_model.setMembers(std::move(members), services().api().user().value(QLatin1String("id")).toString());
+            m_model.setMembers(std::move(members), m_api.user().value(QLatin1String("id")).toString());
             m_hasItems = true;
             m_page = qMax(1, o.value(QLatin1String("page")).toInt(m_page));
             m_totalPages = qMax(1, o.value(QLatin1String("totalPages")).toInt(1));
@@ -204,7 +211,7 @@ QCoro::Task<void> TeamScreenState::approveTask(int row)
     QPointer<TeamScreenState> self(this);
     const QString id = m_model.members().at(row).id;
     try {
-        co_await services().api().approveMember(id);
+        co_await m_api.approveMember(id);
         toast(app::tr(QStringLiteral("admin_approved")));
         if (self)
             co_await self->load();
@@ -224,7 +231,7 @@ QCoro::Task<void> TeamScreenState::removeTask(int row)
     if (!self || !yes)
         co_return;
     try {
-        const QJsonValue reply = co_await services().api().deleteUser(member.id);
+        const QJsonValue reply = co_await m_api.deleteUser(member.id);
         const bool disabled = reply.toObject().value(QLatin1String("disabled")).toBool();
         toast(app::tr(disabled ? QStringLiteral("user_disabled") : QStringLiteral("deleted")));
     } catch (const std::exception &e) {

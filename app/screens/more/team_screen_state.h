@@ -15,6 +15,10 @@
 
 namespace quillory::app {
 
+class Api;
+class AppServices;
+class I18n;
+
 // State of the team screen: one page of the organisation's members, its
 // sort, direction, page size and paging, and approving, removing and adding
 // members. Every load gets a number; a load that a newer one overtook drops
@@ -48,7 +52,10 @@ public:
     static const QList<int> kPageSizes;
     static const QStringList kSortKeys;
 
+    // The page's state (QML makes it) takes the current services; a test can
+    // hand in its own.
     explicit TeamScreenState(QObject *parent = nullptr);
+    explicit TeamScreenState(AppServices &services, QObject *parent = nullptr);
 
     QQuickItem *context() const { return m_context; }
     void setContext(QQuickItem *context);
@@ -105,6 +112,8 @@ private:
     SettingsDialogs &dialogs();
     void setLoading(bool loading, bool failed);
 
+    Api &m_api;
+    I18n &m_i18n;
     QPointer<QQuickItem> m_context;
     std::shared_ptr<SettingsDialogs> m_dialogs;
     TeamMembersModel m_model;

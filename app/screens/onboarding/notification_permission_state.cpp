@@ -10,6 +10,20 @@
 
 namespace quillory::app {
 
+NotificationPermissionScreenState::NotificationPermissionScreenState(QObject *parent)
+    : NotificationPermissionScreenState(services(), parent)
+{
+}
+
+NotificationPermissionScreenState::NotificationPermissionScreenState(AppServices &services, QObject *parent)
+    : QObject(parent)
+    , m_api(services.api())
+    , m_nav(services.navigator())
+    , m_prefs(services.prefs())
+    , m_push(services.push())
+{
+}
+
 void NotificationPermissionScreenState::setFromSettings(bool on)
 {
     if (on == m_fromSettings)
@@ -28,7 +42,7 @@ QCoro::Task<void> NotificationPermissionScreenState::enableTask()
     QPointer<NotificationPermissionScreenState> self(this);
     // A refusal or a failure ends the screen as well.
     try {
-        co_await services().push().request();
+        co_await m_push.request();
     } catch (const std::exception &e) {
         qCInfo(lcPush) << "asking for notification permission failed:" << e.what();
     }
@@ -46,7 +60,7 @@ void NotificationPermissionScreenState::done()
     if (m_fromSettings)
         emit closeRequested();
     else
-        finishOnboarding();
+        finishOnboarding(m_prefs, m_api, m_nav);
 }
 
 } // namespace quillory::app

@@ -7,6 +7,12 @@
 
 namespace quillory::app {
 
+class Api;
+class AppServices;
+class Navigator;
+class Prefs;
+class Push;
+
 // State of NotificationPermissionScreen.qml (phone builds): asks for
 // permission to send notifications at the end of onboarding, or from the
 // settings tab. Either answer ends the screen.
@@ -16,7 +22,10 @@ class NotificationPermissionScreenState : public QObject {
     Q_PROPERTY(bool fromSettings READ fromSettings WRITE setFromSettings NOTIFY fromSettingsChanged)
 
 public:
-    using QObject::QObject;
+    // The page's state (QML makes it) takes the current services; a test can
+    // hand in its own.
+    explicit NotificationPermissionScreenState(QObject *parent = nullptr);
+    explicit NotificationPermissionScreenState(AppServices &services, QObject *parent = nullptr);
 
     bool fromSettings() const { return m_fromSettings; }
     void setFromSettings(bool on);
@@ -34,6 +43,10 @@ signals:
 private:
     void done();
 
+    Api &m_api;
+    Navigator &m_nav;
+    Prefs &m_prefs;
+    Push &m_push;
     bool m_fromSettings = false;
 };
 

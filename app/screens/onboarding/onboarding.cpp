@@ -20,18 +20,37 @@ QVariantMap slide(const char *icon, const char *title, const char *text)
 
 bool isOnboarded()
 {
-    return services().prefs().boolean(kOnboarded, false);
+    return isOnboarded(services().prefs());
 }
 
-void markOnboarded()
+bool isOnboarded(const Prefs &prefs)
 {
-    services().prefs().set(kOnboarded, true);
+    return prefs.boolean(kOnboarded, false);
 }
 
-void finishOnboarding()
+void markOnboarded(Prefs &prefs)
 {
-    markOnboarded();
-    navKey().replaceAll(screenUrl(services().api().signedIn() ? Screen::MainShell : Screen::Login));
+    prefs.set(kOnboarded, true);
+}
+
+void finishOnboarding(Prefs &prefs, const Api &api, Navigator &nav)
+{
+    markOnboarded(prefs);
+    const Screen next = api.signedIn() ? Screen::MainShell : Screen::Login;
+    nav.replaceAll(screenUrl(next));
+}
+
+OnboardingScreenState::OnboardingScreenState(QObject *parent)
+    : OnboardingScreenState(services(), parent)
+{
+}
+
+OnboardingScreenState::OnboardingScreenState(AppServices &services, QObject *parent)
+    : QObject(parent)
+    , m_api(services.api())
+    , m_nav(services.navigator())
+    , m_prefs(services.prefs())
+{
 }
 
 QVariantList OnboardingScreenState::slides()
@@ -57,9 +76,9 @@ bool OnboardingScreenState::last() const
 void OnboardingScreenState::skip()
 {
     if (isMobile())
-        navKey().replaceAll(screenUrl(Screen::NotificationPermission), {{QStringLiteral("fromSettings"), false}});
+        m_nav.replaceAll(screenUrl(Screen::NotificationPermission), {{QStringLiteral("fromSettings"), false}});
     else
-        finishOnboarding();
+        finishOnboarding(m_prefs, m_api, m_nav);
 }
 
 bool OnboardingScreenState::next()

@@ -6,14 +6,21 @@
 
 namespace quillory::app {
 
-// The preference `onboarded_v1`: the slides were finished once.
+class Api;
+class AppServices;
+class Navigator;
+class Prefs;
+
+// The preference `onboarded_v1`: the slides were finished once. Without
+// an argument, in the current services' preferences (the app's start-up).
 bool isOnboarded();
-void markOnboarded();
+bool isOnboarded(const Prefs &prefs);
+void markOnboarded(Prefs &prefs);
 
 // Ends onboarding: the flag is stored (not awaited: it is in memory at
 // once; a crash before it reaches the disk only shows the slides again),
 // then the main shell when signed in, else the sign-in screen, as the only page.
-void finishOnboarding();
+void finishOnboarding(Prefs &prefs, const Api &api, Navigator &nav);
 
 // State of OnboardingScreen.qml: three slides, skip and next.
 class OnboardingScreenState : public QObject {
@@ -25,7 +32,10 @@ class OnboardingScreenState : public QObject {
     Q_PROPERTY(bool last READ last NOTIFY indexChanged)
 
 public:
-    using QObject::QObject;
+    // The page's state (QML makes it) takes the current services; a test can
+    // hand in its own.
+    explicit OnboardingScreenState(QObject *parent = nullptr);
+    explicit OnboardingScreenState(AppServices &services, QObject *parent = nullptr);
 
     static QVariantList slides();
     int index() const { return m_index; }
@@ -42,6 +52,9 @@ signals:
     void indexChanged();
 
 private:
+    Api &m_api;
+    Navigator &m_nav;
+    Prefs &m_prefs;
     int m_index = 0;
 };
 

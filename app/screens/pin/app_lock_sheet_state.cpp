@@ -18,29 +18,35 @@ namespace {
 const QUrl kFlowUrl(QStringLiteral("qrc:/qt/qml/Quillory/screens/pin/PinFlowScreen.qml"));
 const QUrl kSheetUrl(QStringLiteral("qrc:/qt/qml/Quillory/screens/pin/AppLockSheet.qml"));
 
-QCoro::Task<bool> pushFlow(PinFlowScreenState::PinMode mode)
+QCoro::Task<bool> pushFlow(Navigator &nav, PinFlowScreenState::PinMode mode)
 {
     QVariantMap props;
     props.insert(QStringLiteral("mode"), int(mode));
-    const QVariant result = co_await navKey().push(kFlowUrl, props);
+    const QVariant result = co_await nav.push(kFlowUrl, props);
     co_return result.toBool();
 }
 } // namespace
 
 AppLockSheetState::AppLockSheetState(QObject *parent)
-    : QObject(parent)
+    : AppLockSheetState(services(), parent)
 {
-    connect(&services().appLock(), &AppLock::changed, this, &AppLockSheetState::changed);
+}
+
+AppLockSheetState::AppLockSheetState(AppServices &services, QObject *parent)
+    : QObject(parent)
+    , m_lock(services.appLock())
+{
+    connect(&m_lock, &AppLock::changed, this, &AppLockSheetState::changed);
 }
 
 bool AppLockSheetState::bioEnabled() const
 {
-    return services().appLock().bioEnabled();
+    return m_lock.bioEnabled();
 }
 
 int AppLockSheetState::autoLockMinutes() const
 {
-    return services().appLock().autoLockMinutes();
+    return m_lock.autoLockMinutes();
 }
 
 QString AppLockSheetState::autoLabel() const
@@ -56,7 +62,7 @@ QCoro::QmlTask AppLockSheetState::load()
 QCoro::Task<void> AppLockSheetState::loadTask()
 {
     QPointer<AppLockSheetState> self(this);
-    const bool available = co_await services().appLock().bioAvailable();
+    const bool available = co_await m_lock.bioAvailable();
     if (!self)
         co_return;
     m_bioKnown = true;
@@ -66,16 +72,16 @@ QCoro::Task<void> AppLockSheetState::loadTask()
 
 QCoro::QmlTask AppLockSheetState::setBio(bool on)
 {
-    return [](QPointer<AppLockSheetState> self, bool value) -> QCoro::Task<void> {
+    return [](AppLock &lock, QPointer<AppLockSheetState> self, bool value) -> QCoro::Task<void> {
         try {
-            co_await services().appLock().setBio(value);
+            co_await lock.setBio(value);
         } catch (const std::exception &e) {
             qCWarning(lcLock) << "switching biometrics failed:" << e.what();
         }
         // Redraw either way: a refused prompt puts the switch back.
         if (self)
             emit self->changed();
-    }(this, on);
+    }(m_lock, this, on);
 }
 
 QCoro::QmlTask AppLockSheetState::pickAuto(QQuickItem *context)
@@ -89,15 +95,15 @@ QCoro::Task<void> AppLockSheetState::pickAutoTask(QQuickItem *context)
     for (int minutes : autoLockChoices())
         options << QVariant(QVariantList{minutes, autoLockLabel(minutes)});
     const auto picked = co_await showSheetPicker(
-        context, options, app::tr(QStringLiteral("app_lock_auto")), QVariant(services().appLock().autoLockMinutes()));
+        context, options, app::tr(QStringLiteral("app_lock_auto")), QVariant(m_lock.autoLockMinutes()));
     if (picked)
-        co_await services().appLock().setAutolock(picked->toInt());
+        co_await m_lock.setAutolock(picked->toInt());
 }
 
-QCoro::Task<bool> openAppLock(QQuickItem *context)
+QCoro::Task<bool> openAppLock(AppLock &lock, Navigator &nav, QQuickItem *context)
 {
-    if (!services().appLock().hasPin()) {
-        const bool set = co_await pushFlow(PinFlowScreenState::Setup);
+    if (!lock.hasPin()) {
+        const bool set = co_await pushFlow(nav, PinFlowScreenState::Setup);
         if (set)
             toast(tr(QStringLiteral("pin_set_done")));
         co_return set;
@@ -107,17 +113,17 @@ QCoro::Task<bool> openAppLock(QQuickItem *context)
         const QVariant action = co_await runPopup(where, kSheetUrl, {}, SIGNAL(closedWith(QVariant)));
         const QString flow = action.toString();
         if (flow == QLatin1String("change")) {
-            const bool changed = co_await pushFlow(PinFlowScreenState::Change);
+            const bool changed = co_await pushFlow(nav, PinFlowScreenState::Change);
             if (changed)
                 toast(tr(QStringLiteral("saved")));
         } else if (flow == QLatin1String("off")) {
-            const bool off = co_await pushFlow(PinFlowScreenState::Off);
+            const bool off = co_await pushFlow(nav, PinFlowScreenState::Off);
             if (off)
                 break;
         } else {
             break;
         }
-        if (!where || !services().appLock().hasPin())
+        if (!where || !lock.hasPin())
             break;
     }
     co_return true;
@@ -125,7 +131,7 @@ QCoro::Task<bool> openAppLock(QQuickItem *context)
 
 QCoro::QmlTask AppLockEntry::open(QQuickItem *context)
 {
-    return openAppLock(context);
+    return openAppLock(services().appLock(), services().navigator(), context);
 }
 
 } // namespace quillory::app

@@ -10,6 +10,10 @@
 
 namespace quillory::app {
 
+class AppLock;
+class AppServices;
+class Navigator;
+
 // State of AppLockSheet.qml, opened from the settings tab while a PIN is
 // stored: change the PIN, biometrics on or off, the auto-lock delay, and
 // switching the PIN off.
@@ -24,7 +28,10 @@ class AppLockSheetState : public QObject {
     Q_PROPERTY(QString autoLabel READ autoLabel NOTIFY changed)
 
 public:
+    // The page's state (QML makes it) takes the current services; a test can
+    // hand in its own.
     explicit AppLockSheetState(QObject *parent = nullptr);
+    explicit AppLockSheetState(AppServices &services, QObject *parent = nullptr);
 
     bool bioKnown() const { return m_bioKnown; }
     bool bioAvailable() const { return m_bioAvailable; }
@@ -45,6 +52,7 @@ signals:
     void changed();
 
 private:
+    AppLock &m_lock;
     bool m_bioKnown = false;
     bool m_bioAvailable = false;
 };
@@ -54,9 +62,9 @@ private:
 // so the sheet closes for them: after a change ("saved") or a cancelled flow
 // it opens again, after switching off it stays closed. True when the tab
 // should redraw.
-QCoro::Task<bool> openAppLock(QQuickItem *context);
+QCoro::Task<bool> openAppLock(AppLock &lock, Navigator &nav, QQuickItem *context);
 
-// QML face of openAppLock for the settings tab.
+// QML face of openAppLock for the settings tab, on the current services.
 class AppLockEntry : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -12,19 +12,25 @@
 namespace quillory::app {
 
 LockScreenState::LockScreenState(QObject *parent)
-    : PinHandler(parent)
+    : LockScreenState(services(), parent)
 {
-    connect(&services().appLock(), &AppLock::changed, this, &LockScreenState::showBioChanged);
+}
+
+LockScreenState::LockScreenState(AppServices &services, QObject *parent)
+    : PinHandler(parent)
+    , m_lock(services.appLock())
+{
+    connect(&m_lock, &AppLock::changed, this, &LockScreenState::showBioChanged);
 }
 
 bool LockScreenState::showBio() const
 {
-    return services().appLock().bioEnabled();
+    return m_lock.bioEnabled();
 }
 
 QCoro::Task<QString> LockScreenState::complete(QString pin)
 {
-    AppLock &lock = services().appLock();
+    AppLock &lock = m_lock;
     if (lock.waitSec() == 0) {
         const bool right = co_await lock.unlockWithPin(pin);
         if (right)
@@ -43,13 +49,13 @@ void LockScreenState::firstFrame()
 
 void LockScreenState::bio()
 {
-    []() -> QCoro::Task<void> {
+    [](AppLock &lock) -> QCoro::Task<void> {
         try {
-            co_await services().appLock().unlockWithBio();
+            co_await lock.unlockWithBio();
         } catch (const std::exception &e) {
             qCWarning(lcLock) << "biometric unlock failed:" << e.what();
         }
-    }();
+    }(m_lock);
 }
 
 QCoro::QmlTask LockScreenState::forgot(QQuickItem *context)
@@ -64,7 +70,7 @@ QCoro::Task<void> LockScreenState::forgotTask(QQuickItem *context)
             context, app::tr(QStringLiteral("logout")), app::tr(QStringLiteral("pin_forgot_confirm")));
         if (!confirmed)
             co_return;
-        co_await services().appLock().forgot();
+        co_await m_lock.forgot();
     } catch (const std::exception &e) {
         qCWarning(lcLock) << "signing out for a forgotten PIN failed:" << e.what();
     }

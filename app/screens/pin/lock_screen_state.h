@@ -10,6 +10,9 @@
 
 namespace quillory::app {
 
+class AppLock;
+class AppServices;
+
 // State of LockScreen.qml, shown over the whole app while it is locked:
 // the PIN opens it, a lock-out refuses every PIN until it ends, the
 // biometric key shows only while biometrics are on, and a forgotten PIN
@@ -20,7 +23,10 @@ class LockScreenState : public PinHandler {
     Q_PROPERTY(bool showBio READ showBio NOTIFY showBioChanged)
 
 public:
+    // The page's state (QML makes it) takes the current services; a test can
+    // hand in its own.
     explicit LockScreenState(QObject *parent = nullptr);
+    explicit LockScreenState(AppServices &services, QObject *parent = nullptr);
 
     bool showBio() const;
 
@@ -39,6 +45,7 @@ signals:
     void showBioChanged();
 
 private:
+    AppLock &m_lock;
     bool m_firstFrameDone = false;
 };
 

@@ -10,7 +10,13 @@
 namespace quillory::app {
 
 PinFlowScreenState::PinFlowScreenState(QObject *parent)
+    : PinFlowScreenState(services(), parent)
+{
+}
+
+PinFlowScreenState::PinFlowScreenState(AppServices &services, QObject *parent)
     : PinHandler(parent)
+    , m_lock(services.appLock())
 {
 }
 
@@ -67,7 +73,7 @@ QCoro::Task<QString> PinFlowScreenState::complete(QString pin)
 {
     if (m_done)
         co_return QString();
-    AppLock &lock = services().appLock();
+    AppLock &lock = m_lock;
     // The screen may be closed while a step is being stored.
     QPointer<PinFlowScreenState> self(this);
     switch (m_step) {

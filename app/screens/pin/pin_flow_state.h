@@ -8,6 +8,9 @@
 
 namespace quillory::app {
 
+class AppLock;
+class AppServices;
+
 // State of PinFlowScreen.qml: sets up, changes or switches off the PIN.
 // setup: create -> confirm; change: verify -> create -> confirm; off:
 // verify. A mismatch on confirm goes back to create; a wrong current PIN
@@ -29,7 +32,10 @@ public:
     enum class Step { Verify, Create, Confirm };
     Q_ENUM(Step)
 
+    // The page's state (QML makes it) takes the current services; a test can
+    // hand in its own.
     explicit PinFlowScreenState(QObject *parent = nullptr);
+    explicit PinFlowScreenState(AppServices &services, QObject *parent = nullptr);
 
     PinMode mode() const { return m_mode; }
     void setMode(PinMode mode);
@@ -47,6 +53,7 @@ signals:
     void finished();
 
 private:
+    AppLock &m_lock;
     void setStep(Step step);
 
     PinMode m_mode = Setup;

@@ -17,7 +17,13 @@
 namespace quillory::app {
 
 TasksTabState::TasksTabState(QObject *parent)
+    : TasksTabState(services(), parent)
+{
+}
+
+TasksTabState::TasksTabState(AppServices &services, QObject *parent)
     : QObject(parent)
+    , m_api(services.api())
 {
 }
 
@@ -95,7 +101,7 @@ QCoro::Task<> TasksTabState::newTasks()
     QPointer<TasksTabState> self(this);
     QJsonArray events;
     try {
-        events = co_await services().api().events();
+        events = co_await m_api.events();
     } catch (const std::exception &e) {
         if (self)
             toast(errText(e), true);

@@ -14,6 +14,9 @@
 
 namespace quillory::app {
 
+class Api;
+class AppServices;
+
 // State of the tasks tab: the progress figure over the counts of the last
 // loaded page, the reload counter handed to the task list, the mine/everyone
 // choice, and the new-task flow (an event to add to, then the bulk sheet).
@@ -34,7 +37,10 @@ class TasksTabState : public QObject {
     Q_PROPERTY(QString percentText READ percentText NOTIFY countsChanged)
 
 public:
+    // The page's state (QML makes it) takes the current services; a test can
+    // hand in its own.
     explicit TasksTabState(QObject *parent = nullptr);
+    explicit TasksTabState(AppServices &services, QObject *parent = nullptr);
 
     QQuickItem *context() const { return m_context; }
     void setContext(QQuickItem *context);
@@ -71,6 +77,7 @@ private:
     TaskDialogs &dialogs();
     int count(const char *key) const;
 
+    Api &m_api;
     QPointer<QQuickItem> m_context;
     std::shared_ptr<TaskDialogs> m_dialogs;
     int m_reloadCount = 0;
