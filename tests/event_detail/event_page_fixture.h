@@ -28,8 +28,7 @@ struct EventPageFixture {
 
     EventPageFixture()
     {
-        app::services().setClock(clock.get());
-        fx = std::make_unique<EventsFixture>();
+        fx = std::make_unique<EventsFixture>(clock.get());
         toasts.reset();
     }
     ~EventPageFixture()
@@ -37,7 +36,6 @@ struct EventPageFixture {
         tester.reset();
         page.reset();
         fx.reset();
-        app::services().setClock(nullptr);
     }
     fake::FakeService &service() { return fx->service; }
 
