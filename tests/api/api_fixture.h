@@ -1,6 +1,6 @@
 #pragma once
 
-// A fresh service client per test: its own fake service on an OS-chosen
+// A fresh set of services per test: its own fake service on an OS-chosen
 // port, preferences in a private temporary file, a fake secret store, and
 // the client's clock in virtual time. The client is set up as the program
 // sets it up; only its clock is a test one.
@@ -13,6 +13,7 @@
 #include "support/await_task.h"
 #include "support/fake_clock.h"
 #include "support/fake_secret_store.h"
+#include "support/test_services.h"
 
 #include <QNetworkAccessManager>
 #include <QTcpSocket>
@@ -64,24 +65,20 @@ private:
 struct ApiFixture {
     QTemporaryDir dir;
     std::unique_ptr<fake::FakeService> svc = std::make_unique<fake::FakeService>();
-    std::shared_ptr<quillory::test::FakeSecretStore::State> secrets
-        = std::make_shared<quillory::test::FakeSecretStore::State>();
     ApiClock clock;
+    // Destroyed before the fake service and the clock: the client closes its connections first.
+    TestServices services{svc->origin()};
+    std::shared_ptr<quillory::test::FakeSecretStore::State> secrets = services.secrets;
     std::vector<milliseconds> &timeouts = clock.timeouts;
     std::vector<milliseconds> &waits = clock.waits;
 
     ApiFixture()
     {
         waitUntilServing();
-        app::services().usePrefsFile(dir.filePath(QStringLiteral("prefs.ini")));
         app::services().i18n().load(QStringLiteral("en"));
         makeApi();
     }
-    ~ApiFixture()
-    {
-        quillory::app::services().setApi(nullptr); // closes the client's connections first
-        svc.reset();
-    }
+    ~ApiFixture() { services.root().setApi(nullptr); }
 
     // The fake's accept loop starts on its own thread; a service stopped
     // before that loop runs never stops. One answered request proves it runs.
@@ -99,9 +96,7 @@ struct ApiFixture {
     // A new client over the same stores, as after a restart.
     void makeApi()
     {
-        quillory::app::services().setApi(nullptr);
-        quillory::app::services().setApi(
-            std::make_unique<Api>(svc->origin(), std::make_unique<quillory::test::FakeSecretStore>(secrets)));
+        services.root().setApi(nullptr);
         api().setClock(&clock);
     }
 

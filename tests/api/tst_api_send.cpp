@@ -399,7 +399,7 @@ private slots:
         QCOMPARE(user.count(), 1);
         QCOMPARE(f->secrets->values.value(QStringLiteral("token")), token);
         QVERIFY(!app::services().prefs().has(QStringLiteral("token"))); // never in the preference file
-        QVERIFY(!QFile(f->dir.filePath(QStringLiteral("prefs.ini"))).readAll().contains(token.toUtf8()));
+        QVERIFY(!QFile(f->services.prefsPath()).readAll().contains(token.toUtf8()));
         f->makeApi();
         awaitTask(f->api().restore());
         QCOMPARE(f->api().token(), token);

@@ -49,12 +49,10 @@ private slots:
                 m_browse(url);
             return true;
         });
-        app::services().setWebAuth(m_auth.get());
         m_auth->listen();
     }
     void cleanup()
     {
-        app::services().setWebAuth(nullptr);
         m_auth.reset();
         m_runtime.reset();
     }
@@ -62,6 +60,7 @@ private slots:
     void importWaitsForTheBrowserAndRetries()
     {
         test::EventsFixture fx;
+        fx.services.root().setWebAuth(m_auth.get());
         test::ToastProbe toasts;
         toasts.reset();
         app::EventDocsState panel;
@@ -100,6 +99,7 @@ private slots:
     void callbackWhileNothingWaitsChangesNothing()
     {
         test::EventsFixture fx;
+        fx.services.root().setWebAuth(m_auth.get());
         QProcess second;
         second.setProcessEnvironment(secondEnv(fx));
         QSignalSpy waiting(m_auth.get(), &app::WebAuth::waitingChanged);

@@ -28,9 +28,9 @@ struct EventPageFixture {
 
     EventPageFixture()
     {
-        app::services().setClock(clock.get());
+        fx = std::make_unique<EventsFixture>(clock.get());
+        // Before the page is made: its state keeps the picker it finds.
         app::services().setFilePicker(&picker);
-        fx = std::make_unique<EventsFixture>();
         toasts.reset();
     }
     ~EventPageFixture()
@@ -38,8 +38,6 @@ struct EventPageFixture {
         tester.reset();
         page.reset();
         fx.reset();
-        app::services().setFilePicker(nullptr);
-        app::services().setClock(nullptr);
     }
     fake::FakeService &service() { return fx->service; }
 

@@ -1,16 +1,16 @@
 #pragma once
 
-// A signed-in Api against a fresh fake service, for one test function.
+// A fresh set of services, signed in to a fresh fake service, for one test function.
 
 #include "api.h"
 #include "app_services.h"
 #include "fake_service.h"
+#include "i18n.h"
 #include "prefs.h"
 #include "support/await_task.h"
-#include "support/fake_secret_store.h"
+#include "support/test_services.h"
 
 #include <QNetworkAccessManager>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -19,21 +19,24 @@ namespace quillory::test {
 
 struct EventsFixture {
     fake::FakeService service;
-    QTemporaryDir dir;
+    TestServices services;
     QString userId;
 
-    EventsFixture()
+    // `clock` (not owned, outlives the fixture) replaces the real one, for
+    // tests on virtual time.
+    explicit EventsFixture(app::Clock *clock = nullptr)
+        : services(service.origin(), TestServices::Time::Real)
     {
-        app::services().usePrefsFile(dir.filePath(QStringLiteral("prefs.ini")));
-        app::services().setApi(
-            std::make_unique<app::Api>(service.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
+        if (clock)
+            services.root().setClock(clock);
+        services.root().i18n().load(QStringLiteral("en"));
         userId = service.addUser(QStringLiteral("ann@example.com"), QStringLiteral("secret12"), QStringLiteral("Ann"));
         awaitTask(app::services().api().useToken(service.issueToken(userId)));
         service.clearLog();
     }
     ~EventsFixture()
     {
-        app::services().setApi(nullptr);
+        services.root().setApi(nullptr); // closes the client's connections before the service stops
         service.stop();
     }
 };

@@ -72,7 +72,7 @@ private slots:
 
     void createDefaults()
     {
-        EventsFixture fx;
+        EventsFixture fx(&clock);
         EventFormState form;
         form.init(kNull);
         QVERIFY(!form.editing());
@@ -166,7 +166,7 @@ private slots:
     {
         QFETCH(QVariantMap, event);
         QFETCH(QJsonObject, body);
-        EventsFixture fx;
+        EventsFixture fx(&clock);
         QVariantMap stored = fx.service.addEvent(QJsonObject::fromVariantMap(event)).toVariantMap();
         EventFormState form;
         form.init(stored);
@@ -195,7 +195,7 @@ private slots:
 
     void failedSaveKeepsEntries()
     {
-        EventsFixture fx;
+        EventsFixture fx(&clock);
         fx.service.failNext("POST", "/api/events", 1, 500);
         EventFormState form;
         form.init(kNull);

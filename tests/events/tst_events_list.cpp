@@ -190,7 +190,7 @@ private slots:
 
     void screenCountsAndEmptyStates()
     {
-        EventsFixture fx;
+        EventsFixture fx(&clock);
         fx.service.addEvent(QJsonObject::fromVariantMap(ev("a", "2025-03-16T05:00:00.000Z", {{"tag", "clienta"}})));
         fx.service.addEvent(QJsonObject::fromVariantMap(ev("b", "2025-03-01T05:00:00.000Z")));
         fx.service.addEvent(QJsonObject::fromVariantMap(ev("c", "2025-03-02T05:00:00.000Z")));
@@ -233,7 +233,7 @@ private slots:
 
     void emptySegments()
     {
-        EventsFixture fx;
+        EventsFixture fx(&clock);
         EventsScreenState state;
         awaitTask(state.load());
         QCOMPARE(state.status(), quillory::app::EventsScreenState::Empty);
@@ -247,7 +247,7 @@ private slots:
 
     void failedLoads()
     {
-        EventsFixture fx;
+        EventsFixture fx(&clock);
         fx.service.addEvent(QJsonObject::fromVariantMap(ev("a", "2025-03-16T05:00:00.000Z")));
         EventsScreenState state;
         fx.service.failNext("GET", "/api/events", 1, 500);
@@ -267,7 +267,7 @@ private slots:
 
     void resultAfterDisposalIsDropped()
     {
-        EventsFixture fx;
+        EventsFixture fx(&clock);
         fx.service.script("GET", "/api/events", fake::Step::delay(200));
         auto state = std::make_unique<EventsScreenState>();
         QSignalSpy finished(state.get(), &EventsScreenState::loadFinished);

@@ -72,8 +72,7 @@ private slots:
     {
         clock = std::make_unique<FakeClock>();
         bangkok();
-        services().setClock(clock.get());
-        fx = std::make_unique<EventsFixture>();
+        fx = std::make_unique<EventsFixture>(clock.get());
         home = std::make_unique<HomeTabState>();
         dialogs = std::make_shared<ScriptedDialogs>();
         home->setDialogs(dialogs);
@@ -83,7 +82,6 @@ private slots:
     {
         home.reset();
         fx.reset();
-        services().setClock(nullptr);
         clock.reset();
     }
 

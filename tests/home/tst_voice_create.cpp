@@ -47,8 +47,7 @@ private slots:
     void init()
     {
         clock = std::make_unique<FakeClock>();
-        services().setClock(clock.get());
-        fx = std::make_unique<EventsFixture>();
+        fx = std::make_unique<EventsFixture>(clock.get());
         voice = std::make_unique<VoiceCreateState>();
         auto recorder = std::make_unique<FakeMicRecorder>();
         mic = recorder.get();
@@ -61,7 +60,6 @@ private slots:
         if (!path.isEmpty())
             QFile::remove(path);
         fx.reset();
-        services().setClock(nullptr);
         clock.reset();
     }
 

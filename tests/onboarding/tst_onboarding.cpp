@@ -21,7 +21,6 @@ private slots:
     {
         m_fx.tearDown();
         resetPlatformOverride();
-        m_fx = {};
     }
 
     void endsAlike_data()

@@ -1,7 +1,7 @@
 #pragma once
 
-// One fresh world per recorder test: fake clock, capture host, uploader,
-// wake lock, preferences and temp root.
+// One fresh world per recorder test: a fresh set of services, fake clock,
+// capture host, uploader, wake lock and temp root.
 #include "app_services.h"
 #include "core/prefs.h"
 #include "fake_capture_host.h"
@@ -10,6 +10,7 @@
 #include "recording/desktop_audio.h"
 #include "recording/live_recorder.h"
 #include "support/await_task.h"
+#include "support/test_services.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,22 +22,19 @@ namespace quillory::test {
 using Reply = FakeCaptureHost::Reply;
 
 struct Rig {
+    // Made first and gone last: everything below lives in this set.
+    TestServices services{{}, TestServices::Time::Real};
     FakeClock clock;
     engine::BinaryMessenger messenger;
     FakeCaptureHost host{&messenger, &clock};
     FakeUploader uploader{&clock};
     FakeWakeLock wake;
     QTemporaryDir tmp;
-    QTemporaryDir prefsDir;
     app::ChunkQueue queue{clock, uploader, tmp.filePath(QStringLiteral("state/recordings"))};
     std::unique_ptr<app::LiveRecorder> rec;
     qint64 t0 = clock.monotonicMs();
 
-    Rig()
-    {
-        app::DesktopAudio::useMessenger(&messenger);
-        app::services().usePrefsFile(prefsDir.filePath(QStringLiteral("prefs.ini")));
-    }
+    Rig() { app::DesktopAudio::useMessenger(&messenger); }
     ~Rig()
     {
         rec.reset();

@@ -12,7 +12,7 @@
 #include "recording/desktop_audio.h"
 #include "recording/live_recorder.h"
 #include "support/await_task.h"
-#include "support/fake_secret_store.h"
+#include "support/test_services.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -28,21 +28,20 @@ namespace {
 
 struct Rig {
     fake::FakeService svc;
+    // Gone before the fake service: the client closes its connections first.
+    TestServices services{svc.origin(), TestServices::Time::Real};
     QTemporaryDir dir;
     QString sessionId;
     QString token;
 
     explicit Rig(const QString &status = QStringLiteral("RECORDING"))
     {
-        services().usePrefsFile(dir.filePath(QStringLiteral("prefs.ini")));
-        services().setApi(std::make_unique<Api>(svc.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
         token = svc.issueToken(svc.addUser(QStringLiteral("rec@example.com"), QStringLiteral("secret12")));
-        awaitTask(services().api().useToken(token));
+        awaitTask(app::services().api().useToken(token));
         const QJsonObject event = svc.addEvent({{"name", "Standup"}, {"kind", "MEETING"}});
         sessionId = svc.addSession(event.value("id").toString(), {{"status", status}}).value("id").toString();
         svc.clearLog();
     }
-    ~Rig() { services().setApi(nullptr); }
 
     QString writeChunk(const QString &name, const QByteArray &bytes)
     {

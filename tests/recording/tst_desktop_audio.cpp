@@ -3,6 +3,7 @@
 #include "fake_capture_host.h"
 #include "recording/desktop_audio.h"
 #include "support/await_task.h"
+#include "support/test_services.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,15 +18,11 @@ Q_DECLARE_METATYPE(QList<quillory::app::MicDevice>)
 namespace {
 
 struct Rig {
+    quillory::test::TestServices services{{}, quillory::test::TestServices::Time::Real};
     FakeClock clock;
     engine::BinaryMessenger messenger;
     FakeCaptureHost host{&messenger, &clock};
-    QTemporaryDir prefsDir;
-    Rig()
-    {
-        DesktopAudio::useMessenger(&messenger);
-        services().usePrefsFile(prefsDir.filePath(QStringLiteral("prefs.ini")));
-    }
+    Rig() { DesktopAudio::useMessenger(&messenger); }
     ~Rig() { DesktopAudio::useMessenger(nullptr); }
 
     template <typename T> T run(QCoro::Task<T> task)

@@ -1,7 +1,8 @@
 #pragma once
 
-// A fresh app lock per test: its own preference file, the fake clock, fake
-// biometrics and life cycle, and a signed-in service client (no requests).
+// A fresh set of services per test: its own preference file, the fake clock,
+// fake biometrics and life cycle, an app lock on them and a signed-in service
+// client (no requests).
 #include "api.h"
 #include "app_services.h"
 #include "applock.h"
@@ -12,34 +13,33 @@
 #include "support/fake_biometrics.h"
 #include "support/fake_clock.h"
 #include "support/fake_secret_store.h"
+#include "support/test_services.h"
 
-#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <memory>
 
 namespace quillory::test {
 
 struct LockFixture {
-    std::unique_ptr<QTemporaryDir> dir = std::make_unique<QTemporaryDir>();
-    std::unique_ptr<FakeClock> clock = std::make_unique<FakeClock>();
+    std::unique_ptr<TestServices> services;
+    FakeClock *clock = nullptr;
     std::shared_ptr<FakeBiometrics> bio = std::make_shared<FakeBiometrics>();
     std::unique_ptr<FakeAppLifecycle> lifecycle = std::make_unique<FakeAppLifecycle>();
-    std::shared_ptr<quillory::test::FakeSecretStore::State> secrets
-        = std::make_shared<quillory::test::FakeSecretStore::State>();
+    std::shared_ptr<quillory::test::FakeSecretStore::State> secrets;
 
-    QString prefsPath() const { return dir->filePath(QStringLiteral("prefs.ini")); }
+    QString prefsPath() const { return services->prefsPath(); }
 
-    // Points the preferences at this test's file and signs in (or not).
+    // A fresh set of services, signed in (or not).
     void setUp(bool signedIn = true)
     {
-        app::services().usePrefsFile(prefsPath());
-        app::services().i18n().reset();
+        services = std::make_unique<TestServices>(QUrl(QStringLiteral("http://127.0.0.1:9")));
+        clock = &services->clock;
+        secrets = services->secrets;
         app::services().i18n().load(QStringLiteral("en"));
         if (signedIn)
             secrets->values.insert(QStringLiteral("token"), QStringLiteral("token-1"));
-        app::services().setApi(std::make_unique<app::Api>(
-            QUrl(QStringLiteral("http://127.0.0.1:9")), std::make_unique<quillory::test::FakeSecretStore>(secrets)));
         awaitTask(app::services().api().restore());
         freshLock();
     }
@@ -47,15 +47,12 @@ struct LockFixture {
     // A new lock on the same preferences, as after a restart.
     app::AppLock &freshLock()
     {
-        app::services().setAppLock(std::make_unique<app::AppLock>(clock.get(), bio));
+        app::services().setAppLock(std::make_unique<app::AppLock>(clock, bio));
         return app::services().appLock();
     }
 
-    void tearDown()
-    {
-        app::services().setAppLock(nullptr);
-        app::services().setApi(nullptr);
-    }
+    // Drops the services and starts the next test afresh.
+    void tearDown() { *this = {}; }
 
     app::AppLock &lock() { return app::services().appLock(); }
 

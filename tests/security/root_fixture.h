@@ -49,11 +49,13 @@ struct RootFixture {
         userId = service->addUser(QStringLiteral("ann@example.com"), QStringLiteral("secret-1"), QStringLiteral("Ann"));
     }
 
+    // The view, then the services, then the fake service; the next test starts afresh.
     void tearDown()
     {
         view.reset();
         services.reset();
         service.reset();
+        *this = {};
     }
 
     // A stored sign-in, so the next start opens the main shell.

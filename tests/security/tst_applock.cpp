@@ -44,11 +44,7 @@ class TestAppLock : public QObject {
 
 private slots:
     void init() { m_fx.setUp(); }
-    void cleanup()
-    {
-        m_fx.tearDown();
-        m_fx = {};
-    }
+    void cleanup() { m_fx.tearDown(); }
 
     void recordShape()
     {
@@ -476,7 +472,7 @@ private slots:
 
     void desktopHasNoBiometrics()
     {
-        AppLock lock(m_fx.clock.get(), systemBiometrics());
+        AppLock lock(m_fx.clock, systemBiometrics());
         QVERIFY(!awaitTask(lock.bioAvailable()));
         awaitTask(lock.setPin(kPin));
         QVERIFY(!awaitTask(lock.setBio(true)));

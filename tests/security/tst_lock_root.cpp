@@ -46,12 +46,7 @@ private slots:
         m_fx.setUp();
         services().prefs().set(QStringLiteral("onboarded_v1"), true);
     }
-    void cleanup()
-    {
-        m_fx.tearDown();
-        DesktopWindow::reset();
-        m_fx = {};
-    }
+    void cleanup() { m_fx.tearDown(); }
 
     void keysGoToThePad()
     {

@@ -36,12 +36,10 @@ class TestPinFlows : public QObject {
     Q_OBJECT
 
 private slots:
+    // The data functions run before init(): their texts come from the default set.
+    void initTestCase() { services().i18n().load(QStringLiteral("en")); }
     void init() { m_fx.setUp(); }
-    void cleanup()
-    {
-        m_fx.tearDown();
-        m_fx = {};
-    }
+    void cleanup() { m_fx.tearDown(); }
 
     void lockScreenAnswers()
     {

@@ -74,17 +74,15 @@ struct ScriptedSessionDialogs : app::SessionDialogs {
 
 struct SessionFixture {
     FakeClock clock;
-    EventsFixture api;
+    EventsFixture api{&clock};
     ToastProbe toasts;
     QString eventId;
 
     SessionFixture()
     {
-        app::services().setClock(&clock);
         eventId = api.service.addEvent({{"name", "Team"}, {"kind", "EVENT"}}).value("id").toString();
         toasts.reset();
     }
-    ~SessionFixture() { app::services().setClock(nullptr); }
 
     fake::FakeService &svc() { return api.service; }
 

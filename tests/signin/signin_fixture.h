@@ -1,15 +1,16 @@
 #pragma once
-// A fresh world per test function: preferences in a private folder, the fake
-// service on an OS-chosen port, a new Api against it, and a window whose
+// A fresh world per test function: the fake service on an OS-chosen port, a
+// fresh set of test services against it, and a window whose
 // navigator starts on `firstPage` (a blank page for "").
 
 #include "api.h"
 #include "app_main.h"
 #include "app_services.h"
 #include "fake_service.h"
+#include "i18n.h"
 #include "navigation.h"
 #include "prefs.h"
-#include "secrets.h"
+#include "support/test_services.h"
 
 #include <QNetworkAccessManager>
 #include <QQmlComponent>
@@ -17,9 +18,9 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace quillory::test {
@@ -31,11 +32,14 @@ inline QString screenUrl(const QString &path)
 
 class SigninWorld {
 public:
+    // `prepare` replaces parts of the fresh services before the first page is made.
     explicit SigninWorld(
-        const QString &firstPage = QStringLiteral("qrc:/qt/qml/Quillory/screens/login/LoginScreen.qml"))
+        const QString &firstPage = QStringLiteral("qrc:/qt/qml/Quillory/screens/login/LoginScreen.qml"),
+        const std::function<void()> &prepare = {})
     {
-        app::services().usePrefsFile(m_dir.filePath(QStringLiteral("prefs.ini")));
-        app::services().setApi(std::make_unique<app::Api>(svc.origin(), std::make_unique<app::MemorySecretStore>()));
+        services.root().i18n().load(QStringLiteral("en"));
+        if (prepare)
+            prepare();
         app::initAppLibrary(&engine);
         QQmlComponent component(&engine);
         component.setData(QByteArrayLiteral("import QtQuick\nimport QtQuick.Controls\nimport Quillory\n"
@@ -54,7 +58,7 @@ public:
     ~SigninWorld()
     {
         window.reset();
-        app::services().setApi(nullptr);
+        services.root().setApi(nullptr);
         // The fake's stop() would otherwise wait for idle keep-alive connections.
         QNetworkAccessManager().clearConnectionCache();
     }
@@ -75,8 +79,8 @@ public:
         return page ? qobject_cast<T *>(page->property("screenState").value<QObject *>()) : nullptr;
     }
 
-    QTemporaryDir m_dir;
     fake::FakeService svc;
+    TestServices services{svc.origin(), TestServices::Time::Real};
     QQmlEngine engine;
     std::unique_ptr<QQuickWindow> window;
 };

@@ -102,7 +102,8 @@ private slots:
         QFETCH(bool, canceled);
         QFETCH(QString, banner);
         QFETCH(QStringList, stack);
-        SigninWorld world;
+        SigninWorld world(test::screenUrl(QStringLiteral("login/LoginScreen.qml")),
+            [this] { app::SocialLogin::setPlatform(m_platform); });
         world.svc.addUser(QStringLiteral("ann@example.com"), QStringLiteral("password1"));
         const QString pendingId = world.svc.addUser(QStringLiteral("pending@example.com"), QStringLiteral("password1"));
         world.svc.setUserField(pendingId, QStringLiteral("pending"), true);

@@ -285,7 +285,8 @@ private slots:
     // plays the browser and the desktop, which starts a second quillory.
     void browserSignInEndToEnd()
     {
-        SigninWorld world;
+        SigninWorld world(test::screenUrl(QStringLiteral("login/LoginScreen.qml")),
+            [this] { app::services().setWebAuth(m_auth.get()); });
         const QString userId = world.svc.addUser(
             QStringLiteral("desk@example.com"), QStringLiteral("password1"), QStringLiteral("Desk User"));
         world.svc.setDesktopUser(userId);
@@ -359,7 +360,8 @@ private slots:
         QFETCH(QString, callback);
         QFETCH(bool, meFails);
         QFETCH(QString, banner);
-        SigninWorld world;
+        SigninWorld world(test::screenUrl(QStringLiteral("login/LoginScreen.qml")),
+            [this] { app::services().setWebAuth(m_auth.get()); });
         if (meFails)
             world.svc.script("GET", QStringLiteral("/api/auth/me"), fake::Step::error(500, QStringLiteral("boom")));
         auto *state = world.stateOf<app::LoginScreenState>(world.top());
@@ -394,7 +396,8 @@ private slots:
 
     void unsolicitedCallbackChangesNothing()
     {
-        SigninWorld world;
+        SigninWorld world(test::screenUrl(QStringLiteral("login/LoginScreen.qml")),
+            [this] { app::services().setWebAuth(m_auth.get()); });
         QVERIFY(!m_auth->waiting());
         // Handed to this running instance, which ignores it.
         QVERIFY(app::forwardToRunningInstance({QStringLiteral("lumevro://auth?token=planted")}));

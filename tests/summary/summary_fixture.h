@@ -27,7 +27,6 @@ struct SummaryFixture : EventsFixture {
 
     SummaryFixture()
     {
-        app::services().i18n().load(QStringLiteral("en"));
         eventId = service.addEvent({{"name", "Weekly"}}).value("id").toString();
         detail = summaryFixture(QStringLiteral("weekly_sync.json"));
         QJsonObject session = detail.value("session").toObject();

@@ -32,8 +32,7 @@ private slots:
     {
         clock.setNow(QDateTime::currentDateTimeUtc());
         clock.setTimeZone(QTimeZone("Asia/Bangkok"));
-        services().setClock(&clock);
-        fx = std::make_unique<EventsFixture>();
+        fx = std::make_unique<EventsFixture>(&clock);
         tab = std::make_unique<TasksTabState>();
         dialogs = std::make_shared<ScriptedDialogs>();
         toasts.reset();
@@ -43,7 +42,6 @@ private slots:
     {
         tab.reset();
         fx.reset();
-        services().setClock(nullptr);
     }
 
     void progress_data()
