@@ -149,9 +149,13 @@ private slots:
         QTRY_VERIFY(!services().api().user().isEmpty());
         // The shell registers the device when it first shows.
         QVERIFY(m_service->waitForRequestsOnLoop("POST", QStringLiteral("/api/m/push/register"), 1));
-        // The shell's other tabs are built after it shows, and load their lists.
-        for (const char *path : {"/api/events", "/api/m/tasks", "/api/docs/files"})
-            QVERIFY(m_service->waitForRequestsOnLoop("GET", QString::fromLatin1(path), 1));
+        // The shell's other tabs are built after it shows, and load their
+        // lists: the events come to the home, events and files tabs, the
+        // tasks to the home and tasks tabs.
+        const QList<QPair<QString, int>> loads{{QStringLiteral("/api/events"), 3}, {QStringLiteral("/api/m/tasks"), 2},
+            {QStringLiteral("/api/docs/files"), 1}};
+        for (const auto &[path, count] : loads)
+            QVERIFY(m_service->waitForRequestsOnLoop("GET", path, count));
         QVERIFY(services().appLock().locked());
         m_service->clearLog();
 
