@@ -101,7 +101,8 @@ void EmailSuggester::ask(int seq, QString text)
         QJsonArray items;
         bool ok = true;
         try {
-            items = co_await services().api().suggestUsers(text);
+            auto asking = services().api().suggestUsers(text);
+            items = co_await std::move(asking);
         } catch (...) {
             ok = false;
         }
