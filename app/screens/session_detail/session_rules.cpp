@@ -98,13 +98,13 @@ SessionView sessionView(const SessionDetail *detail, bool loadFailed)
         break;
     case SessionStatus::Recording:
         v.body = SessionView::Body::Recording;
-        // A viewer may only look: continuing or finishing records into the session.
-        v.liveActions = !v.ro;
+        // Shown whatever the access: the service decides, and its refusal is shown as an error.
+        v.liveActions = true;
         break;
     case SessionStatus::Failed:
         v.body = SessionView::Body::Failed;
         v.pull = true;
-        v.retry = !v.ro;
+        v.retry = true;
         v.failureKey = failureKey(s.error);
         break;
     case SessionStatus::Done:
@@ -113,7 +113,7 @@ SessionView sessionView(const SessionDetail *detail, bool loadFailed)
         v.pull = true;
         v.audioExpired = detail->audioExpired;
         v.partial = partialCount(s.error);
-        v.retryMissing = v.partial && !v.audioExpired && !v.ro;
+        v.retryMissing = v.partial && !v.audioExpired;
         break;
     default:
         v.body = SessionView::Body::Working;
