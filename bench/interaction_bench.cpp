@@ -73,7 +73,8 @@ bool topIs(const char *type)
 // is the one that shows the new data; its swap ends the wait.
 class Stopwatch {
 public:
-    explicit Stopwatch(QQuickView &view) : m_view(view)
+    explicit Stopwatch(QQuickView &view)
+        : m_view(view)
     {
         QObject::connect(
             &view, &QQuickWindow::frameSwapped, &view,
@@ -123,7 +124,10 @@ struct Figure {
         const double worst = failed ? -1 : sorted.last();
         const bool met = !failed && median < 100 && worst < 200;
         std::printf("%-44s median %7.1f ms  worst %7.1f ms  (aim: median < 100, worst < 200: %s)\n", qPrintable(name),
-            median, worst, failed ? "did not show" : met ? "met" : "not met");
+            median, worst,
+            failed    ? "did not show"
+                : met ? "met"
+                      : "not met");
     }
 };
 
@@ -166,9 +170,10 @@ void seed(fake::FakeService &service, const QString &user)
     QJsonArray segments;
     for (int i = 0; i < kSegments; ++i)
         segments.append(QJsonObject{{"idx", i}, {"startSec", i * 3}, {"endSec", i * 3 + 3},
-            {"text", QStringLiteral("Line %1: what was said about the %2 in these three seconds.")
-                         .arg(i + 1)
-                         .arg(i % 50 ? "plan" : kWord)}});
+            {"text",
+                QStringLiteral("Line %1: what was said about the %2 in these three seconds.")
+                    .arg(i + 1)
+                    .arg(i % 50 ? "plan" : kWord)}});
     const QJsonObject summary{{"tldr", "A long planning day."}, {"keywords", QJsonArray{"plan", "budget"}},
         {"sections", QJsonArray{QJsonObject{{"title", "Budget"}, {"t", "00:30"}, {"bullets", QJsonArray{"Agreed"}}}}}};
     const QString finished = service
@@ -230,11 +235,12 @@ int main(int argc, char **argv)
             QQuickItem *button = need(findItem(shell, QStringLiteral("nav_%1").arg(tab)), "a tab button");
             if (!button)
                 return 1;
-            tabs[tab].ms << watch.time([&] { click(view, button); }, [shell, tab] {
-                const QVariantList views = shell->property("tabs").toList();
-                auto *shown = views.value(tab).value<QQuickItem *>();
-                return shown && shown->isVisible() && shown->width() > 0;
-            });
+            tabs[tab].ms << watch.time([&] { click(view, button); },
+                [shell, tab] {
+                    const QVariantList views = shell->property("tabs").toList();
+                    auto *shown = views.value(tab).value<QQuickItem *>();
+                    return shown && shown->isVisible() && shown->width() > 0;
+                });
         }
     }
     figures << tabs;
@@ -247,12 +253,13 @@ int main(int argc, char **argv)
         QQuickItem *card = need(itemOfType(shell, "EventCard", "name", QStringLiteral("Conference")), "the event");
         if (!card)
             return 1;
-        openEvent.ms << watch.time([&] { click(view, card); }, [] {
-            if (!topIs("EventDetailScreen"))
-                return false;
-            QQuickItem *list = findItem(app::navKey().current(), QStringLiteral("sessionList"));
-            return list && !itemsOfType(list, "EventSessionTile").isEmpty();
-        });
+        openEvent.ms << watch.time([&] { click(view, card); },
+            [] {
+                if (!topIs("EventDetailScreen"))
+                    return false;
+                QQuickItem *list = findItem(app::navKey().current(), QStringLiteral("sessionList"));
+                return list && !itemsOfType(list, "EventSessionTile").isEmpty();
+            });
         if (run + 1 < runs && !backToDepth(view, 1))
             return 1;
     }
@@ -273,11 +280,12 @@ int main(int argc, char **argv)
         if (!need(entry, "the share entry"))
             return 1;
         const auto sheet = [&view] { return view.contentItem()->findChild<QObject *>(QStringLiteral("shareSheet")); };
-        share.ms << watch.time([&] { click(view, entry); }, [&sheet] {
-            QObject *shown = sheet();
-            auto *state = shown ? shown->property("sheetState").value<QObject *>() : nullptr;
-            return shown && shown->property("visible").toBool() && state && state->property("loaded").toBool();
-        });
+        share.ms << watch.time([&] { click(view, entry); },
+            [&sheet] {
+                QObject *shown = sheet();
+                auto *state = shown ? shown->property("sheetState").value<QObject *>() : nullptr;
+                return shown && shown->property("visible").toBool() && state && state->property("loaded").toBool();
+            });
         settle(view);
         QTest::keyClick(&view, Qt::Key_Escape);
         QTest::qWaitFor([&] { return !sheet(); }, 5000);
@@ -295,12 +303,13 @@ int main(int argc, char **argv)
             [&] { return visibleInWindow(tile = itemOfType(list, "EventSessionTile", "title", kFinished)); }, 5000);
         if (!need(tile, "the finished session's tile"))
             return 1;
-        openSession.ms << watch.time([&] { click(view, findItem(tile, QStringLiteral("tilePress"))); }, [] {
-            if (!topIs("SessionDetailScreen"))
-                return false;
-            QQuickItem *tabs = findItem(app::navKey().current(), QStringLiteral("sessionTabs"));
-            return tabs && tabs->isVisible();
-        });
+        openSession.ms << watch.time([&] { click(view, findItem(tile, QStringLiteral("tilePress"))); },
+            [] {
+                if (!topIs("SessionDetailScreen"))
+                    return false;
+                QQuickItem *tabs = findItem(app::navKey().current(), QStringLiteral("sessionTabs"));
+                return tabs && tabs->isVisible();
+            });
         if (!backToDepth(view, 2))
             return 1;
     }
@@ -317,12 +326,13 @@ int main(int argc, char **argv)
             [&] { return visibleInWindow(card = itemOfType(shell, "FileCard", "name", "Report.pdf")); }, 10000);
         if (!need(card, "the PDF's card"))
             return 1;
-        pdf.ms << watch.time([&] { click(view, card); }, [] {
-            QQuickItem *pages = topIs("DocPreviewScreen")
-                ? findItem(app::navKey().current(), QStringLiteral("pdfView"))
-                : nullptr;
-            return pages && pages->isVisible();
-        });
+        pdf.ms << watch.time([&] { click(view, card); },
+            [] {
+                QQuickItem *pages = topIs("DocPreviewScreen")
+                    ? findItem(app::navKey().current(), QStringLiteral("pdfView"))
+                    : nullptr;
+                return pages && pages->isVisible();
+            });
         if (!backToDepth(view, 1))
             return 1;
     }
@@ -348,10 +358,11 @@ int main(int argc, char **argv)
         const QString word = QString::fromLatin1(kWord);
         for (const QChar c : word.left(word.size() - 1))
             QTest::keyClick(&view, c.toLatin1());
-        search.ms << watch.time([&] { QTest::keyClick(&view, word.back().toLatin1()); }, [] {
-            QQuickItem *results = findItem(app::navKey().current(), QStringLiteral("searchResults"));
-            return results && results->isVisible() && results->property("count").toInt() > 0;
-        });
+        search.ms << watch.time([&] { QTest::keyClick(&view, word.back().toLatin1()); },
+            [] {
+                QQuickItem *results = findItem(app::navKey().current(), QStringLiteral("searchResults"));
+                return results && results->isVisible() && results->property("count").toInt() > 0;
+            });
         if (!backToDepth(view, 1))
             return 1;
     }
