@@ -188,7 +188,7 @@ void seed(fake::FakeService &service, const QString &user)
         service.addSession(event,
             {{"title", QStringLiteral("Session %1 with a title that may wrap").arg(i + 1)}, {"status", statuses[i % 5]},
                 {"source", i % 2 ? "LIVE" : "UPLOAD"}, {"durationSec", 60 + i}, {"progress", 40}, {"speaker", "Ann"}});
-    service.addDoc({{"name", "Report.pdf"}, {"eventId", event}, {"ownerId", user}});
+    service.addDoc({{"name", "Report.pdf"}, {"mime", "application/pdf"}, {"eventId", event}, {"ownerId", user}});
 }
 
 } // namespace
