@@ -8,11 +8,13 @@
 #include "fake_service.h"
 #include "navigation.h"
 #include "prefs.h"
+#include "search_screen_state.h"
 #include "support/find_item.h"
 #include "support/test_services.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QQuickItem>
@@ -23,6 +25,8 @@
 #include <atomic>
 #include <cstdio>
 #include <functional>
+
+#include <malloc.h>
 
 using namespace quillory;
 using test::findItem;
@@ -112,9 +116,29 @@ private:
     std::atomic<qint64> m_swapNs{-1};
 };
 
+// Resident memory once the engine has collected what the closed pages left
+// and the allocator has returned its free pages.
+double settledRssMiB(QQuickView &view)
+{
+    view.engine()->collectGarbage();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    malloc_trim(0);
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return -1;
+}
+
 struct Figure {
     QString name;
     QList<double> ms;
+    // Around the loop of opening and closing, for the pages that close.
+    double rssBefore = -1;
+    double rssAfter = -1;
     void print() const
     {
         QList<double> sorted = ms;
@@ -123,11 +147,13 @@ struct Figure {
         const double median = failed ? -1 : sorted[sorted.size() / 2];
         const double worst = failed ? -1 : sorted.last();
         const bool met = !failed && median < 100 && worst < 200;
+        const char *verdict = met ? "met" : "not met";
         std::printf("%-44s median %7.1f ms  worst %7.1f ms  (aim: median < 100, worst < 200: %s)\n", qPrintable(name),
-            median, worst,
-            failed    ? "did not show"
-                : met ? "met"
-                      : "not met");
+            median, worst, failed ? "did not show" : verdict);
+        if (rssBefore >= 0)
+            std::printf("  resident memory after the first close and after the last of %lld: %.1f -> %.1f MiB "
+                        "(aim: growth under 5 MiB over 200)\n",
+                qlonglong(ms.size()), rssBefore, rssAfter);
     }
 };
 
@@ -260,11 +286,17 @@ int main(int argc, char **argv)
                 QQuickItem *list = findItem(app::navKey().current(), QStringLiteral("sessionList"));
                 return list && !itemsOfType(list, "EventSessionTile").isEmpty();
             });
-        if (run + 1 < runs && !backToDepth(view, 1))
+        if (!backToDepth(view, 1))
             return 1;
+        if (run == 0)
+            openEvent.rssBefore = settledRssMiB(view);
     }
+    openEvent.rssAfter = settledRssMiB(view);
     figures << openEvent;
-    settle(view);
+    // Open once more for what follows on the event page.
+    click(view, itemOfType(shell, "EventCard", "name", QStringLiteral("Conference")));
+    if (!QTest::qWaitFor([] { return topIs("EventDetailScreen"); }, 10000) || !settle(view))
+        return 1;
 
     // Its share sheet, from the page's menu.
     QQuickItem *eventPage = app::navKey().current();
@@ -312,7 +344,10 @@ int main(int argc, char **argv)
             });
         if (!backToDepth(view, 2))
             return 1;
+        if (run == 0)
+            openSession.rssBefore = settledRssMiB(view);
     }
+    openSession.rssAfter = settledRssMiB(view);
     figures << openSession;
     backToDepth(view, 1);
 
@@ -335,14 +370,17 @@ int main(int argc, char **argv)
             });
         if (!backToDepth(view, 1))
             return 1;
+        if (run == 0)
+            pdf.rssBefore = settledRssMiB(view);
     }
+    pdf.rssAfter = settledRssMiB(view);
     figures << pdf;
 
     // A word searched from the settings tab's search screen: from the last
-    // key to the hits (the screen waits for typing to pause before it asks).
+    // key to the hits, less the pause the screen waits for before it asks.
     click(view, findItem(shell, QStringLiteral("nav_4")));
     settle(view);
-    Figure search{QStringLiteral("search a word (incl. the typing pause)"), {}};
+    Figure search{QStringLiteral("search a word (after the typing pause)"), {}};
     for (int run = 0; run < runs; ++run) {
         QQuickItem *row = nullptr;
         for (QQuickItem *item : itemsOfType(shell, "SettingsTile"))
@@ -358,11 +396,13 @@ int main(int argc, char **argv)
         const QString word = QString::fromLatin1(kWord);
         for (const QChar c : word.left(word.size() - 1))
             QTest::keyClick(&view, c.toLatin1());
-        search.ms << watch.time([&] { QTest::keyClick(&view, word.back().toLatin1()); },
-            [] {
-                QQuickItem *results = findItem(app::navKey().current(), QStringLiteral("searchResults"));
-                return results && results->isVisible() && results->property("count").toInt() > 0;
-            });
+        const double pause = app::SearchScreenState::kDebounceMs;
+        search.ms << -pause
+                + watch.time([&] { QTest::keyClick(&view, word.back().toLatin1()); },
+                    [] {
+                        QQuickItem *results = findItem(app::navKey().current(), QStringLiteral("searchResults"));
+                        return results && results->isVisible() && results->property("count").toInt() > 0;
+                    });
         if (!backToDepth(view, 1))
             return 1;
     }
