@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
@@ -157,8 +158,10 @@ struct Figure {
     }
 };
 
-void click(QQuickView &view, QQuickItem *item)
+void click(QQuickView &view, QPointer<QQuickItem> item)
 {
+    if (!item)
+        return;
     QTest::mouseClick(
         &view, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
 }
@@ -309,6 +312,8 @@ int main(int argc, char **argv)
         QQuickItem *entry = nullptr;
         QTest::qWaitFor([&] { return visibleInWindow(entry = findItem(view.contentItem(), "menu_share")); }, 5000);
         settle(view);
+        // Found again: the page's reload may have rebuilt the menu meanwhile.
+        entry = findItem(view.contentItem(), "menu_share");
         if (!need(entry, "the share entry"))
             return 1;
         const auto sheet = [&view] { return view.contentItem()->findChild<QObject *>(QStringLiteral("shareSheet")); };
