@@ -2,6 +2,8 @@
 
 #include "api_helpers.h"
 #include "i18n.h"
+#include "json_numbers.h"
+#include "service_text.h"
 
 #include <QRegularExpression>
 
@@ -57,7 +59,7 @@ QString headLine(const SessionRecord &session)
     parts << app::tr(session.live() ? QStringLiteral("src_live") : QStringLiteral("src_upload"));
     // The session form writes "" for no speaker.
     if (!session.speaker.isEmpty())
-        parts << session.speaker;
+        parts << isolated(session.speaker);
     if (session.durationSec > 0)
         parts << fmtTs(session.durationSec);
     return parts.join(QStringLiteral(" · "));
@@ -65,15 +67,14 @@ QString headLine(const SessionRecord &session)
 
 ContinuePoint continuePoint(const QJsonArray &segments)
 {
-    std::optional<double> idx, end;
+    std::optional<qint64> idx, end;
     for (const QJsonValue &v : segments) {
         const QJsonObject s = v.toObject();
-        const QJsonValue i = s.value(QLatin1String("idx"));
-        const QJsonValue e = s.value(QLatin1String("endSec"));
-        if (i.isDouble() && std::isfinite(i.toDouble()))
-            idx = std::max(idx.value_or(i.toDouble()), i.toDouble());
-        if (e.isDouble() && std::isfinite(e.toDouble()))
-            end = std::max(end.value_or(e.toDouble()), e.toDouble());
+        // The next index is idx + 1: the largest idx leaves room for it.
+        if (const auto i = integerIn(s.value(QLatin1String("idx")), INT_MIN, INT_MAX - 1))
+            idx = std::max(idx.value_or(*i), *i);
+        if (const auto e = integerIn(s.value(QLatin1String("endSec")), INT_MIN, INT_MAX))
+            end = std::max(end.value_or(*e), *e);
     }
     return {idx ? int(*idx) + 1 : 0, end ? int(*end) : 0};
 }
