@@ -8,6 +8,8 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace quillory::test {
 namespace {
 
@@ -43,6 +45,18 @@ bool isChip(const QQuickItem *item)
 bool isPanel(const QQuickItem *item)
 {
     return item->inherits("QQuickFlickable") || item->inherits("QQuickPane");
+}
+
+// True when a panel has anything to show: an empty list at no size is
+// no fault, one with rows, a header or a footer is.
+bool holdsSomething(const QQuickItem *panel)
+{
+    auto *content = panel->property("contentItem").value<QQuickItem *>();
+    if (!content)
+        return !panel->childItems().isEmpty();
+    const QList<QQuickItem *> children = content->childItems();
+    return std::any_of(children.cbegin(), children.cend(),
+        [](const QQuickItem *c) { return c->isVisible() && c->width() >= 1 && c->height() >= 1; });
 }
 
 // The part of a text item its glyphs take, in scene coordinates.
@@ -132,7 +146,8 @@ struct Walk {
             return;
         const QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
         // A panel laid out at no size still has its place on screen.
-        if (isPanel(item) && clip.contains(rect.topLeft()) && (item->width() < 1 || item->height() < 1))
+        if (isPanel(item) && clip.contains(rect.topLeft()) && (item->width() < 1 || item->height() < 1)
+            && holdsSomething(item))
             faults << QStringLiteral("empty panel %1 %2").arg(where(item), rectText(rect));
         if (isPanel(item) && rect.intersects(clip) && !sideScroll
             && (rect.left() < window.left() - kSlack || rect.right() > window.right() + kSlack))
@@ -153,6 +168,8 @@ struct Walk {
         } else if (isChip(item) && rect.intersects(clip)) {
             groups[card].append({item, rect.intersected(clip)});
         }
+        if (item->inherits("QQuickFlickable") && rect.intersects(clip))
+            checkRest(item);
         if (item->inherits("QQuickAbstractButton") && rect.intersects(clip))
             buttons << item;
         if (item->inherits("QQuickFlickable") && !sideScroll && item->width() >= 1 && item->height() >= 1
@@ -177,6 +194,30 @@ struct Walk {
             if (p == ancestor)
                 return true;
         return false;
+    }
+
+    // A list at rest lies within its bounds: one scrolled past its end shows
+    // its rows shifted and cut.
+    void checkRest(const QQuickItem *list)
+    {
+        if (list->property("moving").toBool() || list->property("dragging").toBool())
+            return;
+        const auto check = [&](const char *pos, const char *origin, const char *size, const char *before,
+                               const char *after, qreal extent) {
+            const qreal least = list->property(origin).toReal() - list->property(before).toReal();
+            const qreal most = qMax(least,
+                list->property(origin).toReal() + list->property(size).toReal() + list->property(after).toReal()
+                    - extent);
+            const qreal at = list->property(pos).toReal();
+            if (at < least - kSlack || at > most + kSlack)
+                faults << QStringLiteral("%1 rests at %2 = %3 outside %4..%5")
+                              .arg(where(list), QLatin1String(pos))
+                              .arg(at)
+                              .arg(least)
+                              .arg(most);
+        };
+        check("contentX", "originX", "contentWidth", "leftMargin", "rightMargin", list->width());
+        check("contentY", "originY", "contentHeight", "topMargin", "bottomMargin", list->height());
     }
 
     // Texts and chips below `item`, in scene coordinates, clipped to `clip`.
