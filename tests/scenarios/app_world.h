@@ -14,11 +14,14 @@
 #include "navigation.h"
 #include "prefs.h"
 #include "support/fake_file_picker.h"
+#include "support/find_item.h"
 #include "support/layout_audit.h"
 #include "support/screen_shots.h"
 #include "support/test_services.h"
 
 #include <QCoroTask>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QNetworkAccessManager>
 #include <QQuickItem>
 #include <QQuickView>
@@ -162,12 +165,23 @@ public:
             view->grabWindow().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
 
-    // Waits until no page moves, no popup opens or closes and two frames
-    // are the same (a spinner that never stops gives up after `maxMs`).
+    // Waits until no page moves, no popup opens or closes and two frames a
+    // tenth of a second apart are the same; false when the window still
+    // changes after `maxMs` (a spinner that never stops).
     bool settle(int maxMs = 4000) const
     {
-        stillFrame(*view, 0, maxMs);
-        return !inTransition(*view);
+        QElapsedTimer clock;
+        clock.start();
+        (void)QTest::qWaitFor([this] { return !inTransition(*view); }, maxMs);
+        QImage last = view->grabWindow();
+        while (clock.elapsed() < maxMs) {
+            QTest::qWait(100);
+            QImage next = view->grabWindow();
+            if (next == last)
+                return true;
+            last = std::move(next);
+        }
+        return false;
     }
 
     // Scrolls `item` into its list's view, then presses it at its centre.
