@@ -27,6 +27,7 @@
 #include <QQuickView>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace quillory::test {
@@ -42,20 +43,24 @@ inline void addLanguageRows()
 
 class AppWorld {
 public:
-    explicit AppWorld(const QString &lang)
+    // `prepare` changes the services before the app starts (a PIN, a flag).
+    explicit AppWorld(const QString &lang, const std::function<void()> &prepare = {}, bool signedIn = true)
     {
         const QString user = fake::seedDemo(svc, QStringLiteral("demo1234"));
-        services.secrets->values.insert(QStringLiteral("token"), svc.issueToken(user));
+        if (signedIn)
+            services.secrets->values.insert(QStringLiteral("token"), svc.issueToken(user));
         services.root().prefs().set(QStringLiteral("onboarded_v1"), true);
         services.root().prefs().set(QStringLiteral("lang"), lang);
         services.root().setFilePicker(&picker);
+        if (prepare)
+            prepare();
         view = std::make_unique<QQuickView>();
         app::initAppLibrary(view->engine());
         view->resize(480, 892);
         QCoro::waitFor(app::startUp(view.get(), view->engine()));
         view->show();
-        started = QTest::qWaitForWindowExposed(view.get()) && QTest::qWaitFor([this] { return topIs("MainShell"); })
-            && settle();
+        started = QTest::qWaitForWindowExposed(view.get()) && QTest::qWaitFor([] { return top() != nullptr; })
+            && (!signedIn || QTest::qWaitFor([] { return topIs("MainShell"); })) && settle();
     }
     ~AppWorld()
     {

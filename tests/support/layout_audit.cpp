@@ -170,10 +170,11 @@ struct Walk {
         }
         if (item->inherits("QQuickFlickable") && rect.intersects(clip))
             checkRest(item);
-        if (item->inherits("QQuickAbstractButton") && rect.intersects(clip))
+        if (item->inherits("QQuickAbstractButton") && rect.intersects(clip) && item->isEnabled())
             buttons << item;
+        // A disabled list lies under an overlay (the lock screen) that covers it.
         if (item->inherits("QQuickFlickable") && !sideScroll && item->width() >= 1 && item->height() >= 1
-            && rect.intersects(clip))
+            && rect.intersects(clip) && item->isEnabled())
             lists << item;
         if (item->clip())
             clip = clip.intersected(rect);
