@@ -56,7 +56,7 @@ private slots:
         QPdfDocument pdf;
         QCOMPARE(pdf.load(path), QPdfDocument::Error::None);
         QCOMPARE(pdf.status(), QPdfDocument::Status::Ready);
-        QCOMPARE(pdf.pageCount(), 2);
+        QCOMPARE(pdf.pageCount(), 3);
         pdf.close();
 
         preview.reset();
