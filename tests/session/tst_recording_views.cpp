@@ -311,8 +311,8 @@ private slots:
             QVERIFY(rig->state()->recorderOrNull()->state() == LiveRecorder::State::Recording);
         }
         if (!banner.isEmpty()) {
-            QCOMPARE(rig->item(banner)->property("text").toString(), quillory::app::tr(text));
-            QVERIFY(rig->item(banner)->height() > 0);
+            QCOMPARE(rig->item(qPrintable(banner))->property("text").toString(), quillory::app::tr(text));
+            QVERIFY(rig->item(qPrintable(banner))->height() > 0);
         }
         if (banner == QLatin1String("startError")) {
             QVERIFY(!shown(rig->item("panel")));
