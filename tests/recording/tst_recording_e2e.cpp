@@ -386,7 +386,7 @@ private slots:
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QStringLiteral(RECORD_UNTIL_KILLED),
-            {svc.origin(), token, sessionId, root, dir.filePath(QStringLiteral("child.ini")), micName,
+            QStringList{svc.origin().toString(), token, sessionId, root, dir.filePath(QStringLiteral("child.ini")), micName,
                 QStringLiteral("50"), QString::number(scale)});
         QVERIFY(child.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(child.canReadLine() || child.state() != QProcess::Running, 60000);
