@@ -435,11 +435,9 @@ class TestRecorderTable : public QObject {
         // The clock counted only what was written: the time without a chunk is not in it.
         const int seconds = awaitTask(std::move(stop));
         const double without = double(reopened - began) / 1000.0 - 60.0;
-        seen << (std::lround(ran - without) == seconds ? QStringLiteral("seconds written")
-                                                       : QStringLiteral("%1 s of %2 s, %3 s without a chunk")
-                                                             .arg(seconds)
-                                                             .arg(ran)
-                                                             .arg(without));
+        seen << (std::lround(ran - without) == seconds
+                ? QStringLiteral("seconds written")
+                : QStringLiteral("%1 s of %2 s, %3 s without a chunk").arg(seconds).arg(ran).arg(without));
         return seen;
     }
 

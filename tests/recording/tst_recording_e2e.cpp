@@ -386,8 +386,8 @@ private slots:
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QStringLiteral(RECORD_UNTIL_KILLED),
-            QStringList{svc.origin().toString(), token, sessionId, root, dir.filePath(QStringLiteral("child.ini")), micName,
-                QStringLiteral("50"), QString::number(scale)});
+            QStringList{svc.origin().toString(), token, sessionId, root, dir.filePath(QStringLiteral("child.ini")),
+                micName, QStringLiteral("50"), QString::number(scale)});
         QVERIFY(child.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(child.canReadLine() || child.state() != QProcess::Running, 60000);
         QVERIFY2(child.state() == QProcess::Running, "the recording did not start");
