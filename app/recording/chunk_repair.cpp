@@ -13,12 +13,17 @@
 namespace quillory::app {
 namespace {
 
-QString withSuffix(const QString &chunkPath, const char *suffix)
+QString recordPathOf(const QString &chunkPath)
 {
     QString p = chunkPath;
     if (p.endsWith(QLatin1String(".m4a")))
         p.chop(4);
-    return p + QLatin1String(suffix);
+    return p + QStringLiteral(".json");
+}
+
+QString markPathOf(const QString &chunkPath)
+{
+    return chunkPath + QStringLiteral(".open");
 }
 
 struct Box {
@@ -120,7 +125,7 @@ ChunkRepair repairChunk(const QString &path)
 
 bool markOpen(const QueuedChunk &chunk)
 {
-    QSaveFile file(withSuffix(chunk.path, ".open"));
+    QSaveFile file(markPathOf(chunk.path));
     if (!file.open(QIODevice::WriteOnly)
         || file.write(QJsonDocument(recordOf(chunk)).toJson(QJsonDocument::Compact)) < 0 || !file.commit()) {
         // Only a crash while it is written can lose it now.
@@ -132,7 +137,7 @@ bool markOpen(const QueuedChunk &chunk)
 
 void unmarkOpen(const QString &chunkPath)
 {
-    QFile::remove(withSuffix(chunkPath, ".open"));
+    QFile::remove(markPathOf(chunkPath));
 }
 
 int recoverInterrupted(const QString &root)
@@ -143,11 +148,10 @@ int recoverInterrupted(const QString &root)
     const QDir rootDir(root);
     for (const QString &session : rootDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         const QDir dir(rootDir.filePath(session));
-        for (const QString &name : dir.entryList({QStringLiteral("c*.open")}, QDir::Files, QDir::Name)) {
+        for (const QString &name : dir.entryList({QStringLiteral("c*.m4a.open")}, QDir::Files, QDir::Name)) {
             const QString mark = dir.filePath(name);
             QString chunk = mark;
             chunk.chop(5);
-            chunk += QStringLiteral(".m4a");
             if (!QFile::exists(chunk)) {
                 qCInfo(lcRecording) << "a chunk marked as being written is gone:" << name;
                 QFile::remove(mark);
@@ -157,7 +161,7 @@ int recoverInterrupted(const QString &root)
             switch (r.outcome) {
             case ChunkRepair::Outcome::Whole:
             case ChunkRepair::Outcome::Trimmed: {
-                const QString record = withSuffix(chunk, ".json");
+                const QString record = recordPathOf(chunk);
                 QFile::remove(record);
                 if (!QFile::rename(mark, record)) {
                     qCWarning(lcRecording) << "interrupted chunk" << chunk << "cannot get its record";

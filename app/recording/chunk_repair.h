@@ -29,7 +29,7 @@ inline bool sendable(const ChunkRepair &r)
     return r.outcome == ChunkRepair::Outcome::Whole || r.outcome == ChunkRepair::Outcome::Trimmed;
 }
 
-// Beside a chunk the host is writing lies "<chunk>.open", holding what the
+// Beside a chunk the host is writing lies "c<idx>.m4a.open", holding what the
 // queue's record would hold (session, idx, start, user). It goes once the
 // chunk is handed to the queue; left behind, it marks a chunk whose program
 // died while writing it.

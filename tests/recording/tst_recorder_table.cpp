@@ -368,7 +368,7 @@ class TestRecorderTable : public QObject {
         w.advanceIdle(30000);
         QCOMPARE(w.queue->size(), 0);
         // Chunks of this run stay where they are (c2 is open, and marked so).
-        QCOMPARE(w.filesLeft(), (QStringList{"c1.json", "c1.m4a", "c2.m4a", "c2.open"}));
+        QCOMPARE(w.filesLeft(), (QStringList{"c1.json", "c1.m4a", "c2.m4a", "c2.m4a.open"}));
         auto stop = w.rec->stop();
         runUntilReady(w, stop);
         // At the next start they are tried again and, refused, removed.
@@ -386,7 +386,7 @@ class TestRecorderTable : public QObject {
         w.svc.revokeToken(services().api().token());
         w.advanceIdle(30000);
         QVERIFY(!services().api().signedIn());
-        QCOMPARE(w.filesLeft(), (QStringList{"c1.json", "c1.m4a", "c2.m4a", "c2.open"}));
+        QCOMPARE(w.filesLeft(), (QStringList{"c1.json", "c1.m4a", "c2.m4a", "c2.m4a.open"}));
         w.advanceIdle(8000);
         QCOMPARE(w.chunkRequests(), 2); // not asked again while signed out
         // The same user signs in again: the chunk goes.
