@@ -19,6 +19,7 @@ PACKAGES=(
   xvfb xauth x11-utils imagemagick libcpp-httplib-dev
   gnome-keyring dbus dbus-x11 espeak-ng fonts-thai-tlwg curl libcurl4-openssl-dev
   fonts-noto-cjk fonts-noto-color-emoji clang-format woff2
+  clang libclang-rt-14-dev
 )
 
 missing=()
