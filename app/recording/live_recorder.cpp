@@ -227,12 +227,8 @@ QCoro::Task<void> LiveRecorder::resumeNow()
     try {
         auto open = startFile(false); // nothing of the pause is recorded
         co_await std::move(open);
-    } catch (const engine::PlatformError &e) {
-        qCWarning(lcRecording) << "opening a chunk on resume failed:" << e.what();
-        failure = fileFailureReason(e.details.toMap());
-    } catch (const std::exception &e) {
-        qCWarning(lcRecording) << "opening a chunk on resume failed:" << e.what();
-        failure = QStringLiteral("write");
+    } catch (...) {
+        failure = openFailure(std::current_exception(), "opening a chunk on resume failed:");
     }
     if (!failure.isEmpty() && self && m_state == State::Recording && !m_cleaning)
         openFailed(failure);

@@ -180,12 +180,8 @@ QCoro::Task<void> LiveRecorder::rotateNow()
             auto open = startFile(true);
             co_await std::move(open);
         }
-    } catch (const engine::PlatformError &e) {
-        qCWarning(lcRecording) << "chunk rotation failed:" << e.what();
-        failure = fileFailureReason(e.details.toMap());
-    } catch (const std::exception &e) {
-        qCWarning(lcRecording) << "chunk rotation failed:" << e.what();
-        failure = QStringLiteral("write");
+    } catch (...) {
+        failure = openFailure(std::current_exception(), "chunk rotation failed:");
     }
     // Queued once the next chunk is open: writing its record takes a moment.
     queueChunk(queue, std::move(closed));

@@ -61,6 +61,21 @@ void LiveRecorder::reopenTimerFired()
     m_rotateTask = std::make_unique<QCoro::Task<void>>(reopenNow());
 }
 
+QString openFailure(std::exception_ptr error, const char *what)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const engine::PlatformError &e) {
+        qCWarning(lcRecording) << what << e.what();
+        return fileFailureReason(e.details.toMap());
+    } catch (const std::exception &e) {
+        qCWarning(lcRecording) << what << e.what();
+    } catch (...) {
+        qCWarning(lcRecording) << what;
+    }
+    return QStringLiteral("write");
+}
+
 QCoro::Task<void> LiveRecorder::reopenNow()
 {
     QPointer<LiveRecorder> self(this);
@@ -70,10 +85,8 @@ QCoro::Task<void> LiveRecorder::reopenNow()
         // What the host kept from before the failure was never counted.
         auto open = startFile(false);
         co_await std::move(open);
-    } catch (const engine::PlatformError &e) {
-        failure = fileFailureReason(e.details.toMap());
-    } catch (const std::exception &) {
-        failure = QStringLiteral("write");
+    } catch (...) {
+        failure = openFailure(std::current_exception(), "opening a chunk again failed:");
     }
     if (!self)
         co_return;
