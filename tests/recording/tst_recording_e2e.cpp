@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -139,6 +140,19 @@ Alignment align(const std::vector<float> &got, const std::vector<float> &want)
     return a;
 }
 
+// Root mean square of got[from, to), 0 for an empty span.
+double rms(const std::vector<float> &got, qint64 from, qint64 to)
+{
+    from = std::max<qint64>(from, 0);
+    to = std::min<qint64>(to, qint64(got.size()));
+    if (to <= from)
+        return 0;
+    double sum = 0;
+    for (qint64 i = from; i < to; ++i)
+        sum += double(got[std::size_t(i)]) * got[std::size_t(i)];
+    return std::sqrt(sum / double(to - from));
+}
+
 } // namespace
 
 class TestRecordingE2e : public QObject {
@@ -150,6 +164,8 @@ private slots:
         const QString why = pulseMissing();
         if (!why.isEmpty())
             QSKIP(qPrintable(why));
+        // An ordinary recording never loses (and reconnects) a stream, on either server.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("stream lost|reconnect")));
     }
 
     void recordsUploadsAndDeletesChunks()
@@ -327,15 +343,33 @@ private slots:
         QVERIFY(a.firstAt >= 0 && a.firstAt < 24000); // from the start of the signal
         QVERIFY2(a.unmatched <= 8, qPrintable(QString::number(a.unmatched)));
         int pauses = 0;
+        const bool pipeWire = onPipeWire();
         for (const auto &[at, skipped] : a.jumps) {
             const double ms = double(skipped) / 48.0;
             qInfo("jump at %.3f s of recording: %.1f ms", double(at) / 48000.0, ms);
             // The sound server hands audio over in steps of up to 100 ms, so
             // either end of the pause may move by a step or two.
-            if (ms > pauseMinMs - 500 && ms < pauseMaxMs + 500)
+            if (ms > pauseMinMs - 500 && ms < pauseMaxMs + 500) {
                 ++pauses;
-            else
-                QVERIFY2(std::abs(ms) <= 25.0, qPrintable(QStringLiteral("a gap of %1 ms").arg(ms)));
+                continue;
+            }
+            // Here the servers differ: when the test's writer falls behind
+            // (a loaded machine), PipeWire's pipe source fills the missing
+            // quantum with silence, where PulseAudio's passes on only what
+            // the FIFO holds. The signal then goes on later in the recording
+            // than it would: silence inserted, nothing lost, and no signal
+            // repeated (the span before the jump is silent).
+            if (pipeWire && ms < -25.0) {
+                // The silence ends within the block before the jump's.
+                const qint64 span = std::max<qint64>(-skipped - qint64(kBlock), qint64(kBlock));
+                double quiet = 1;
+                for (qint64 from = at + skipped - qint64(kBlock); from + span <= at; from += 48)
+                    quiet = std::min(quiet, rms(joined, from, from + span));
+                qInfo("silence inserted by the source: %.0f ms, rms %.4f", -ms, quiet);
+                QVERIFY2(quiet < 0.01, qPrintable(QStringLiteral("%1 ms of signal repeated").arg(-ms)));
+                continue;
+            }
+            QVERIFY2(std::abs(ms) <= 25.0, qPrintable(QStringLiteral("a gap of %1 ms").arg(ms)));
         }
         qInfo("the pause: %.0f to %.0f ms", pauseMinMs, pauseMaxMs);
         QCOMPARE(pauses, 1);
