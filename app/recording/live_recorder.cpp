@@ -104,29 +104,6 @@ void LiveRecorder::notify()
     emit elapsedChanged();
 }
 
-QString LiveRecorder::captureError() const
-{
-    if (!m_fileError.isEmpty())
-        return m_fileError;
-    return m_micLost ? QStringLiteral("mic") : QString();
-}
-
-QString LiveRecorder::captureErrorKey() const
-{
-    const QString cause = captureError();
-    if (cause.isEmpty())
-        return {};
-    if (cause == QLatin1String("mic"))
-        return QStringLiteral("rec_mic_lost");
-    return cause == QLatin1String("no_space") ? QStringLiteral("rec_no_space") : QStringLiteral("rec_write_failed");
-}
-
-QString LiveRecorder::error() const
-{
-    const QString capture = captureError();
-    return capture.isEmpty() ? m_uploadError : capture;
-}
-
 void LiveRecorder::onSent(const QString &sessionId, int idx)
 {
     if (sessionId != m_sessionId || !m_mine.contains(idx))
@@ -250,12 +227,8 @@ QCoro::Task<void> LiveRecorder::resumeNow()
     try {
         auto open = startFile(false); // nothing of the pause is recorded
         co_await std::move(open);
-    } catch (const engine::PlatformError &e) {
-        qCWarning(lcRecording) << "opening a chunk on resume failed:" << e.what();
-        failure = fileFailureReason(e.details.toMap());
-    } catch (const std::exception &e) {
-        qCWarning(lcRecording) << "opening a chunk on resume failed:" << e.what();
-        failure = QStringLiteral("write");
+    } catch (...) {
+        failure = openFailure(std::current_exception(), "opening a chunk on resume failed:");
     }
     if (!failure.isEmpty() && self && m_state == State::Recording && !m_cleaning)
         openFailed(failure);
@@ -392,50 +365,6 @@ void LiveRecorder::dispose()
         if (self)
             self->deleteLater();
     }(this);
-}
-
-QCoro::Task<void> LiveRecorder::pollLevel()
-{
-    QPointer<LiveRecorder> self(this);
-    double v = 0.0;
-    const QString errorBefore = error();
-    if (!paused()) {
-        bool lost = false;
-        QString writeFailure;
-        try {
-            auto ask = DesktopAudio::level();
-            v = co_await std::move(ask);
-        } catch (const engine::PlatformError &e) {
-            if (e.code == QLatin1String("file"))
-                writeFailure = fileFailureReason(e.details.toMap());
-            else if (e.code == QLatin1String("mic"))
-                lost = true;
-            else
-                co_return; // a failed poll changes nothing this tick
-        } catch (...) {
-            co_return;
-        }
-        if (!self)
-            co_return;
-        // The host lost the microphone: nothing of it is recorded now.
-        m_micLost = lost;
-        if (!writeFailure.isEmpty()) {
-            if (m_state == State::Recording && !m_cleaning && !m_curPath.isEmpty()) {
-                setState(State::Rotating);
-                m_rotateTask = std::make_unique<QCoro::Task<void>>(writeFailedNow(writeFailure));
-            }
-        } else if (!m_fileError.isEmpty() && !m_curPath.isEmpty()
-            && m_clock->monotonicMs() - m_openedAtMs >= writeProvenMs) {
-            m_fileError.clear(); // the open chunk is being written
-        }
-    }
-    m_level = v;
-    m_levels.append(v);
-    while (m_levels.size() > 120)
-        m_levels.removeFirst();
-    emit levelChanged();
-    if (error() != errorBefore)
-        notify();
 }
 
 } // namespace quillory::app

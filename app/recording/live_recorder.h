@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -271,6 +272,9 @@ struct ClosedChunk {
 QCoro::Task<ClosedChunk> closeChunk(OpenChunk chunk);
 // The capture error of a host "file" failure's details: "no_space" or "write".
 QString fileFailureReason(const QVariantMap &details);
+// The same for any failure of an open or a close (logged with `what`):
+// the host's reason, else "write".
+QString openFailure(std::exception_ptr error, const char *what);
 // Queues a closed chunk (with the queue's user when it has none); false
 // when there is none or no queue. The chunk's open mark goes either way.
 bool queueChunk(ChunkQueue *queue, ClosedChunk closed);

@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QScopeGuard>
-#include <QStorageInfo>
 
 #include <cmath>
 
@@ -156,76 +155,6 @@ QCoro::Task<void> LiveRecorder::startFile(bool gapless)
     notify();
 }
 
-void LiveRecorder::checkDisk()
-{
-    const qint64 free = m_freeBytes ? m_freeBytes(m_dir) : QStorageInfo(m_dir).bytesAvailable();
-    m_diskLow = free >= 0 && free < lowDiskBytes;
-}
-
-void LiveRecorder::openFailed(const QString &reason)
-{
-    // Nothing is written until a chunk opens: the clock counts none of it.
-    m_baseSec = m_openAtSec;
-    m_runStart.reset();
-    m_fileError = reason;
-    m_clock->cancel(m_reopenTimer);
-    m_reopenTimer = m_clock->singleShot(reopenMs, this, [this] { reopenTimerFired(); });
-    notify();
-}
-
-void LiveRecorder::reopenTimerFired()
-{
-    m_reopenTimer = 0;
-    if (m_state != State::Recording || m_cleaning || !m_curPath.isEmpty())
-        return;
-    setState(State::Rotating);
-    m_rotateTask = std::make_unique<QCoro::Task<void>>(reopenNow());
-}
-
-QCoro::Task<void> LiveRecorder::reopenNow()
-{
-    QPointer<LiveRecorder> self(this);
-    m_runStart = m_clock->monotonicMs();
-    QString failure;
-    try {
-        // What the host kept from before the failure was never counted.
-        auto open = startFile(false);
-        co_await std::move(open);
-    } catch (const engine::PlatformError &e) {
-        failure = fileFailureReason(e.details.toMap());
-    } catch (const std::exception &) {
-        failure = QStringLiteral("write");
-    }
-    if (!self)
-        co_return;
-    if (!failure.isEmpty())
-        openFailed(failure);
-    if (m_state == State::Rotating)
-        setState(State::Recording);
-}
-
-QCoro::Task<void> LiveRecorder::writeFailedNow(QString reason)
-{
-    QPointer<LiveRecorder> self(this);
-    m_baseSec = elapsed();
-    m_runStart.reset();
-    m_fileError = reason;
-    notify();
-    try {
-        auto close = closeFile();
-        co_await std::move(close);
-    } catch (const std::exception &e) {
-        qCWarning(lcRecording) << "closing a chunk that cannot be written failed:" << e.what();
-    }
-    if (!self)
-        co_return;
-    m_openAtSec = m_baseSec;
-    if (m_state == State::Rotating && !m_cleaning)
-        openFailed(m_fileError.isEmpty() ? reason : m_fileError);
-    if (m_state == State::Rotating)
-        setState(State::Recording);
-}
-
 void LiveRecorder::rotateTimerFired()
 {
     m_rotateTimer = 0;
@@ -251,12 +180,8 @@ QCoro::Task<void> LiveRecorder::rotateNow()
             auto open = startFile(true);
             co_await std::move(open);
         }
-    } catch (const engine::PlatformError &e) {
-        qCWarning(lcRecording) << "chunk rotation failed:" << e.what();
-        failure = fileFailureReason(e.details.toMap());
-    } catch (const std::exception &e) {
-        qCWarning(lcRecording) << "chunk rotation failed:" << e.what();
-        failure = QStringLiteral("write");
+    } catch (...) {
+        failure = openFailure(std::current_exception(), "chunk rotation failed:");
     }
     // Queued once the next chunk is open: writing its record takes a moment.
     queueChunk(queue, std::move(closed));
@@ -266,15 +191,6 @@ QCoro::Task<void> LiveRecorder::rotateNow()
         openFailed(failure);
     if (m_state == State::Rotating)
         setState(State::Recording);
-}
-
-void LiveRecorder::noteClosed(const ClosedChunk &closed)
-{
-    // Shown until a chunk is seen being written again.
-    if (!closed.fault.isEmpty()) {
-        m_fileError = closed.fault;
-        notify();
-    }
 }
 
 QCoro::Task<ClosedChunk> LiveRecorder::closeHostFile()
