@@ -17,6 +17,7 @@
 #include "fake_uploader.h"
 #include "recording/api_chunk_uploader.h"
 #include "recording/chunk_queue.h"
+#include "recording/chunk_store.h"
 #include "recording/desktop_audio.h"
 #include "recording/live_recorder.h"
 #include "recording/queue_notices.h"
@@ -551,6 +552,36 @@ class TestRecorderTable : public QObject {
         w.shown = told;
     }
 
+    // What a crash or a full disk left, found at the next start: a record
+    // without its audio and a chunk too short to hold any are removed, a
+    // chunk that lost its record is sent (its start reckoned from the next
+    // one), and a folder left empty goes.
+    void leftoversAtStart(World &w)
+    {
+        const QString dir = w.queue->sessionDir(w.sessionId);
+        const auto write = [&](const QString &name, const QByteArray &bytes) {
+            QFile f(dir + QLatin1Char('/') + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        };
+        const auto audio
+            = [](int idx) { return FakeCaptureHost::contentOf(QStringLiteral("c%1.m4a").arg(idx), 50000); };
+        chunk_store::mark(dir, w.sessionId, w.userId);
+        QVERIFY(chunk_store::writeJson(dir + QStringLiteral("/c0.json"),
+            {{"session", w.sessionId}, {"idx", 0}, {"start", 0}, {"user", w.userId}}));
+        write(QStringLiteral("c1.m4a"), audio(1));
+        write(QStringLiteral("c2.m4a"), audio(2));
+        QVERIFY(chunk_store::writeJson(dir + QStringLiteral("/c2.json"),
+            {{"session", w.sessionId}, {"idx", 2}, {"start", 60}, {"user", w.userId}}));
+        write(QStringLiteral("c3.m4a"), QByteArray(44, 'h'));
+        const QString empty = w.queue->sessionDir(QStringLiteral("other"));
+        QVERIFY(QFileInfo(empty).isDir());
+        w.restart();
+        w.untilSent();
+        QVERIFY(!QFileInfo::exists(empty));
+        w.shown = QStringLiteral("-");
+    }
+
     // Closing with no recording but chunks of an earlier one waiting: the
     // dialog says what waits, and the window closes at once.
     void closeWithLeftovers(World &w)
@@ -676,6 +707,9 @@ private slots:
         QTest::newRow("finished elsewhere") << "elsewhere" << QString() << "63 after 0,2" << QStringList()
                                             << QStringLiteral("The session was already finished elsewhere: 2 chunks "
                                                               "of its recording could not be sent.");
+        QTest::newRow("leftovers of a crash at the next start") << "crash leftovers"
+                                                                << "1:30:50000 2:60:50000"
+                                                                << "none" << QStringList{"session.json"} << "-";
         QTest::newRow("close with only leftovers")
             << "leftovers" << QString() << "none"
             << QStringList{"c0.json", "c0.m4a", "c1.json", "c1.m4a", "c2.json", "c2.m4a", "session.json"}
@@ -695,8 +729,8 @@ private slots:
             {"drain end", &TestRecorderTable::stopAtDrainEnd}, {"logout", &TestRecorderTable::logoutWithBacklog},
             {"restart", &TestRecorderTable::restartWithPendingFinish},
             {"401 again", &TestRecorderTable::unauthorizedThenSameUser},
-            {"elsewhere", &TestRecorderTable::finishedElsewhere},
-            {"leftovers", &TestRecorderTable::closeWithLeftovers}};
+            {"elsewhere", &TestRecorderTable::finishedElsewhere}, {"leftovers", &TestRecorderTable::closeWithLeftovers},
+            {"crash leftovers", &TestRecorderTable::leftoversAtStart}};
         World w;
         (this->*scenarios.value(scenario))(w);
         if (QTest::currentTestFailed())
