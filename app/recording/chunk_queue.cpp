@@ -2,6 +2,7 @@
 
 #include "app_log.h"
 #include "app_services.h"
+#include "chunk_repair.h"
 #include "chunk_uploader.h"
 #include "core/api.h"
 #include "core/clock.h"
@@ -269,6 +270,10 @@ void ChunkQueue::restore()
         return;
     const bool clean = !m_cleaned;
     m_cleaned = true;
+    // Before any recorder of this run: every chunk still marked as being
+    // written was left by a run that died.
+    if (clean)
+        recoverInterrupted(m_root);
     QStringList busyDirs; // folders a recorder of this run writes into
     for (const LiveRecorder *r : recorders())
         if (runs(r))

@@ -146,7 +146,9 @@ private:
     bool m_running = false;
     bool m_halted = false;
     bool m_retrying = false;
-    bool m_cleaned = false; // leftovers are mended once, at the first restore
+    // Interrupted chunks are repaired and leftovers mended once, at the
+    // first restore (before any recorder of this run).
+    bool m_cleaned = false;
 };
 
 // Keeps the queue's user that of the service client's sign-in state.

@@ -2,12 +2,14 @@
 // server (null sink + pipe-fed sources). Real audio takes real time, so the
 // waits are on conditions with generous limits.
 #include "capture/desktop_audio.h"
+#include "capture/pulse_backend.h"
 #include "channel_client.h"
 #include "decoded_audio.h"
 #include "pulse_fixture.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -56,12 +58,15 @@ private slots:
         const QString why = pulseMissing();
         if (!why.isEmpty())
             QSKIP(qPrintable(why));
+        // Each test's microphone outlives its capture, so no stream of an
+        // ordinary recording is ever lost on either server.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("stream lost|reconnect")));
     }
 
     void inputsListsRealSourcesOnly()
     {
-        Fixture f;
         PrivateMic extra(44100);
+        Fixture f;
         QVERIFY(extra.ok());
         const auto defaultMic = sourceIndex(qEnvironmentVariable("QUILLORY_TEST_MIC"));
         const auto monitor = sourceIndex(qEnvironmentVariable("QUILLORY_TEST_SINK") + QStringLiteral(".monitor"));
@@ -96,8 +101,8 @@ private slots:
     void startOpensTheStreamsAsked()
     {
         QFETCH(bool, system);
-        Fixture f;
         PrivateMic mic(48000);
+        Fixture f;
         QVERIFY(mic.ok());
         const auto monitor = sourceIndex(qEnvironmentVariable("QUILLORY_TEST_SINK") + QStringLiteral(".monitor"));
         const ChannelReply r
@@ -119,8 +124,8 @@ private slots:
 
     void startTwiceLeavesOneCapture()
     {
-        Fixture f;
         PrivateMic mic(48000);
+        Fixture f;
         QVERIFY(mic.ok());
         const QVariantMap args{{"system", true}, {"mic", qlonglong(mic.index())}};
         QCOMPARE(f.call(QStringLiteral("start"), args).kind, ChannelReply::Success);
@@ -133,8 +138,8 @@ private slots:
 
     void mixesMicrophoneAndSystemSound()
     {
-        Fixture f;
         PrivateMic mic(44100); // resampled to 48 kHz on the way
+        Fixture f;
         QVERIFY(mic.ok());
         const QString path = f.file(QStringLiteral("both.m4a"));
         QCOMPARE(f.call(QStringLiteral("openFile"), QVariantMap{{"path", path}}).kind, ChannelReply::Success);
@@ -162,18 +167,28 @@ private slots:
 
     void withoutASinkTheMicrophoneGoesOn()
     {
-        Fixture f;
         PrivateMic mic(48000);
+        Fixture f;
         QVERIFY(mic.ok());
         const QString path = f.file(QStringLiteral("mic-only.m4a"));
         QCOMPARE(f.call(QStringLiteral("openFile"), QVariantMap{{"path", path}}).kind, ChannelReply::Success);
         {
             SinkRemoved noSink;
             QVERIFY(noSink.ok());
+            // Here the servers differ: PulseAudio (started without
+            // module-always-sink) is left with no sink, pipewire-pulse puts
+            // its stand-in "Dummy Output" in the sink's place. Nobody hears
+            // that one, so neither has computer sound to record.
+            if (onPipeWire())
+                QCOMPARE(defaultSink(), QString::fromLatin1(PulseBackend::fallbackSink));
+            else
+                QCOMPARE(defaultSink(), QString());
             const ChannelReply r = f.call(QStringLiteral("start"), QVariantMap{{"mic", qlonglong(mic.index())}});
             QCOMPARE(r.kind, ChannelReply::Error);
             QCOMPARE(r.code, QStringLiteral("screen_denied"));
             QVERIFY(!r.message);
+            // What is recorded is what the answer says: the microphone alone.
+            QCOMPARE(ourSourceOutputs(), std::vector<std::uint32_t>{mic.index()});
         } // the sink is back for the other tests; this capture stays on the microphone
         const auto s = f.service->snapshot();
         QVERIFY(s.mic && !s.system);
@@ -191,8 +206,8 @@ private slots:
 
     void sinkGoneWhileRecordingLeavesTheMicrophone()
     {
-        Fixture f;
         PrivateMic mic(48000);
+        Fixture f;
         QVERIFY(mic.ok());
         QCOMPARE(
             f.call(QStringLiteral("start"), QVariantMap{{"mic", qlonglong(mic.index())}}).kind, ChannelReply::Success);
@@ -211,8 +226,8 @@ private slots:
 
     void stalledMicrophoneLeavesSystemSoundAlone()
     {
-        Fixture f;
         PrivateMic mic(48000);
+        Fixture f;
         QVERIFY(mic.ok());
         const QString path = f.file(QStringLiteral("stall.m4a"));
         QCOMPARE(f.call(QStringLiteral("openFile"), QVariantMap{{"path", path}}).kind, ChannelReply::Success);
@@ -243,8 +258,8 @@ private slots:
 
     void stopThenCloseWritesNothingMore()
     {
-        Fixture f;
         PrivateMic mic(48000);
+        Fixture f;
         QVERIFY(mic.ok());
         const QString path = f.file(QStringLiteral("stopped.m4a"));
         QCOMPARE(f.call(QStringLiteral("openFile"), QVariantMap{{"path", path}}).kind, ChannelReply::Success);
@@ -279,8 +294,8 @@ private slots:
     void toleratesOddArguments()
     {
         QFETCH(QString, kind);
-        Fixture f;
         PrivateMic mic(48000);
+        Fixture f;
         QVERIFY(mic.ok());
         const auto defaultMic = sourceIndex(qEnvironmentVariable("QUILLORY_TEST_MIC"));
         const auto monitor = sourceIndex(qEnvironmentVariable("QUILLORY_TEST_SINK") + QStringLiteral(".monitor"));

@@ -51,7 +51,7 @@ Rectangle {
                     objectName: "miniPending"
                     Layout.fillWidth: true
                     visible: root.rec !== null
-                             && (root.rec.pendingCount > 1 || (root.rec.pendingCount > 0 && root.rec.error === "network"))
+                             && (root.rec.pendingCount > 1 || (root.rec.pendingCount > 0 && root.rec.uploadError === "network"))
                     text: I18n.tr("rec_pending", {n: root.rec ? root.rec.pendingCount : 0})
                     textFormat: Text.PlainText
                     font.family: Theme.fontFamily
@@ -60,13 +60,16 @@ Rectangle {
                     elide: Text.ElideRight
                 }
             }
+            // The title, or what keeps audio from being written.
             Label {
+                objectName: "miniTitle"
+                readonly property string problem: root.rec ? root.rec.captureErrorKey : ""
                 Layout.fillWidth: true
-                text: root.screenState.title
+                text: problem === "" ? root.screenState.title : I18n.tr(problem)
                 textFormat: Text.PlainText
                 font.family: Theme.fontFamily
                 font.pixelSize: 12
-                color: C.muted
+                color: problem === "" ? C.muted : C.live
                 elide: Text.ElideRight
             }
             LevelMeter {
