@@ -15,6 +15,7 @@
 #include "onboarding.h"
 #include "platform_info.h"
 #include "push.h"
+#include "queue_notices.h"
 #include "quit_guard.h"
 #include "root_view.h"
 #include "secure_window.h"
@@ -130,6 +131,7 @@ void appMain(QQuickView *view, QQmlEngine *engine, engine::BinaryMessenger *mess
     // a close of the window during a recording asks first.
     ChunkQueue &queue = services().chunkQueue();
     followSignIn(queue, services().api());
+    toastGivenUpChunks(queue);
     new QuitGuard(queue, services().api(), services().clock(), view);
     [](QQuickView *v, QQmlEngine *e) -> QCoro::Task<void> {
         try {

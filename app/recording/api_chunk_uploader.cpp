@@ -8,19 +8,40 @@
 #include <QLoggingCategory>
 
 namespace quillory::app {
-
-QCoro::Task<ChunkUploadOutcome> ApiChunkUploader::upload(QString sessionId, int idx, int startSec, QString path)
+namespace {
+// How a request of the service client ended; `what` names it in the log.
+QCoro::Task<ChunkUploadOutcome> outcomeOf(QCoro::Task<QJsonValue> request, QString what)
 {
-    Api &api = m_api ? *m_api : services().api();
     try {
-        co_await api.chunk(sessionId, idx, startSec, path);
+        co_await std::move(request);
         co_return ChunkUploadOutcome::success();
     } catch (const ApiError &e) {
         co_return ChunkUploadOutcome::failure(e.status(), e.code());
     } catch (const std::exception &e) {
-        qCWarning(lcRecording) << "chunk" << idx << "could not be sent:" << e.what();
+        qCWarning(lcRecording) << what << "could not be sent:" << e.what();
     }
     co_return ChunkUploadOutcome::failure(0, QString::fromLatin1("request_failed"));
+}
+
+QCoro::Task<QJsonValue> asValue(QCoro::Task<void> request)
+{
+    co_await std::move(request);
+    co_return QJsonValue();
+}
+} // namespace
+
+QCoro::Task<ChunkUploadOutcome> ApiChunkUploader::upload(QString sessionId, int idx, int startSec, QString path)
+{
+    Api &api = m_api ? *m_api : services().api();
+    auto outcome = outcomeOf(asValue(api.chunk(sessionId, idx, startSec, path)), QStringLiteral("chunk %1").arg(idx));
+    co_return co_await std::move(outcome);
+}
+
+QCoro::Task<ChunkUploadOutcome> ApiChunkUploader::finish(QString sessionId, int durationSec)
+{
+    Api &api = m_api ? *m_api : services().api();
+    auto outcome = outcomeOf(api.finish(sessionId, durationSec), QStringLiteral("the finish of session ") + sessionId);
+    co_return co_await std::move(outcome);
 }
 
 } // namespace quillory::app

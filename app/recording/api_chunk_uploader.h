@@ -6,9 +6,10 @@ namespace quillory::app {
 
 class Api;
 
-// Live chunk upload through the service client (Api::chunk): status and code
-// of an ApiError come back unchanged; any other failure (a chunk file that
-// cannot be read) as status 0, "request_failed".
+// Live chunk upload and finish through the service client (Api::chunk,
+// Api::finish): status and code of an ApiError come back unchanged; any
+// other failure (a chunk file that cannot be read) as status 0,
+// "request_failed".
 class ApiChunkUploader final : public ChunkUploader {
 public:
     // `api` null: the process-wide services().api() at each upload.
@@ -17,6 +18,7 @@ public:
     {
     }
     QCoro::Task<ChunkUploadOutcome> upload(QString sessionId, int idx, int startSec, QString path) override;
+    QCoro::Task<ChunkUploadOutcome> finish(QString sessionId, int durationSec) override;
 
 private:
     Api *m_api;

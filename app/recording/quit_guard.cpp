@@ -14,6 +14,8 @@
 #include <QQuickWindow>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace quillory::app {
 namespace {
 bool running(const LiveRecorder *rec)
@@ -36,12 +38,15 @@ QuitGuard::QuitGuard(ChunkQueue &queue, Api &api, Clock &clock, QQuickWindow *wi
 
 QuitGuard::~QuitGuard() = default;
 
+bool QuitGuard::recording() const
+{
+    const QList<LiveRecorder *> all = m_queue.recorders();
+    return std::any_of(all.begin(), all.end(), [](const LiveRecorder *rec) { return running(rec); });
+}
+
 bool QuitGuard::busy() const
 {
-    for (const LiveRecorder *rec : m_queue.recorders())
-        if (running(rec))
-            return true;
-    return m_queue.size() > 0 && !m_queue.halted();
+    return recording() || (m_queue.size() > 0 && !m_queue.halted());
 }
 
 int QuitGuard::pending() const
@@ -56,9 +61,33 @@ bool QuitGuard::eventFilter(QObject *watched, QEvent *event)
     if (!busy())
         return false;
     event->ignore();
-    if (!m_quitting)
+    if (m_quitting)
+        return true;
+    if (recording())
         ask();
+    else
+        askLeftovers();
     return true;
+}
+
+QCoro::Task<void> QuitGuard::askLeftovers()
+{
+    if (m_asking || !m_window)
+        co_return;
+    m_asking = true;
+    QPointer<QuitGuard> self(this);
+    // Nothing records: what waits stays on disk and goes at the next start.
+    auto dialog = confirmDialog(m_window->contentItem(), app::tr(QStringLiteral("rec_quit_now")),
+        app::tr(QStringLiteral("rec_quit_left_title")),
+        app::tr(QStringLiteral("rec_quit_left_text"), {{QStringLiteral("n"), m_queue.size()}}), false);
+    const bool quit = co_await std::move(dialog);
+    if (!self)
+        co_return;
+    m_asking = false;
+    if (quit && !m_quitting) {
+        qCInfo(lcRecording) << m_queue.size() << "chunks stay on disk for the next start";
+        quitNow();
+    }
 }
 
 QCoro::Task<void> QuitGuard::ask()
@@ -108,17 +137,24 @@ QCoro::Task<void> QuitGuard::stopAndQuit(int drainPasses)
             co_return;
         if (!ours)
             continue;
+        // Chunks still waiting: the finish goes after them, now or at the next start.
+        if (m_queue.keepFinish(sessionId, seconds) > 0)
+            continue;
         try {
             auto finish = m_api.finish(sessionId, seconds);
             co_await std::move(finish);
+            if (self)
+                m_queue.forget(sessionId);
         } catch (const std::exception &e) {
             qCWarning(lcRecording) << "finish request on quit failed:" << e.what();
         }
         if (!self)
             co_return;
     }
-    // Chunks of earlier runs get the same bounded time; the rest stays on disk.
-    for (int pass = 0; pass < drainPasses && m_queue.size() > 0 && !m_queue.halted(); ++pass) {
+    // Chunks of earlier runs (and finishes kept behind them) get the same
+    // bounded time; the rest stays on disk.
+    for (int pass = 0; pass < drainPasses && (m_queue.size() > 0 || m_queue.finishesKept() > 0) && !m_queue.halted();
+         ++pass) {
         auto sleep = m_clock.sleep(500);
         co_await std::move(sleep);
         if (!self)

@@ -13,14 +13,15 @@ class ChunkQueue;
 class Clock;
 
 // Keeps the program from ending in the middle of a recording. A close
-// request of the window while a recorder runs (or chunks still wait for
-// upload) first asks: keep recording, or stop and quit. Stopping closes the
-// last chunk, lets the queue send what it can for the recorder's bounded
-// time, sends the finish request as the recording screen's stop does, and
-// only then closes the window (which ends the program). The end of the
-// desktop session (SIGTERM, logout) takes the same path without asking and
-// with a drain of a few seconds: what is not sent by then stays on disk for
-// the next start.
+// request of the window while a recorder runs first asks: keep recording, or
+// stop and quit. Stopping closes the last chunk, lets the queue send what it
+// can for the recorder's bounded time, then sends the finish request, or
+// keeps it behind the chunks still waiting, and only then closes the window
+// (which ends the program). With no recording but chunks of an earlier one
+// waiting, a close says what waits and quits at once when confirmed. The end
+// of the desktop session (SIGTERM, logout) takes the stop path without
+// asking and with a drain of a few seconds: what is not sent by then stays
+// on disk for the next start.
 class QuitGuard : public QObject {
     Q_OBJECT
     // Stopping for the end of the program has begun.
@@ -34,6 +35,8 @@ public:
 
     // A recorder runs, or chunks wait that the queue may still send.
     bool busy() const;
+    // A recorder runs (or drains after its stop).
+    bool recording() const;
     bool quitting() const { return m_quitting; }
     int pending() const;
 
@@ -55,6 +58,7 @@ protected:
 
 private:
     QCoro::Task<void> ask();
+    QCoro::Task<void> askLeftovers();
     QCoro::Task<void> stopAndQuit(int drainPasses);
     QCoro::Task<void> showProgress();
     void quitNow();

@@ -47,6 +47,8 @@ public:
     }
 
     QList<Call> calls;
+    // durationSec of every finish request, and how many chunk uploads came before each.
+    QList<QPair<int, int>> finishes;
     int inFlight = 0;
     int maxInFlight = 0;
 
@@ -59,6 +61,14 @@ public:
         --inFlight;
         co_return step.outcome;
     }
+
+    QCoro::Task<app::ChunkUploadOutcome> finish(QString, int durationSec) override
+    {
+        finishes.append({durationSec, int(calls.size())});
+        co_await Suspend{this, false};
+        co_return m_finishOutcome;
+    }
+    void setFinishOutcome(app::ChunkUploadOutcome outcome) { m_finishOutcome = outcome; }
 
 private:
     struct Suspend {
@@ -83,6 +93,7 @@ private:
     FakeClock *m_clock;
     QList<Step> m_script;
     app::ChunkUploadOutcome m_default;
+    app::ChunkUploadOutcome m_finishOutcome;
     QList<std::coroutine_handle<>> m_held;
 };
 

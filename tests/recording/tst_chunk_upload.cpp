@@ -154,7 +154,8 @@ private slots:
         QCOMPARE(rec.pendingCount(), 0);
         QCOMPARE(rec.error(), QString());
         QCOMPARE(rec.sentCount(), 0);
-        QVERIFY(QFile::exists(tmp.filePath(QStringLiteral("recordings/%1/c0.m4a").arg(r.sessionId))));
+        // Given up: the service will never take it.
+        QVERIFY(!QFile::exists(tmp.filePath(QStringLiteral("recordings/%1/c0.m4a").arg(r.sessionId))));
         QCOMPARE(r.svc.requests("POST", QStringLiteral("/api/sessions/*/chunks")).size(), 1);
         DesktopAudio::useMessenger(nullptr);
     }

@@ -165,8 +165,9 @@ private slots:
         QVERIFY(!r.rec->flushing());
         QCOMPARE(r.rec->error(), QString());
         QCOMPARE(r.rec->sentCount(), 0);
+        // Given up: the service will never take them.
         for (int i = 0; i < 3; ++i)
-            QVERIFY(QFile::exists(r.chunk(i)));
+            QVERIFY(!QFile::exists(r.chunk(i)));
         QCOMPARE(r.uploader.calls.size(), 1);
         r.clock.advance(30000); // c3 closes at 120 s
         QCOMPARE(r.uploads().last(), (QPair<int, int>{3, 90}));

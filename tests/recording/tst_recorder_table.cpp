@@ -1,24 +1,32 @@
 // What reaches the service, and what stays on disk, whatever happens around
 // a recording: the window closing, the screen going away, a stop after a
 // pause or during a rotation, a killed program, an hour-long outage, a bad
-// chunk file, a refusal and a sign-out. The recorder and its queue run on
-// the fake clock against the fake capture host, and the chunks go over real
-// HTTP to the fake service.
+// chunk file, a refusal and a sign-out; and where the finish request goes
+// when chunks still wait, and what the user is told. The recorder and its
+// queue run on the fake clock against the fake capture host, and the chunks
+// go over real HTTP to the fake service.
+#include "announce.h"
 #include "app_main.h"
 #include "app_services.h"
 #include "core/api.h"
 #include "core/i18n.h"
 #include "core/prefs.h"
+#include "desktop_window.h"
 #include "fake_capture_host.h"
 #include "fake_service.h"
 #include "fake_uploader.h"
 #include "recording/api_chunk_uploader.h"
 #include "recording/chunk_queue.h"
+#include "recording/chunk_store.h"
 #include "recording/desktop_audio.h"
 #include "recording/live_recorder.h"
+#include "recording/queue_notices.h"
 #include "recording/quit_guard.h"
+#include "recording_screen_state.h"
 #include "support/await_task.h"
 #include "support/fake_secret_store.h"
+#include "tasks/toast_probe.h"
+#include "ui/fake_window_backend.h"
 
 #include <QDir>
 #include <QQmlComponent>
@@ -49,6 +57,10 @@ struct World {
     std::unique_ptr<ApiChunkUploader> uploader;
     std::unique_ptr<ChunkQueue> queue;
     QPointer<LiveRecorder> rec;
+    std::shared_ptr<FakeWindowBackend> window = std::make_shared<FakeWindowBackend>();
+    ToastProbe toasts;
+    std::unique_ptr<RecordingScreenState> screen;
+    QString shown; // what the scenario's user was told
     qint64 freeBytes = qint64(1) << 40; // what the chunk folder's disk has free
 
     World()
@@ -61,11 +73,15 @@ struct World {
         sessionId = svc.addSession(event.value("id").toString(), {{"status", "RECORDING"}}).value("id").toString();
         DesktopAudio::useMessenger(&messenger);
         uploader = std::make_unique<ApiChunkUploader>(&services().api());
+        toasts.reset();
         restart();
     }
     ~World()
     {
+        screen.reset();
         delete rec.data();
+        Announce::reset();
+        DesktopWindow::reset();
         queue.reset();
         DesktopAudio::useMessenger(nullptr);
         services().setApi(nullptr);
@@ -76,6 +92,7 @@ struct World {
     {
         queue = std::make_unique<ChunkQueue>(clock, *uploader, dir.filePath(QStringLiteral("state/recordings")));
         followSignIn(*queue, services().api());
+        toastGivenUpChunks(*queue);
     }
     LiveRecorder *record()
     {
@@ -88,6 +105,46 @@ struct World {
         awaitTask(std::move(start));
         return rec;
     }
+    // Records through the recording screen's state, as the app does (no
+    // page: stop replaces nothing; the cue off, the window faked).
+    LiveRecorder *recordOnScreen()
+    {
+        Announce::setEnabled(false);
+        DesktopWindow::setBackend(window);
+        screen = std::make_unique<RecordingScreenState>(services());
+        screen->setRecorderDeps({&clock, queue.get(), &wake});
+        screen->setSession({{"id", sessionId}, {"title", "Weekly"}});
+        screen->open();
+        for (int i = 0; i < 100 && screen->starting(); ++i) {
+            clock.advance(0);
+            QTest::qWait(1);
+        }
+        rec = screen->recorderOrNull();
+        if (!rec || rec->state() != LiveRecorder::State::Recording)
+            qFatal("the recorder did not start");
+        return rec;
+    }
+    // Presses stop on the screen and runs time until it has ended; returns
+    // the last "n of m sent" the screen showed during the drain.
+    QString stopOnScreen()
+    {
+        QString drain;
+        auto stop = screen->stop();
+        for (int i = 0; i < 2000 && !stop.isReady(); ++i) {
+            idle();
+            if (!screen->drainText().isEmpty())
+                drain = screen->drainText();
+            QTest::qWait(1); // the finish request
+            clock.advance(100);
+        }
+        if (!stop.isReady())
+            qFatal("stop did not end");
+        awaitTask(std::move(stop));
+        if (!screen->drainText().isEmpty())
+            drain = screen->drainText();
+        return drain;
+    }
+    QString told() const { return toasts.message(); }
     QString sessionDir() const { return dir.filePath(QStringLiteral("state/recordings/") + sessionId); }
     QStringList filesLeft() const { return QDir(sessionDir()).entryList(QDir::Files, QDir::Name); }
     // "idx:start" (and ":bytes") of every chunk the service received, in
@@ -101,6 +158,31 @@ struct World {
             out.append(withBytes ? QStringLiteral("%1:%2:%3").arg(c.idx).arg(c.start).arg(c.bytes.size())
                                  : QStringLiteral("%1:%2").arg(c.idx).arg(c.start));
         }
+        return out.join(QLatin1Char(' '));
+    }
+    // Each finish request as "<durationSec> after <chunk indices asked for
+    // before it>", and " then <indices>" for chunk requests after it.
+    QString finishPlace() const
+    {
+        QStringList out;
+        QStringList before;
+        for (const fake::RecordedRequest &r : svc.requests()) {
+            const QString path = r.decodedPath();
+            if (r.method == "POST" && path.endsWith(QLatin1String("/chunks")) && !r.cut) {
+                for (const fake::MultipartPart &p : r.parts)
+                    if (p.name == QLatin1String("idx") && !before.contains(QString::fromUtf8(p.bytes)))
+                        before.append(QString::fromUtf8(p.bytes));
+            } else if (r.method == "POST" && path.endsWith(QLatin1String("/finish"))) {
+                out.append(QStringLiteral("%1 after %2")
+                               .arg(r.json().value("durationSec").toInteger())
+                               .arg(before.isEmpty() ? QStringLiteral("none") : before.join(QLatin1Char(','))));
+                before.clear();
+            }
+        }
+        if (out.isEmpty())
+            return QStringLiteral("none");
+        if (!before.isEmpty())
+            out.append(QStringLiteral("then ") + before.join(QLatin1Char(',')));
         return out.join(QLatin1Char(' '));
     }
     int chunkRequests() const { return int(svc.requests("POST", QStringLiteral("/api/sessions/*/chunks")).size()); }
@@ -365,18 +447,20 @@ class TestRecorderTable : public QObject {
         w.record();
         w.advanceIdle(31000);
         w.svc.setSessionFields(w.sessionId, {{"status", "DONE"}});
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no longer records .* 1 chunks")));
         w.advanceIdle(30000);
         QCOMPARE(w.queue->size(), 0);
-        // Chunks of this run stay where they are (c2 is open, and marked so).
-        QCOMPARE(w.filesLeft(), (QStringList{"c1.json", "c1.m4a", "c2.m4a", "c2.m4a.open"}));
+        // The refused chunk is given up (c2 is open), and the user is told.
+        QCOMPARE(w.filesLeft(), (QStringList{"c2.m4a", "c2.m4a.open"}));
+        QCOMPARE(w.told(), app::tr("rec_refused", {{"n", 1}}));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no longer records .* 1 chunks")));
         auto stop = w.rec->stop();
         runUntilReady(w, stop);
-        // At the next start they are tried again and, refused, removed.
+        // Nothing is left to try again at the next start.
         delete w.rec.data();
         w.restart();
         w.idle();
-        // c0; c1 and c2 refused; then c1 refused again, which ends c2 too.
-        QCOMPARE(w.chunkRequests(), 4);
+        QCOMPARE(w.chunkRequests(), 3);
     }
 
     void unauthorized(World &w)
@@ -386,7 +470,7 @@ class TestRecorderTable : public QObject {
         w.svc.revokeToken(services().api().token());
         w.advanceIdle(30000);
         QVERIFY(!services().api().signedIn());
-        QCOMPARE(w.filesLeft(), (QStringList{"c1.json", "c1.m4a", "c2.m4a", "c2.m4a.open"}));
+        QCOMPARE(w.filesLeft(), (QStringList{"c1.json", "c1.m4a", "c2.m4a", "c2.m4a.open", "session.json"}));
         w.advanceIdle(8000);
         QCOMPARE(w.chunkRequests(), 2); // not asked again while signed out
         // The same user signs in again: the chunk goes.
@@ -394,6 +478,182 @@ class TestRecorderTable : public QObject {
         w.idle();
         auto stop = w.rec->stop();
         runUntilReady(w, stop);
+    }
+
+    // --- where the finish goes, and what the user is told ------------------
+
+    // Uploads answer 503 from now on, until untilSent().
+    static void outage(World &w) { w.svc.failNext("POST", QStringLiteral("/api/sessions/*/chunks"), 100000, 503); }
+
+    // Stopped offline: the drain ends with every chunk waiting; the finish
+    // is kept and goes right after the last chunk once the network is back.
+    void offlineStop(World &w)
+    {
+        outage(w);
+        w.recordOnScreen();
+        w.advanceIdle(75000);
+        const QString drain = w.stopOnScreen();
+        QCOMPARE(w.svc.requests("POST", QStringLiteral("/api/sessions/*/finish")).size(), 0);
+        QCOMPARE(w.filesLeft(),
+            (QStringList{
+                "c0.json", "c0.m4a", "c1.json", "c1.m4a", "c2.json", "c2.m4a", "finish.json", "session.json"}));
+        const QString told = w.told();
+        w.untilSent();
+        w.advanceIdle(1000);
+        w.shown = drain + QStringLiteral(" | ") + told;
+    }
+
+    // The drain ends while the last chunk is still on its way: the finish
+    // waits for it.
+    void stopAtDrainEnd(World &w)
+    {
+        w.recordOnScreen();
+        w.advanceIdle(61000);
+        QCOMPARE(w.svc.chunks(w.sessionId).size(), 2);
+        outage(w);
+        w.advanceIdle(14000);
+        const QString drain = w.stopOnScreen();
+        QCOMPARE(w.queue->finishesKept(), 1);
+        const QString told = w.told();
+        w.untilSent();
+        w.advanceIdle(1000);
+        w.shown = drain + QStringLiteral(" | ") + told;
+    }
+
+    // The desktop session ends (logout) with a backlog: three seconds are
+    // not enough; chunks and the finish stay on disk for the next start.
+    void logoutWithBacklog(World &w)
+    {
+        outage(w);
+        QuitGuard guard(*w.queue, services().api(), w.clock, nullptr);
+        w.record();
+        w.advanceIdle(75000);
+        QSignalSpy finished(&guard, &QuitGuard::finished);
+        guard.terminate();
+        for (int i = 0; i < 100 && finished.isEmpty(); ++i) {
+            w.idle();
+            QTest::qWait(1);
+            w.clock.advance(100);
+        }
+        QCOMPARE(finished.size(), 1);
+        w.shown = QStringLiteral("-");
+    }
+
+    // The same, and the program starts again with the network back: the
+    // kept finish goes right after the chunks of the earlier run.
+    void restartWithPendingFinish(World &w)
+    {
+        logoutWithBacklog(w);
+        delete w.rec.data();
+        w.svc.clearScripts();
+        w.restart();
+        w.untilSent();
+        w.advanceIdle(1000);
+        w.shown = QStringLiteral("-");
+    }
+
+    // A backlog, a 401 (signed out), a stop while signed out, and the same
+    // user signs in again: the chunks go in index order, then the finish.
+    void unauthorizedThenSameUser(World &w)
+    {
+        outage(w);
+        w.recordOnScreen();
+        w.advanceIdle(61000);
+        w.svc.clearScripts();
+        w.svc.revokeToken(services().api().token());
+        w.advanceIdle(8000);
+        QVERIFY2(!services().api().signedIn(), "signed out by the 401");
+        w.advanceIdle(6000);
+        const QString drain = w.stopOnScreen();
+        const QString told = w.told();
+        QCOMPARE(w.svc.chunks(w.sessionId).size(), 0);
+        awaitTask(services().api().useToken(w.svc.issueToken(w.userId)));
+        w.untilSent();
+        w.advanceIdle(1000);
+        w.shown = drain + QStringLiteral(" | ") + told;
+    }
+
+    // Finished on another device while this one still had a backlog: the
+    // only chunks the queue gives up, and it says so.
+    void finishedElsewhere(World &w)
+    {
+        outage(w);
+        w.recordOnScreen();
+        w.advanceIdle(61000);
+        w.svc.setSessionFields(w.sessionId, {{"status", "QUEUED"}});
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no longer records .* 2 chunks")));
+        w.untilSent();
+        const QString told = w.told();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no longer records .* 1 chunks")));
+        w.stopOnScreen();
+        w.untilSent();
+        w.shown = told;
+    }
+
+    // What a crash or a full disk left, found at the next start: a record
+    // without its audio and a chunk too short to hold any are removed, a
+    // chunk that lost its record is sent (its start reckoned from the next
+    // one), and a folder left empty goes.
+    void leftoversAtStart(World &w)
+    {
+        const QString dir = w.queue->sessionDir(w.sessionId);
+        const auto write = [&](const QString &name, const QByteArray &bytes) {
+            QFile f(dir + QLatin1Char('/') + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        };
+        const auto audio
+            = [](int idx) { return FakeCaptureHost::contentOf(QStringLiteral("c%1.m4a").arg(idx), 50000); };
+        chunk_store::mark(dir, w.sessionId, w.userId);
+        QVERIFY(chunk_store::writeJson(dir + QStringLiteral("/c0.json"),
+            {{"session", w.sessionId}, {"idx", 0}, {"start", 0}, {"user", w.userId}}));
+        write(QStringLiteral("c1.m4a"), audio(1));
+        write(QStringLiteral("c2.m4a"), audio(2));
+        QVERIFY(chunk_store::writeJson(dir + QStringLiteral("/c2.json"),
+            {{"session", w.sessionId}, {"idx", 2}, {"start", 60}, {"user", w.userId}}));
+        write(QStringLiteral("c3.m4a"), QByteArray(44, 'h'));
+        const QString empty = w.queue->sessionDir(QStringLiteral("other"));
+        QVERIFY(QFileInfo(empty).isDir());
+        w.restart();
+        w.untilSent();
+        QVERIFY(!QFileInfo::exists(empty));
+        w.shown = QStringLiteral("-");
+    }
+
+    // Closing with no recording but chunks of an earlier one waiting: the
+    // dialog says what waits, and the window closes at once.
+    void closeWithLeftovers(World &w)
+    {
+        outage(w);
+        w.record();
+        w.advanceIdle(61000);
+        auto stop = w.rec->stop(0);
+        runUntilReady(w, stop);
+        QQuickView view;
+        initAppLibrary(view.engine());
+        view.resize(480, 800);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto *guard = new QuitGuard(*w.queue, services().api(), w.clock, &view);
+        QVERIFY(guard->busy());
+        QVERIFY(!guard->recording());
+        view.close();
+        QVERIFY(view.isVisible());
+        QObject *dialog = nullptr;
+        QTRY_VERIFY((dialog = view.contentItem()->findChild<QObject *>(QStringLiteral("confirmDialog"))));
+        QString told;
+        for (QQuickItem *item : dialog->findChildren<QQuickItem *>())
+            if (item->isVisible() && item->property("text").toString().contains(QLatin1String("earlier recording")))
+                told = item->property("text").toString();
+        const qint64 at = w.clock.monotonicMs();
+        auto *quit = dialog->findChild<QQuickItem *>(QStringLiteral("confirmButton"));
+        QVERIFY(quit);
+        QTRY_VERIFY(quit->isVisible() && quit->width() > 0);
+        QTest::mouseClick(
+            &view, Qt::LeftButton, {}, quit->mapToScene(QPointF(quit->width() / 2, quit->height() / 2)).toPoint());
+        QTRY_VERIFY(!view.isVisible());
+        QCOMPARE(w.clock.monotonicMs(), at); // no drain
+        w.shown = told;
     }
 
     // Capture faults: what the service received, the files left and the
@@ -470,32 +730,35 @@ private slots:
         QTest::addColumn<QString>("scenario");
         QTest::addColumn<QString>("received");
         QTest::addColumn<QStringList>("filesLeft");
+        // A folder whose session was not finished from here remembers that
+        // it was recorded on this computer (session.json).
+        const QStringList marker{QStringLiteral("session.json")};
         QTest::newRow("close window mid-chunk") << "close"
                                                 << "0:0 1:30" << QStringList();
         QTest::newRow("desktop session ends mid-chunk") << "session end"
                                                         << "0:0 1:30" << QStringList();
         QTest::newRow("dispose mid-chunk") << "dispose"
-                                           << "0:0 1:30" << QStringList();
+                                           << "0:0 1:30" << marker;
         QTest::newRow("stop after pause") << "pause"
-                                          << "0:0 1:30" << QStringList();
+                                          << "0:0 1:30" << marker;
         QTest::newRow("stop during a rotation") << "rotation"
-                                                << "0:0" << QStringList();
+                                                << "0:0" << marker;
         // The chunk open at the kill is cut after its last whole fragment
         // and sent in its place.
         QTest::newRow("kill mid-chunk after two chunks, restart") << "kill"
-                                                                  << "0:0 1:30 2:60" << QStringList();
+                                                                  << "0:0 1:30 2:60" << marker;
         QString all;
         for (int i = 0; i <= 21; ++i)
             all += QStringLiteral("%1%2:%3").arg(i ? " " : "").arg(i).arg(i * 30);
-        QTest::newRow("network down 10 virtual minutes") << "outage" << all << QStringList();
+        QTest::newRow("network down 10 virtual minutes") << "outage" << all << marker;
         QTest::newRow("deleted chunk file mid-queue") << "deleted"
-                                                      << "0:0 2:60 3:90" << QStringList();
+                                                      << "0:0 2:60 3:90" << marker;
         QTest::newRow("chunk record cannot be written") << "no record"
-                                                        << "0:0 1:30" << QStringList();
+                                                        << "0:0 1:30" << marker;
         QTest::newRow("not_recording reply") << "refused"
                                              << "0:0" << QStringList();
         QTest::newRow("401 then sign-in again") << "401"
-                                                << "0:0 1:30 2:60" << QStringList();
+                                                << "0:0 1:30 2:60" << marker;
     }
 
     void chunksReceivedAndFilesLeft()
@@ -519,24 +782,89 @@ private slots:
         QCOMPARE(w.received(), received);
         QCOMPARE(w.filesLeft(), filesLeft);
     }
+
+    void finishAndWhatTheUserIsTold_data()
+    {
+        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<QString>("received"); // idx:start:bytes, in arrival order
+        QTest::addColumn<QString>("finish"); // durationSec after the chunks asked for before it
+        QTest::addColumn<QStringList>("filesLeft");
+        QTest::addColumn<QString>("told"); // the drain's last line | the toast; the dialog's text
+
+        const QString three = QStringLiteral("0:0:50000 1:30:50000 2:60:50000");
+        const QString finishLater3 = QStringLiteral("Sending the rest of the audio: 0 of 3 sent | 3 chunks are "
+                                                    "still being sent; the session is finished once they are.");
+        QTest::newRow("offline stop") << "offline" << three << "75 after 0,1,2" << QStringList() << finishLater3;
+        QTest::newRow("stop at the drain's end")
+            << "drain end" << three << "75 after 0,1,2" << QStringList()
+            << QStringLiteral("Sending the rest of the audio: 0 of 1 sent | 1 chunks are still being sent; the "
+                              "session is finished once they are.");
+        QTest::newRow("logout with a backlog")
+            << "logout" << QString() << "none"
+            << QStringList{"c0.json", "c0.m4a", "c1.json", "c1.m4a", "c2.json", "c2.m4a", "finish.json", "session.json"}
+            << "-";
+        QTest::newRow("restart with a pending finish")
+            << "restart" << three << "75 after 0,1,2" << QStringList() << "-";
+        QTest::newRow("401, stop signed out, same user again")
+            << "401 again" << three << "75 after 0,1,2" << QStringList() << finishLater3;
+        // The stop's own finish still goes (and is refused: finished already).
+        QTest::newRow("finished elsewhere") << "elsewhere" << QString() << "63 after 0,2" << QStringList()
+                                            << QStringLiteral("The session was already finished elsewhere: 2 chunks "
+                                                              "of its recording could not be sent.");
+        QTest::newRow("leftovers of a crash at the next start") << "crash leftovers"
+                                                                << "1:30:50000 2:60:50000"
+                                                                << "none" << QStringList{"session.json"} << "-";
+        QTest::newRow("close with only leftovers")
+            << "leftovers" << QString() << "none"
+            << QStringList{"c0.json", "c0.m4a", "c1.json", "c1.m4a", "c2.json", "c2.m4a", "session.json"}
+            << QStringLiteral("3 chunks of an earlier recording have not been sent yet. They stay on this "
+                              "computer and are sent the next time Quillory starts.");
+    }
+
+    void finishAndWhatTheUserIsTold()
+    {
+        QFETCH(QString, scenario);
+        QFETCH(QString, received);
+        QFETCH(QString, finish);
+        QFETCH(QStringList, filesLeft);
+        QFETCH(QString, told);
+        using Scenario = void (TestRecorderTable::*)(World &);
+        const QHash<QString, Scenario> scenarios{{"offline", &TestRecorderTable::offlineStop},
+            {"drain end", &TestRecorderTable::stopAtDrainEnd}, {"logout", &TestRecorderTable::logoutWithBacklog},
+            {"restart", &TestRecorderTable::restartWithPendingFinish},
+            {"401 again", &TestRecorderTable::unauthorizedThenSameUser},
+            {"elsewhere", &TestRecorderTable::finishedElsewhere}, {"leftovers", &TestRecorderTable::closeWithLeftovers},
+            {"crash leftovers", &TestRecorderTable::leftoversAtStart}};
+        World w;
+        (this->*scenarios.value(scenario))(w);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(w.received(true), received);
+        QCOMPARE(w.finishPlace(), finish);
+        QCOMPARE(w.filesLeft(), filesLeft);
+        QCOMPARE(w.shown, told);
+    }
+
     void captureFaults_data()
     {
         QTest::addColumn<QString>("scenario");
         QTest::addColumn<QString>("received"); // idx:start:bytes
         QTest::addColumn<QStringList>("filesLeft");
         QTest::addColumn<QStringList>("seen"); // warnings at each step, then the seconds stop returned
+        // session.json: the session was recorded here and not finished from here.
+        const QStringList marker{QStringLiteral("session.json")};
         QTest::newRow("disk nearly full, full, then space back")
             << "disk full"
-            << "0:0:50000 1:30:50000 2:60:50000" << QStringList()
+            << "0:0:50000 1:30:50000 2:60:50000" << marker
             << QStringList{"-", "rec_disk_low", "rec_no_space+rec_net_warn", "rec_no_space", "-", "seconds written"};
         // The host could not finish c0: cut after its last whole fragment.
         QTest::newRow("close fails, chunk repaired")
             << "close fails"
-            << "0:0:30000 1:30:50000" << QStringList() << QStringList{"rec_write_failed", "-", "45"};
+            << "0:0:30000 1:30:50000" << marker << QStringList{"rec_write_failed", "-", "45"};
         // Nothing in it can be read: kept on disk, never sent as if whole.
         QTest::newRow("close fails, nothing readable")
             << "close fails, unreadable"
-            << "1:30:50000" << QStringList{"c0.m4a"} << QStringList{"rec_write_failed", "-", "45"};
+            << "1:30:50000" << (QStringList{"c0.m4a", "session.json"}) << QStringList{"rec_write_failed", "-", "45"};
     }
 
     void captureFaults()

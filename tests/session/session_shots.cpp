@@ -12,6 +12,8 @@
 #include "i18n.h"
 #include "navigation.h"
 #include "prefs.h"
+#include "recording/chunk_queue.h"
+#include "recording/chunk_store.h"
 #include "recording/desktop_audio.h"
 #include "recording/fake_capture_host.h"
 #include "recording_screen_state.h"
@@ -73,6 +75,31 @@ int main(int argc, char **argv)
                                      .value("id")
                                      .toString();
 
+    // A stop that ended offline: its chunk and kept finish wait on this computer.
+    QString ownEvent;
+    for (const QJsonValue &v : service.events()) {
+        if (ownEvent.isEmpty() && v.toObject().value("access").toString() != QLatin1String("viewer"))
+            ownEvent = v.toObject().value("id").toString();
+    }
+    const QString finishing
+        = service.addSession(ownEvent, {{"title", "Stand-up"}, {"status", "RECORDING"}, {"source", "LIVE"}})
+              .value("id")
+              .toString();
+    service.failNext("POST", QStringLiteral("/api/sessions/%1/chunks").arg(finishing), 100000, 503);
+    {
+        app::ChunkQueue &queue = app::services().chunkQueue();
+        const QString user = app::services().api().user().value("id").toString();
+        const QString dir = queue.sessionDir(finishing);
+        QFile audio(app::chunk_store::chunkPath(dir, 0));
+        if (audio.open(QIODevice::WriteOnly))
+            audio.write(QByteArray(4000, 'a'));
+        audio.close();
+        app::chunk_store::writeJson(app::chunk_store::recordPath(audio.fileName()),
+            {{"session", finishing}, {"idx", 0}, {"start", 0}, {"user", user}});
+        queue.setUser(user);
+        queue.keepFinish(finishing, 31);
+    }
+
     test::FakeClock hostClock;
     engine::BinaryMessenger messenger;
     test::FakeCaptureHost host(&messenger, &hostClock);
@@ -92,7 +119,8 @@ int main(int argc, char **argv)
     };
     const QList<Page> pages{{"draft", sessionTitled(service, "NEW")},
         {"recording", sessionTitled(service, "RECORDING")}, {"recording-viewer", viewerRec},
-        {"queued", sessionTitled(service, "QUEUED")}, {"transcribing", sessionTitled(service, "TRANSCRIBING")},
+        {"recording-finishing", finishing}, {"queued", sessionTitled(service, "QUEUED")},
+        {"transcribing", sessionTitled(service, "TRANSCRIBING")},
         {"failed", sessionTitled(service, "FAILED", "stt_unavailable")}, {"failed-viewer", viewerFailed},
         {"partial", sessionTitled(service, "DONE", "partial_3")}, {"done", sessionTitled(service, "DONE")}};
 

@@ -157,7 +157,9 @@ private slots:
         disconnect(watch);
     }
 
-    void uploadsFailingDelayTheFinish()
+    // Uploads failing through the whole drain: the finish is not sent with
+    // the chunk still waiting; the queue keeps it and sends it right after.
+    void uploadsFailingKeepTheFinish()
     {
         rig->cue(-1);
         rig->uploader.setDefault(ChunkUploadOutcome::failure(0, "network"));
@@ -166,13 +168,23 @@ private slots:
         rig->fx.clock.advance(10000);
         const qint64 stopAt = rig->now();
         auto stopping = st()->stop();
-        for (int i = 0; i < 130 && rig->finishes().isEmpty(); ++i) {
+        for (int i = 0; i < 130 && !stopping.isReady(); ++i) {
             rig->fx.clock.advance(500);
             QCoreApplication::processEvents();
         }
-        QTRY_COMPARE(rig->finishes().size(), 1);
+        QVERIFY(stopping.isReady());
         QVERIFY(rig->now() - stopAt >= 60000);
-        QCOMPARE(rig->finishes().last().json().value("durationSec").toInt(), 10);
+        QVERIFY(rig->finishes().isEmpty());
+        QVERIFY(rig->uploader.finishes.isEmpty());
+        QCOMPARE(rig->fx.toasts.message(), quillory::app::tr("rec_finish_later", {{"n", 1}}));
+        QVERIFY(QFile::exists(rig->tmp.filePath("recordings/" + rig->sessionId + "/finish.json")));
+        rig->uploader.setDefault(ChunkUploadOutcome::success());
+        const auto tries = rig->uploader.calls.size();
+        rig->fx.clock.advance(4000);
+        QTRY_COMPARE(rig->uploader.finishes.size(), 1);
+        // 10 s, sent after the chunk's upload that went through.
+        QCOMPARE(rig->uploader.finishes.first(), (QPair<int, int>{10, int(tries) + 1}));
+        QVERIFY(!QFile::exists(rig->tmp.filePath("recordings/" + rig->sessionId + "/finish.json")));
     }
 
     void failedFinishStillOpensTheSessionPage()

@@ -36,11 +36,29 @@ Rectangle {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 2
-            FigureText {
-                objectName: "miniClock"
-                text: root.screenState.clockText
-                pixelSize: 22
-                bold: true
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8
+                FigureText {
+                    objectName: "miniClock"
+                    text: root.screenState.clockText
+                    pixelSize: 22
+                    bold: true
+                }
+                // Chunks held back by an upload outage (one chunk on its way
+                // after each rotation is no news).
+                Label {
+                    objectName: "miniPending"
+                    Layout.fillWidth: true
+                    visible: root.rec !== null
+                             && (root.rec.pendingCount > 1 || (root.rec.pendingCount > 0 && root.rec.uploadError === "network"))
+                    text: I18n.tr("rec_pending", {n: root.rec ? root.rec.pendingCount : 0})
+                    textFormat: Text.PlainText
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 12
+                    color: C.warn
+                    elide: Text.ElideRight
+                }
             }
             // The title, or what keeps audio from being written.
             Label {
@@ -65,7 +83,7 @@ Rectangle {
             objectName: "miniPause"
             enabled: !root.screenState.stopping
             flat: true
-            ToolTip.visible: hovered
+            ToolTip.visible: hovered && root.visible
             ToolTip.text: I18n.tr(root.paused ? "resume" : "pause")
             contentItem: Icon { name: root.paused ? "play_arrow" : "pause"; size: 22; color: C.onSurface }
             onClicked: root.screenState.togglePause()
@@ -73,7 +91,7 @@ Rectangle {
         RoundButton {
             objectName: "miniStop"
             enabled: !root.screenState.stopping
-            ToolTip.visible: hovered
+            ToolTip.visible: hovered && root.visible && enabled
             ToolTip.text: I18n.tr("stop_and_summarize")
             background: Rectangle { radius: width / 2; color: C.live; opacity: parent.enabled ? 1 : 0.5 }
             contentItem: Icon { name: "stop"; size: 22; color: "white" }
@@ -82,7 +100,7 @@ Rectangle {
         RoundButton {
             objectName: "miniExpand"
             flat: true
-            ToolTip.visible: hovered
+            ToolTip.visible: hovered && root.visible
             ToolTip.text: I18n.tr("rec_expand")
             contentItem: Icon { name: "open_in_full"; size: 20; color: C.onSurface }
             onClicked: root.screenState.expand()

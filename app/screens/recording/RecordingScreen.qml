@@ -97,6 +97,15 @@ Page {
             visible: recState.startError === ""
             screenState: recState
         }
+        // While stop sends the last chunks: how far it got, in words.
+        Banner2 {
+            objectName: "drainText"
+            Layout.fillWidth: true
+            visible: recState.drainText !== ""
+            warn: true
+            icon: "cloud_upload"
+            text: recState.drainText
+        }
         Label {
             text: I18n.tr("live_transcript")
             textFormat: Text.PlainText

@@ -85,6 +85,32 @@ QString RecordingScreenState::clockText() const
     return fmtTs(m_recorder ? m_recorder->elapsed() : m_startSec);
 }
 
+ChunkQueue &RecordingScreenState::queue() const
+{
+    return m_deps.queue ? *m_deps.queue : services().chunkQueue();
+}
+
+void RecordingScreenState::trackDrain()
+{
+    if (!m_stopping || !m_recorder)
+        return;
+    const int left = queue().waiting(sessionId());
+    const int total = std::max(m_drainTotal, left);
+    if (total == m_drainTotal && left == m_drainLeft)
+        return;
+    m_drainTotal = total;
+    m_drainLeft = left;
+    emit changed();
+}
+
+QString RecordingScreenState::drainText() const
+{
+    if (!m_stopping || m_drainTotal == 0)
+        return {};
+    return app::tr(QStringLiteral("rec_draining"),
+        {{QStringLiteral("i"), m_drainTotal - m_drainLeft}, {QStringLiteral("n"), m_drainTotal}});
+}
+
 SessionDialogs &RecordingScreenState::dialogs()
 {
     if (!m_dialogs)
@@ -99,6 +125,7 @@ LiveRecorder *RecordingScreenState::recorder()
         m_recorder = new LiveRecorder(sessionId(), m_startIdx, m_startSec, m_deps);
         QQmlEngine::setObjectOwnership(m_recorder, QQmlEngine::CppOwnership);
         connect(m_recorder, &LiveRecorder::elapsedChanged, this, &RecordingScreenState::clockTextChanged);
+        connect(m_recorder, &LiveRecorder::changed, this, &RecordingScreenState::trackDrain);
         emit recorderChanged();
         emit clockTextChanged();
     }
@@ -192,6 +219,7 @@ QCoro::Task<> RecordingScreenState::stop()
     }
     m_stopping = true;
     emit changed();
+    trackDrain();
     QPointer<LiveRecorder> rec = recorder();
     int seconds = 0;
     if (rec) {
@@ -202,17 +230,24 @@ QCoro::Task<> RecordingScreenState::stop()
         co_return;
     const QString id = sessionId();
     const QString title = this->title();
+    // A session is finished only once every chunk of it is in: with chunks
+    // still waiting the queue keeps the finish and sends it after the last.
+    const int waiting = queue().keepFinish(id, seconds);
     std::exception_ptr failure;
-    try {
-        auto finishing = m_api.finish(id, seconds);
-        co_await std::move(finishing);
-    } catch (...) {
-        failure = std::current_exception();
+    if (waiting == 0) {
+        try {
+            auto finishing = m_api.finish(id, seconds);
+            co_await std::move(finishing);
+        } catch (...) {
+            failure = std::current_exception();
+        }
     }
     if (!self || !shown())
         co_return;
     // The window's toast area: the message stays over the session page.
-    if (failure)
+    if (waiting > 0)
+        toast(app::tr(QStringLiteral("rec_finish_later"), {{QStringLiteral("n"), waiting}}));
+    else if (failure)
         toast(errText(failure), true);
     navKey().replacePage(m_page.data(), sessionPageUrl(), sessionPageArgs(id, title));
 }

@@ -38,6 +38,9 @@ class RecordingScreenState : public QObject {
     Q_PROPERTY(bool starting READ starting NOTIFY changed)
     // From the moment stop sets it until the screen is replaced.
     Q_PROPERTY(bool stopping READ stopping NOTIFY changed)
+    // While stop lets the queue send the last chunks: how many of them went
+    // ("2 of 4 sent"); empty otherwise.
+    Q_PROPERTY(QString drainText READ drainText NOTIFY changed)
     // The window shows the mini bar.
     Q_PROPERTY(bool mini READ mini NOTIFY changed)
     // The translated start error, or empty.
@@ -70,6 +73,7 @@ public:
 
     bool starting() const { return m_starting; }
     bool stopping() const { return m_stopping; }
+    QString drainText() const;
     bool mini() const { return m_mini; }
     QString startError() const { return m_startError; }
     bool desktop() const;
@@ -117,6 +121,8 @@ signals:
 
 private:
     SessionDialogs &dialogs();
+    ChunkQueue &queue() const;
+    void trackDrain();
     void followWindow();
     void reloadDue();
 
@@ -140,6 +146,8 @@ private:
     bool m_asking = false;
     bool m_mini = false;
     bool m_reloading = false;
+    int m_drainTotal = 0; // this session's chunks waiting since stop began, at most
+    int m_drainLeft = 0;
     QString m_startError;
 };
 

@@ -3,17 +3,20 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Quillory
 
-// A recording that runs elsewhere: continue it on this computer, or finish it.
+// A session whose recording has not been finished: where it was recorded,
+// what of it is still being sent from here, and (unless this computer is
+// finishing it already) continue it here, or finish it.
 SectionCard {
     id: root
     property var pageState
 
-    icon: "sensors"
-    title: I18n.tr("rec_not_here")
+    icon: root.pageState.liveCard === "elsewhere" ? "sensors" : "computer"
+    title: root.pageState.liveTitle
 
     Label {
+        objectName: "liveText"
         Layout.fillWidth: true
-        text: I18n.tr("rec_not_here_text")
+        text: root.pageState.liveText
         textFormat: Text.PlainText
         font.family: Theme.fontFamily
         font.pixelSize: 14

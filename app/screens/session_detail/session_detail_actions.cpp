@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QLoggingCategory>
 
+#include <algorithm>
 #include <cmath>
 
 Q_DECLARE_LOGGING_CATEGORY(lcSession)
@@ -103,8 +104,11 @@ void SessionDetailScreenState::continueHere()
     if (!m_detail || !m_view.liveActions)
         return;
     const ContinuePoint from = continuePoint(m_detail->segments);
+    // Chunks sent but not yet transcribed, or still on disk, keep their
+    // indices: the next one starts after the largest this computer knows.
+    const int idx = std::max(from.idx, m_queue.local(m_id).lastIdx + 1);
     navKey().replacePage(
-        m_page.data(), recordingScreenUrl(), recordingScreenArgs(m_detail->session.toMap(), from.idx, from.sec));
+        m_page.data(), recordingScreenUrl(), recordingScreenArgs(m_detail->session.toMap(), idx, from.sec));
 }
 
 QCoro::Task<> SessionDetailScreenState::finishNow()
@@ -113,13 +117,18 @@ QCoro::Task<> SessionDetailScreenState::finishNow()
         co_return;
     QPointer<SessionDetailScreenState> self(this);
     const int seconds = continuePoint(m_detail->segments).sec;
-    auto finishing = failureOf(m_api.finish(m_id, seconds));
-    const Ended ended = co_await std::move(finishing);
-    const std::exception_ptr failure = ended.failure;
-    if (!self)
-        co_return;
-    if (failure)
-        toast(errText(failure), true);
+    // Chunks of it still on their way from here: the finish goes after them.
+    if (const int waiting = m_queue.keepFinish(m_id, seconds); waiting > 0) {
+        toast(app::tr(QStringLiteral("rec_finish_later"), {{QStringLiteral("n"), waiting}}));
+    } else {
+        auto finishing = failureOf(m_api.finish(m_id, seconds));
+        const Ended ended = co_await std::move(finishing);
+        const std::exception_ptr failure = ended.failure;
+        if (!self)
+            co_return;
+        if (failure)
+            toast(errText(failure), true);
+    }
     // The button stays busy until this load ends.
     auto again = load();
     co_await std::move(again);

@@ -53,6 +53,7 @@ SessionDetailScreenState::SessionDetailScreenState(AppServices &services, QObjec
     : QObject(parent)
     , m_api(services.api())
     , m_clock(services.clock())
+    , m_queue(services.chunkQueue())
     , m_segments(new SegmentsModel(this))
     , m_player(new RecordingPlayback(this))
     , m_finished(new FinishedSession(services, m_player, this))
@@ -61,6 +62,13 @@ SessionDetailScreenState::SessionDetailScreenState(AppServices &services, QObjec
     connect(m_finished, &FinishedSession::jumped, this, [this] { setTab(1); });
     // Menu labels and the head line follow the interface language.
     connect(&services.i18n(), &I18n::langChanged, this, &SessionDetailScreenState::changed);
+    // Chunks of this session sent from this computer change its live card.
+    connect(&m_queue, &ChunkQueue::changed, this, &SessionDetailScreenState::readLocal);
+    // Its kept finish went: the service works on it now.
+    connect(&m_queue, &ChunkQueue::finishSent, this, [this](const QString &id) {
+        if (id == m_id && m_started)
+            loadQuietly();
+    });
 }
 
 SessionDetailScreenState::~SessionDetailScreenState()
@@ -162,6 +170,56 @@ bool SessionDetailScreenState::hasSummary() const
     return m_detail && m_detail->hasSummary;
 }
 
+void SessionDetailScreenState::readLocal()
+{
+    if (m_id.isEmpty())
+        return;
+    const LocalSession now = m_queue.local(m_id);
+    if (now.own == m_local.own && now.recording == m_local.recording && now.finishKept == m_local.finishKept
+        && now.waiting == m_local.waiting && now.lastIdx == m_local.lastIdx)
+        return;
+    m_local = now;
+    emit changed();
+}
+
+QString SessionDetailScreenState::liveCard() const
+{
+    if (m_local.recording)
+        return QStringLiteral("recording");
+    if (m_local.finishKept)
+        return QStringLiteral("finishing");
+    return m_local.own ? QStringLiteral("here") : QStringLiteral("elsewhere");
+}
+
+bool SessionDetailScreenState::liveActions() const
+{
+    // A recorder here, or a finish on its way: one more would break them.
+    return m_view.liveActions && !m_local.recording && !m_local.finishKept;
+}
+
+QString SessionDetailScreenState::liveTitle() const
+{
+    return app::tr(m_local.recording || m_local.own
+            ? (m_local.finishKept && !m_local.recording ? QStringLiteral("rec_finishing_title")
+                                                        : QStringLiteral("rec_here_title"))
+            : QStringLiteral("rec_not_here"));
+}
+
+QString SessionDetailScreenState::liveText() const
+{
+    const QVariantMap n{{QStringLiteral("n"), m_local.waiting}};
+    const QString card = liveCard();
+    if (card == QLatin1String("recording"))
+        return app::tr(QStringLiteral("rec_here_now"));
+    if (card == QLatin1String("finishing"))
+        return app::tr(QStringLiteral("rec_finish_later"), n);
+    if (card == QLatin1String("here")) {
+        const QString text = app::tr(QStringLiteral("rec_here_text"));
+        return m_local.waiting > 0 ? text + QLatin1Char(' ') + app::tr(QStringLiteral("rec_here_waiting"), n) : text;
+    }
+    return app::tr(QStringLiteral("rec_not_here_text"));
+}
+
 void SessionDetailScreenState::start()
 {
     if (m_started)
@@ -215,6 +273,10 @@ void SessionDetailScreenState::applyDetail(SessionDetail detail)
     m_finished->apply(m_detail->raw);
     m_error.clear();
     m_view = sessionView(&*m_detail, false);
+    // No longer recorded: this computer need not remember it recorded it.
+    if (m_detail->session.status != SessionStatus::Recording)
+        m_queue.forget(m_id);
+    m_local = m_queue.local(m_id);
     m_segments->apply(m_detail->segments);
     if (m_view.tabs && !m_tab) {
         m_tab = m_startSec.isValid() ? 1 : 0;

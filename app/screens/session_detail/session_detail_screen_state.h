@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_services.h"
+#include "chunk_queue.h"
 #include "clock.h"
 #include "finished_session.h"
 #include "recording_playback.h"
@@ -58,6 +59,13 @@ class SessionDetailScreenState : public QObject {
     Q_PROPERTY(bool pull READ pull NOTIFY changed)
     Q_PROPERTY(bool draftActions READ draftActions NOTIFY changed)
     Q_PROPERTY(bool liveActions READ liveActions NOTIFY changed)
+    // The "RECORDING" view's card: "elsewhere" (recorded on another device),
+    // "here" (recorded on this computer and not finished: after a crash),
+    // "recording" (a recorder of this window records it), "finishing" (its
+    // finish waits for the chunks still being sent).
+    Q_PROPERTY(QString liveCard READ liveCard NOTIFY changed)
+    Q_PROPERTY(QString liveTitle READ liveTitle NOTIFY changed)
+    Q_PROPERTY(QString liveText READ liveText NOTIFY changed)
     Q_PROPERTY(bool retryShown READ retryShown NOTIFY changed)
     Q_PROPERTY(QString failureText READ failureText NOTIFY changed)
     Q_PROPERTY(QString waitKey READ waitKey NOTIFY changed)
@@ -110,7 +118,11 @@ public:
     bool tabs() const { return m_view.tabs; }
     bool pull() const { return m_view.pull; }
     bool draftActions() const { return m_view.draftActions; }
-    bool liveActions() const { return m_view.liveActions; }
+    bool liveActions() const;
+    QString liveCard() const;
+    QString liveTitle() const;
+    QString liveText() const;
+    const LocalSession &local() const { return m_local; }
     bool retryShown() const { return m_view.retry; }
     QString failureText() const;
     QString waitKey() const { return m_view.waitKey; }
@@ -173,11 +185,15 @@ private:
     SessionDialogs &dialogs();
     void applyDetail(SessionDetail detail);
     void armPoll();
+    // Reads what this computer holds of the session; notifies on a change.
+    void readLocal();
     void setUpload(QString label, double fraction);
     QCoro::Task<> loadQuietly();
 
     Api &m_api;
     Clock &m_clock;
+    ChunkQueue &m_queue;
+    LocalSession m_local;
     QPointer<QQuickItem> m_page;
     QString m_id, m_title;
     QVariant m_startSec;
