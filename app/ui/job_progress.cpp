@@ -17,8 +17,7 @@ QString JobProgress::label(const QString &status, double progress)
 {
     if (preparing(status, progress))
         return tr(QStringLiteral("wait_PREPARING"));
-    const QString key = QStringLiteral("wait_") + status;
-    QString text = tr(key);
+    QString text = tr(statusKey(QStringLiteral("wait_"), status));
     if (status != QLatin1String("QUEUED")) {
         const double rounded = std::isfinite(progress) ? std::round(progress) : 0.0;
         text += QStringLiteral(" \u00B7 ") + QString::number(qint64(rounded)) + QLatin1Char('%');
@@ -29,6 +28,14 @@ QString JobProgress::label(const QString &status, double progress)
 bool JobProgress::indeterminate(const QString &status, double progress)
 {
     return status == QLatin1String("QUEUED") || preparing(status, progress);
+}
+
+QString JobProgress::statusKey(const QString &prefix, const QString &status)
+{
+    static const QStringList known{QStringLiteral("NEW"), QStringLiteral("RECORDING"), QStringLiteral("QUEUED"),
+        QStringLiteral("TRANSCRIBING"), QStringLiteral("SUMMARIZING"), QStringLiteral("DONE"),
+        QStringLiteral("FAILED")};
+    return prefix + (known.contains(status) ? status : QStringLiteral("working"));
 }
 
 double JobProgress::barValue(double progress)
