@@ -39,6 +39,23 @@ QString tableText(const QJsonValue &value)
     }
     return {};
 }
+
+// Where a plural form of `key` is kept in the table: no key of a table
+// holds the separator.
+QString formKey(const QString &key, const QString &form)
+{
+    return key + QChar(0x1F) + form;
+}
+
+// The plural form ("one" or "other") of the number `n` in `lang`: "one" for
+// exactly 1 in English and German; the other languages have one form.
+QString pluralForm(const QString &lang, const QVariant &n)
+{
+    bool ok = false;
+    const double value = n.toDouble(&ok);
+    const bool oneForm = lang == QLatin1String("en") || lang == QLatin1String("de");
+    return oneForm && ok && value == 1.0 ? QStringLiteral("one") : QStringLiteral("other");
+}
 } // namespace
 
 I18n::I18n(QObject *parent)
@@ -105,8 +122,18 @@ bool I18n::load(const QString &code)
     }
     QHash<QString, QString> table;
     const QJsonObject obj = doc.object();
-    for (auto it = obj.begin(); it != obj.end(); ++it)
+    for (auto it = obj.begin(); it != obj.end(); ++it) {
+        const QJsonObject forms = it.value().toObject();
+        if (it.value().isObject() && forms.value(QLatin1String("other")).isString()) {
+            // Plural forms: the key holds the general ("other") text, and each
+            // form is kept beside it under the key and the form's name.
+            table.insert(it.key(), forms.value(QLatin1String("other")).toString());
+            for (auto f = forms.begin(); f != forms.end(); ++f)
+                table.insert(formKey(it.key(), f.key()), tableText(f.value()));
+            continue;
+        }
         table.insert(it.key(), tableText(it.value()));
+    }
     emit tableLoaded(code);
     // The table is in place before the language changes, so no listener sees
     // the new language with the old texts.
@@ -155,7 +182,15 @@ void I18n::reset()
 QString I18n::t(const QString &key, const QVariantMap &params) const
 {
     const auto it = m_table.constFind(key);
-    return fillParams(it == m_table.cend() ? key : it.value(), params);
+    QString text = it == m_table.cend() ? key : it.value();
+    // A key with plural forms takes the form of `n` (without an `n`: the
+    // general text).
+    if (it != m_table.cend() && params.contains(QStringLiteral("n"))) {
+        const auto form = m_table.constFind(formKey(key, pluralForm(m_lang, params.value(QStringLiteral("n")))));
+        if (form != m_table.cend())
+            text = form.value();
+    }
+    return fillParams(text, params);
 }
 
 QString tr(const QString &key, const QVariantMap &params)

@@ -9,10 +9,11 @@
 namespace quillory::app {
 
 // A player for one streamed address. The media is fetched by the player
-// itself, without the service's headers. A seek asked before the media is
-// loaded is kept and applied once it is (the desktop backend drops earlier
-// seeks), so a player can be opened and placed at once. Notices come on the
-// main thread.
+// itself, without the service's headers. A seek asked before the media can
+// seek is kept and applied once it can (the desktop backend drops earlier
+// seeks), so a player can be opened and placed at once; meanwhile the
+// position reads as the kept second, and a play asked meanwhile starts right
+// after the seek, from there. Notices come on the main thread.
 class AudioPlayer : public QObject {
     Q_OBJECT
     Q_PROPERTY(qint64 position READ position NOTIFY positionChanged)
@@ -32,6 +33,9 @@ public:
     qint64 position() const { return m_position; }
     bool playing() const { return m_playing; }
     bool loaded() const { return m_loaded; }
+    bool seekable() const { return m_seekable; }
+    // A seek is kept until the media can seek.
+    bool seekPending() const { return m_pendingSeek.has_value(); }
 
     using Factory = std::function<AudioPlayer *(QObject *parent)>;
     // A new player owned by `parent`: QMediaPlayer + QAudioOutput unless a
@@ -56,6 +60,9 @@ protected:
     void reportPosition(qint64 ms);
     void reportPlaying(bool playing);
     void reportLoaded(bool loaded);
+    // The media can be positioned (for a streamed address: its server
+    // answers ranges, and the player has read enough to know).
+    void reportSeekable(bool seekable);
     void reportCompleted();
 
 private:
@@ -63,7 +70,12 @@ private:
     qint64 m_position = 0;
     bool m_playing = false;
     bool m_loaded = false;
+    bool m_seekable = false;
     std::optional<qint64> m_pendingSeek;
+    // play() came while a seek was kept.
+    bool m_playAfterSeek = false;
+
+    void applyPendingSeek();
 };
 
 } // namespace quillory::app

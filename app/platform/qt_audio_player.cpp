@@ -14,11 +14,13 @@ public:
         connect(&m_player, &QMediaPlayer::positionChanged, this, [this](qint64 ms) { reportPosition(ms); });
         connect(&m_player, &QMediaPlayer::playbackStateChanged, this,
             [this](QMediaPlayer::PlaybackState state) { reportPlaying(state == QMediaPlayer::PlayingState); });
+        connect(&m_player, &QMediaPlayer::seekableChanged, this, [this](bool on) { reportSeekable(on); });
         connect(&m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
             switch (status) {
             case QMediaPlayer::LoadedMedia:
             case QMediaPlayer::BufferingMedia:
             case QMediaPlayer::BufferedMedia:
+                reportSeekable(m_player.isSeekable());
                 reportLoaded(true);
                 break;
             case QMediaPlayer::EndOfMedia:

@@ -8,7 +8,8 @@ Rectangle {
     id: root
     property var dueAt: null
     property bool closed: false
-    readonly property var look: DueRules.badge(dueAt, closed, I18n.lang)
+    // Reworded when the day changes.
+    readonly property var look: DueRules.badge(dueAt, closed, I18n.lang, DueRules.day)
     readonly property color foreground: look.tone === "live" ? C.live : look.tone === "warn" ? C.warn
                                       : look.tone === "info" ? C.info : C.muted
     readonly property alias text: label.text

@@ -1,6 +1,8 @@
 #include "task_rules.h"
 
+#include "i18n.h"
 #include "task_details.h"
+#include "task_record.h"
 
 namespace quillory::app {
 
@@ -23,6 +25,12 @@ QString TaskRules::statusTone(const QString &status) const
     if (status == QLatin1String("CANCELLED"))
         return QStringLiteral("live");
     return QStringLiteral("muted");
+}
+
+QString TaskRules::statusLabel(const QString &status, const QString &) const
+{
+    const bool known = taskStatuses().contains(status);
+    return app::tr(taskStatusKey(known ? status : QStringLiteral("TODO")));
 }
 
 } // namespace quillory::app

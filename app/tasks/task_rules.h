@@ -24,6 +24,9 @@ public:
     Q_INVOKABLE QVariantList statusOptions(const QString &lang) const;
     // The colour tone of a status pill: "info", "accent", "live" or "muted".
     Q_INVOKABLE QString statusTone(const QString &status) const;
+    // The pill's text in `lang`; a status the client does not know reads as
+    // the default one ("TODO") rather than as a raw key.
+    Q_INVOKABLE QString statusLabel(const QString &status, const QString &lang) const;
 };
 
 } // namespace quillory::app

@@ -25,7 +25,7 @@ Rectangle {
             color: root.style.foreground
         }
         Label {
-            text: I18n.tr("st_" + root.status)
+            text: void I18n.lang, UiRules.statusLabel(root.status)
             textFormat: Text.PlainText
             font.family: Theme.fontFamily
             font.pixelSize: 12

@@ -17,8 +17,7 @@ QString JobProgress::label(const QString &status, double progress)
 {
     if (preparing(status, progress))
         return tr(QStringLiteral("wait_PREPARING"));
-    const QString key = QStringLiteral("wait_") + status;
-    QString text = tr(key);
+    QString text = tr(statusKey(QStringLiteral("wait_"), status));
     if (status != QLatin1String("QUEUED")) {
         // Printed, not cast: a progress beyond every integer stays defined
         // (+ 0.0 turns a rounded -0 into 0).
@@ -31,6 +30,14 @@ QString JobProgress::label(const QString &status, double progress)
 bool JobProgress::indeterminate(const QString &status, double progress)
 {
     return status == QLatin1String("QUEUED") || preparing(status, progress);
+}
+
+QString JobProgress::statusKey(const QString &prefix, const QString &status)
+{
+    static const QStringList known{QStringLiteral("NEW"), QStringLiteral("RECORDING"), QStringLiteral("QUEUED"),
+        QStringLiteral("TRANSCRIBING"), QStringLiteral("SUMMARIZING"), QStringLiteral("DONE"),
+        QStringLiteral("FAILED")};
+    return prefix + (known.contains(status) ? status : QStringLiteral("working"));
 }
 
 double JobProgress::barValue(double progress)

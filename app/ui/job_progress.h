@@ -14,6 +14,10 @@ struct JobProgress {
     static bool indeterminate(const QString &status, double progress);
     // The bar's value: progress clamped into 0..100, as 0..1.
     static double barValue(double progress);
+    // `prefix` + status for the seven session statuses; a status the client
+    // does not know (the service may add one) is worded as work in progress,
+    // prefix + "working", never shown as a raw key.
+    static QString statusKey(const QString &prefix, const QString &status);
 };
 
 } // namespace quillory::app

@@ -37,6 +37,8 @@ QString screenFile(Screen screen)
         return QStringLiteral("search/SearchScreen.qml");
     case Screen::Team:
         return QStringLiteral("more/TeamScreen.qml");
+    case Screen::WebPage:
+        return QStringLiteral("more/WebPageScreen.qml");
     }
     return {};
 }

@@ -23,6 +23,7 @@ enum class Screen {
     VoiceCreate,
     Search,
     Team,
+    WebPage,
 };
 
 QUrl screenUrl(Screen screen);

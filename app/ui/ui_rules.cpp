@@ -1,6 +1,7 @@
 #include "ui_rules.h"
 
 #include "color_roles.h"
+#include "i18n.h"
 #include "job_progress.h"
 #include "seg_layout.h"
 #include "status_style.h"
@@ -39,6 +40,11 @@ QVariantList toList(const QList<double> &values)
 QString UiRules::jobLabel(const QString &status, double progress) const
 {
     return JobProgress::label(status, progress);
+}
+
+QString UiRules::statusLabel(const QString &status) const
+{
+    return app::tr(JobProgress::statusKey(QStringLiteral("st_"), status));
 }
 
 bool UiRules::jobIndeterminate(const QString &status, double progress) const

@@ -21,6 +21,9 @@ public:
     }
 
     Q_INVOKABLE QString jobLabel(const QString &status, double progress) const;
+    // The text of a session status pill ("st_" + status, or the working text
+    // for a status the client does not know).
+    Q_INVOKABLE QString statusLabel(const QString &status) const;
     Q_INVOKABLE bool jobIndeterminate(const QString &status, double progress) const;
     Q_INVOKABLE double jobValue(double progress) const;
 

@@ -91,6 +91,52 @@ private slots:
         QCOMPARE(quillory::app::tr(key, params), expected);
     }
 
+    // Languages with a singular take its form for exactly one; the others
+    // have one text for every number.
+    void pluralForms_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("n");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("en 1") << "en"
+                              << "sessions_n" << QVariant(1) << "1 session";
+        QTest::newRow("en 0") << "en"
+                              << "sessions_n" << QVariant(0) << "0 sessions";
+        QTest::newRow("en 2") << "en"
+                              << "create_n" << QVariant(2) << "Create 2 tasks";
+        QTest::newRow("en 1 create") << "en"
+                                     << "create_n" << QVariant(1) << "Create 1 task";
+        QTest::newRow("en 1 as text") << "en"
+                                      << "tasks_created" << QVariant(QStringLiteral("1")) << "1 task created";
+        QTest::newRow("en 1.5") << "en"
+                                << "tasks_created" << QVariant(1.5) << "1.5 tasks created";
+        QTest::newRow("de 1") << "de"
+                              << "tasks_created" << QVariant(1) << "1 Aufgabe erstellt";
+        QTest::newRow("de 3") << "de"
+                              << "tasks_created" << QVariant(3) << "3 Aufgaben erstellt";
+        QTest::newRow("th 1") << "th"
+                              << "tasks_created" << QVariant(1) << "สร้างแล้ว 1 งาน";
+    }
+    void pluralForms()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, key);
+        QFETCH(QVariant, n);
+        QFETCH(QString, expected);
+        QVERIFY(services().i18n().load(lang));
+        QCOMPARE(quillory::app::tr(key, {{QStringLiteral("n"), n}}), expected);
+    }
+
+    void pluralWithoutNTakesTheGeneralForm()
+    {
+        QVERIFY(services().i18n().load(QStringLiteral("en")));
+        QCOMPARE(quillory::app::tr(QStringLiteral("sessions_n")), QStringLiteral("{n} sessions"));
+        QCOMPARE(quillory::app::tr(QStringLiteral("audio_retention_notice"),
+                     {{QStringLiteral("d"), QStringLiteral("1")}, {QStringLiteral("n"), 1}}),
+            QStringLiteral("Recordings are kept for 1 day"));
+    }
+
     void placeholderTwice()
     {
         // The key is absent, so its own text is the template.

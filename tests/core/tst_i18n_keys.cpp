@@ -20,6 +20,11 @@ extern const QStringList kLangs;
 QStringList familyKeys();
 QMap<QString, QString> literalKeys();
 QSet<QString> placeholders(const QString &text);
+// A member's text, or its general form when it has plural forms.
+QString otherForm(const QJsonValue &member)
+{
+    return member.isObject() ? member.toObject().value(QLatin1String("other")).toString() : member.toString();
+}
 } // namespace
 
 class TestI18nKeys : public QObject {
@@ -63,9 +68,38 @@ private slots:
         QFETCH(QString, where);
         for (const QString &lang : kLangs) {
             const QJsonValue v = m_tables.value(lang).value(key);
-            QVERIFY2(v.isString() && !v.toString().trimmed().isEmpty(),
+            QVERIFY2(!otherForm(v).trimmed().isEmpty(),
                 qPrintable(QStringLiteral("%1 (%2) has no %3 text").arg(key, where, lang)));
         }
+    }
+
+    // Plural forms only where the language has them, each a text, with no
+    // placeholder that the general ("other") form lacks.
+    void pluralFormsAreWellFormed()
+    {
+        const QSet<QString> withForms = {QStringLiteral("en"), QStringLiteral("de")};
+        QStringList problems;
+        for (const QString &lang : kLangs) {
+            const QJsonObject table = m_tables.value(lang);
+            for (auto it = table.begin(); it != table.end(); ++it) {
+                if (it.value().isString())
+                    continue;
+                const QJsonObject forms = it.value().toObject();
+                if (!withForms.contains(lang) || !it.value().isObject())
+                    problems << QStringLiteral("%1: forms in %2").arg(it.key(), lang);
+                if (forms.keys() != QStringList{QStringLiteral("one"), QStringLiteral("other")})
+                    problems << QStringLiteral("%1 (%2): forms %3").arg(it.key(), lang, forms.keys().join(u','));
+                const QSet<QString> general = placeholders(otherForm(it.value()));
+                for (auto f = forms.begin(); f != forms.end(); ++f) {
+                    if (!f.value().isString() || f.value().toString().trimmed().isEmpty())
+                        problems << QStringLiteral("%1 (%2): empty form %3").arg(it.key(), lang, f.key());
+                    if (!general.contains(placeholders(f.value().toString())))
+                        problems
+                            << QStringLiteral("%1 (%2): form %3 has its own placeholder").arg(it.key(), lang, f.key());
+                }
+            }
+        }
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
 
     void tablesAgree()
@@ -83,7 +117,7 @@ private slots:
                     problems << QStringLiteral("%1: missing in %2").arg(key, lang);
                     continue;
                 }
-                used.insert(lang, placeholders(table.value(key).toString()));
+                used.insert(lang, placeholders(otherForm(table.value(key))));
             }
             for (auto a = used.cbegin(); a != used.cend(); ++a)
                 for (auto b = used.cbegin(); b != used.cend(); ++b)
@@ -128,8 +162,9 @@ QStringList familyKeys()
         QStringLiteral("invalid_social_token")};
     QStringList keys;
     keys << withPrefix(QStringLiteral("err_"), errors);
-    keys << withPrefix(QStringLiteral("st_"), statuses);
-    keys << withPrefix(QStringLiteral("wait_"), statuses) << QStringLiteral("wait_PREPARING");
+    keys << withPrefix(QStringLiteral("st_"), statuses) << QStringLiteral("st_working");
+    keys << withPrefix(QStringLiteral("wait_"), statuses) << QStringLiteral("wait_PREPARING")
+         << QStringLiteral("wait_working");
     keys << withPrefix(QStringLiteral("ui_"), kLangs);
     keys << withPrefix(QStringLiteral("kind_"), kinds)
          << withPrefix(QStringLiteral("kind_"), kinds, QStringLiteral("_hint"))

@@ -3,6 +3,7 @@
 #include "email_suggest.h"
 #include "i18n.h"
 #include "settings_rules.h"
+#include "web_engine_gate.h"
 
 #include <QJsonObject>
 #include <QTest>
@@ -158,6 +159,40 @@ private slots:
         const PreviewPlan plan = previewPlan(slides, QStringLiteral("http://o/m"), QString());
         QCOMPARE(plan.body, PreviewPlan::External);
         QCOMPARE(plan.downloadAddress, QStringLiteral("http://o/m?download=1"));
+    }
+
+    // Where the web engine may not start (root with its sandbox on), an office
+    // document shows as a file to open elsewhere, with the reason.
+    void officeWhereNoWebViewMayRun()
+    {
+        const DocumentRecord doc = DocumentRecord::fromJson({{"mime", "x"}, {"name", "a.docx"}, {"url", "/m"}});
+        const PreviewPlan plan
+            = previewPlan(doc, QStringLiteral("http://o/m"), QStringLiteral("https://viewer.example/embed?src="), true);
+        QCOMPARE(plan.body, PreviewPlan::External);
+        QCOMPARE(plan.downloadAddress, QStringLiteral("http://o/m?download=1"));
+        QCOMPARE(plan.reasonKey, QStringLiteral("office_blocked_root"));
+        QVERIFY(plan.officeAddress.isEmpty());
+    }
+
+    void webEngineGate_data()
+    {
+        QTest::addColumn<bool>("root");
+        QTest::addColumn<bool>("disabled");
+        QTest::addColumn<QByteArray>("flags");
+        QTest::addColumn<bool>("blocked");
+        QTest::newRow("user") << false << false << QByteArray() << false;
+        QTest::newRow("root") << true << false << QByteArray() << true;
+        QTest::newRow("root, sandbox off") << true << true << QByteArray() << false;
+        QTest::newRow("root, --no-sandbox") << true << false << QByteArray("--foo --no-sandbox") << false;
+        QTest::newRow("root, other flag") << true << false << QByteArray("--no-sandboxes") << true;
+    }
+    void webEngineGate()
+    {
+        QFETCH(bool, root);
+        QFETCH(bool, disabled);
+        QFETCH(QByteArray, flags);
+        QFETCH(bool, blocked);
+        QCOMPARE(WebEngineGate::blockedFor(root, disabled, flags), blocked);
     }
 
     void viewInfo_data()

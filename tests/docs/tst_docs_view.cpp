@@ -5,13 +5,18 @@
 #include "pdf_retirement.h"
 #include "platform_info.h"
 #include "qr_scan_screen_state.h"
+#include "toast_queue.h"
+#include "url_launcher.h"
 
 #include "docs_view_fixture.h"
 #include "qr_fakes.h"
 #include "support/fake_file_picker.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QWheelEvent>
+
+#include <unistd.h>
 
 using namespace quillory::app;
 using quillory::fake::Step;
@@ -245,6 +250,47 @@ private slots:
             QTRY_COMPARE(fx->named("pageList", preview)->property("count").toInt(), 3);
             QVERIFY(fx->service.requests("GET", "/media/docs/*").isEmpty()); // never the file itself
         }
+        fx->click(fx->named("back", preview));
+        QTRY_COMPARE(navKey().depth(), 1);
+    }
+
+    // Run as root with the web engine's sandbox on, the office viewer would
+    // abort the program: the document shows as a file to open elsewhere,
+    // with a line that says why; a failure to open it elsewhere is shown.
+    void officeAsRootWithTheSandboxOnShowsAFile()
+    {
+        if (geteuid() != 0)
+            QSKIP("only root meets the sandbox rule");
+        const QByteArray kept = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+        const bool wasSet = qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX");
+        qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+        QList<QUrl> asked;
+        UrlLauncher::setOpener([&](const QUrl &url) {
+            asked << url;
+            return false; // no application on this desktop
+        });
+        auto restore = qScopeGuard([&] {
+            UrlLauncher::setOpener({});
+            if (wasSet)
+                qputenv("QTWEBENGINE_DISABLE_SANDBOX", kept);
+        });
+        const QJsonObject doc = fx->service.addDoc({{"name", "budget.docx"}, {"mime", "application/octet-stream"}});
+        QQuickItem *preview = openPreview(doc);
+        QVERIFY(preview);
+        QQuickItem *shown = fx->named("previewBody", preview)->property("item").value<QQuickItem *>();
+        QVERIFY(shown);
+        QVERIFY2(quillory::test::isQmlType(shown, "ExternalBody"), shown->metaObject()->className());
+        QVERIFY(fx->allOfType("QQuickWebEngineView").isEmpty());
+        const QString why = quillory::app::tr(QStringLiteral("office_blocked_root"));
+        QQuickItem *line = quillory::test::findItem(preview, [&](QQuickItem *item) {
+            return item->property("text").toString() == why && item->width() > 0 && item->height() > 0;
+        });
+        QVERIFY(line);
+        fx->click(fx->named("openExternal", preview));
+        QCOMPARE(asked.size(), 1);
+        QVERIFY(asked.first().toString().endsWith(QStringLiteral("download=1")));
+        QTRY_COMPARE(services().toasts().message(), quillory::app::tr(QStringLiteral("err_open_outside")));
+        QVERIFY(services().toasts().error());
         fx->click(fx->named("back", preview));
         QTRY_COMPARE(navKey().depth(), 1);
     }

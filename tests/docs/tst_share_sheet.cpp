@@ -73,7 +73,7 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<bool>("added");
         QTest::addColumn<QString>("toast");
-        QTest::newRow("added") << "" << true << "1 people added";
+        QTest::newRow("added") << "" << true << "1 person added";
         QTest::newRow("refused address") << "invalid_email" << false << "err_invalid_email";
         QTest::newRow("other error") << "forbidden" << false << "errText";
     }

@@ -369,6 +369,32 @@ void FakeService::Impl::handle(
             });
         return;
     }
+    const qint64 size = reply.part ? reply.size : qint64(reply.body.size());
+    if (reply.ranges && reply.status == 200) {
+        res.set_header("Accept-Ranges", "bytes");
+        if (!req.ranges.empty()) {
+            // httplib cuts the part out of the body (or asks the provider for
+            // it); the status and a range past the end are ours to answer.
+            const auto first = req.ranges.front().first;
+            if (req.ranges.size() == 1 && (first >= size || (first < 0 && req.ranges.front().second <= 0))) {
+                res.status = 416;
+                res.set_header("Content-Range", "bytes */" + std::to_string(size));
+                return;
+            }
+            res.status = 206;
+        }
+    }
+    if (reply.part) {
+        auto part = reply.part;
+        res.set_content_provider(size_t(size), reply.contentType.toStdString(),
+            [part](size_t offset, size_t length, httplib::DataSink &sink) {
+                // At most 64 KiB a call: a long recording streams in steps.
+                const size_t n = qMin<size_t>(length, 64 * 1024);
+                const QByteArray bytes = part(qint64(offset), qint64(n));
+                return sink.write(bytes.constData(), size_t(bytes.size()));
+            });
+        return;
+    }
     res.set_content(reply.body.toStdString(), reply.contentType.toStdString());
 }
 

@@ -40,6 +40,14 @@ struct Reply {
     QByteArray body;
     QByteArray contentType;
     QList<QPair<QByteArray, QByteArray>> headers;
+    // A body made on demand, `size` bytes long in all (long recordings are not
+    // held in memory): returns the `length` bytes from `offset`. Used instead
+    // of `body` when set.
+    std::function<QByteArray(qint64 offset, qint64 length)> part;
+    qint64 size = 0;
+    // Answers a Range request with 206 and its part (416 past the end), as a
+    // media server does.
+    bool ranges = false;
 };
 
 Reply ok(const QJsonObject &obj);

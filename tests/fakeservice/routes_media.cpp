@@ -5,32 +5,61 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillory::fake {
 
 namespace {
 
-// A tone of the given length as 8 kHz, 8-bit mono WAV: small, and every player decodes it.
-QByteArray toneWav(int seconds)
+constexpr int kToneRate = 8000;
+
+QByteArray le32(quint32 v)
 {
-    const int rate = 8000;
-    const int n = qBound(1, seconds, 120) * rate;
-    QByteArray pcm(n, Qt::Uninitialized);
-    for (int i = 0; i < n; ++i)
-        pcm[i] = char(128 + int(20 * std::sin(2 * M_PI * 440.0 * i / rate)));
-    auto le32 = [](quint32 v) {
-        QByteArray b(4, 0);
-        qToLittleEndian(v, b.data());
-        return b;
+    QByteArray b(4, 0);
+    qToLittleEndian(v, b.data());
+    return b;
+}
+
+QByteArray le16(quint16 v)
+{
+    QByteArray b(2, 0);
+    qToLittleEndian(v, b.data());
+    return b;
+}
+
+// The header of a tone of `samples` samples as 8 kHz, 8-bit mono WAV: small,
+// and every player decodes it.
+QByteArray toneHeader(qint64 samples)
+{
+    const auto n = quint32(samples);
+    return "RIFF" + le32(36 + n) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(kToneRate) + le32(kToneRate)
+        + le16(1) + le16(8) + "data" + le32(n);
+}
+
+// A 440 Hz tone of `seconds` (at least one), made a part at a time so that
+// a recording of hours is never held whole.
+Reply toneWav(qint64 seconds)
+{
+    const qint64 samples = std::clamp<qint64>(seconds, 1, 24 * 3600) * kToneRate;
+    const QByteArray header = toneHeader(samples);
+    Reply r(200, {}, "audio/wav");
+    r.size = header.size() + samples;
+    r.ranges = true;
+    r.part = [header](qint64 offset, qint64 length) {
+        QByteArray out(int(length), Qt::Uninitialized);
+        for (qint64 k = 0; k < length; ++k) {
+            const qint64 at = offset + k;
+            if (at < header.size()) {
+                out[int(k)] = header[int(at)];
+                continue;
+            }
+            const qint64 i = at - header.size();
+            out[int(k)] = char(128 + int(20 * std::sin(2 * M_PI * 440.0 * double(i % kToneRate) / kToneRate)));
+        }
+        return out;
     };
-    auto le16 = [](quint16 v) {
-        QByteArray b(2, 0);
-        qToLittleEndian(v, b.data());
-        return b;
-    };
-    return "RIFF" + le32(36 + n) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(rate) + le32(rate) + le16(1)
-        + le16(8) + "data" + le32(n) + pcm;
+    return r;
 }
 
 quint32 crc32(const QByteArray &data)
@@ -77,7 +106,9 @@ QByteArray pagePng(int page)
 
 Reply media(const QByteArray &type, const QByteArray &body)
 {
-    return Reply(200, body, type);
+    Reply r(200, body, type);
+    r.ranges = true;
+    return r;
 }
 
 // Media is fetched like any web resource: the service's own headers must
@@ -102,7 +133,7 @@ void addMediaRoutes(FakeService::Impl &d)
             const QJsonObject *s = d.sessionById(stem(c.args[0]));
             if (!s)
                 return notFound();
-            return media("audio/wav", toneWav(s->value(QLatin1String("durationSec")).toInt()));
+            return toneWav(s->value(QLatin1String("durationSec")).toInteger());
         },
         false);
 
@@ -120,7 +151,7 @@ void addMediaRoutes(FakeService::Impl &d)
         [](FakeService::Impl &d, Call &c) {
             if (d.sessionData.value(stem(c.args[0])).ttsStatus != QLatin1String("ready"))
                 return notFound();
-            return media("audio/wav", toneWav(8));
+            return toneWav(8);
         },
         false);
 

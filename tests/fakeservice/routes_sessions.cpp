@@ -102,6 +102,9 @@ bool FakeService::Impl::stepSession(QJsonObject &s, SessionData &data)
         s.insert(QStringLiteral("progress"), 100);
         data.processing = false;
         generateResult(s, data);
+        // A live recording is the service's own audio once it is worked on.
+        if (s.value(QLatin1String("source")).toString() == QLatin1String("LIVE") && data.audioUrl.isNull())
+            data.audioUrl = QStringLiteral("/media/audio/") + s.value(QLatin1String("id")).toString() + ".wav";
     }
     return true;
 }

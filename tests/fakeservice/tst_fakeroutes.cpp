@@ -354,6 +354,66 @@ private slots:
         QVERIFY(!svc->requests("GET", "/media/**").first().hasHeader("Authorization"));
     }
 
+    // Media answers ranges as a media server does, so players can seek.
+    void mediaRanges_data()
+    {
+        QTest::addColumn<QByteArray>("range");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("contentRange");
+        QTest::addColumn<int>("length");
+        const int size = 44 + 60 * 8000; // the header and 60 s at 8 kHz
+        const QByteArray all = "/" + QByteArray::number(size);
+        QTest::newRow("none") << QByteArray() << 200 << QByteArray() << size;
+        QTest::newRow("from 0") << QByteArray("bytes=0-") << 206 << "bytes 0-" + QByteArray::number(size - 1) + all
+                                << size;
+        QTest::newRow("middle") << QByteArray("bytes=100-199") << 206 << "bytes 100-199" + all << 100;
+        QTest::newRow("tail") << QByteArray("bytes=-10") << 206
+                              << "bytes " + QByteArray::number(size - 10) + "-" + QByteArray::number(size - 1) + all
+                              << 10;
+        QTest::newRow("past the end") << "bytes=" + QByteArray::number(size) + "-" << 416 << "bytes */" + all.mid(1)
+                                      << 0;
+    }
+    void mediaRanges()
+    {
+        QFETCH(QByteArray, range);
+        QFETCH(int, status);
+        QFETCH(QByteArray, contentRange);
+        QFETCH(int, length);
+        const QString id = svc->addSession(ids["ev"], {{"title", "Long"}, {"status", "DONE"}, {"durationSec", 60}})
+                               .value("id")
+                               .toString();
+        QNetworkRequest req(QUrl(svc->origin().toString() + "/media/audio/" + id + ".wav"));
+        if (!range.isEmpty())
+            req.setRawHeader("Range", range);
+        QNetworkReply *reply = nam->get(req);
+        QSignalSpy done(reply, &QNetworkReply::finished);
+        QVERIFY(done.wait(30000));
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), status);
+        QCOMPARE(reply->rawHeader("Content-Range"), contentRange);
+        QCOMPARE(reply->rawHeader("Accept-Ranges"), QByteArray("bytes"));
+        const QByteArray body = reply->readAll();
+        QCOMPARE(body.size(), length);
+        if (range.isEmpty() || range == "bytes=0-")
+            QVERIFY(body.startsWith("RIFF"));
+        reply->deleteLater();
+    }
+
+    void liveRecordingGetsItsAudioOnceDone()
+    {
+        QCOMPARE(send("POST", "/api/sessions/{draft}/start", "{}").status, 200);
+        QVERIFY(send("GET", "/api/sessions/{draft}").json().value("audioUrl").isNull());
+        QCOMPARE(send("POST", "/api/sessions/{draft}/finish", R"({"durationSec":95})").status, 200);
+        for (int i = 0; i < 4; ++i)
+            svc->advanceSessions();
+        const QJsonObject detail = send("GET", "/api/sessions/{draft}").json();
+        QCOMPARE(detail.value("session").toObject().value("status").toString(), QStringLiteral("DONE"));
+        const QString audio = detail.value("audioUrl").toString();
+        QVERIFY(!audio.isEmpty());
+        const Result r = send("GET", audio, {}, false);
+        QCOMPARE(r.status, 200);
+        QCOMPARE(r.body.size(), 44 + 95 * 8000); // as long as the session says
+    }
+
     void docUploadKeepsTheFile()
     {
         auto *multi = new QHttpMultiPart(QHttpMultiPart::FormDataType);

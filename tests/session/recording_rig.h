@@ -14,6 +14,7 @@
 #include "recording/fake_uploader.h"
 #include "recording_screen_state.h"
 #include "session_fixture.h"
+#include "session_pages.h"
 #include "ui/fake_window_backend.h"
 
 #include <QQmlComponent>
@@ -87,11 +88,14 @@ struct RecordingRig {
         app::Announce::setPlayerFactory([cueMs] { return std::make_unique<TimedCue>(std::max<qint64>(0, cueMs)); });
     }
 
-    // Shows the screen: a page on the navigator with the state behind it.
-    bool open(int startIdx = 0, double startSec = 0)
+    // Shows the screen: a page on the navigator with the state behind it;
+    // with `fromSessionPage`, above the session's own page.
+    bool open(int startIdx = 0, double startSec = 0, bool fromSessionPage = false)
     {
         if (!nav.load())
             return false;
+        if (fromSessionPage)
+            app::navKey().push(app::sessionPageUrl(), app::sessionPageArgs(sessionId, QStringLiteral("Weekly")));
         blank = std::make_unique<QQmlComponent>(nav.view->engine());
         blank->setData("import QtQuick\nItem { objectName: \"recordingPage\" }", QUrl());
         app::navKey().push(QVariant::fromValue(blank.get()));

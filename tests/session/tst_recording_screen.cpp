@@ -202,6 +202,27 @@ private slots:
         QCOMPARE(services().toasts().message(), errText(ApiError(500, "server_error")));
     }
 
+    // Recorded from the session's page: stopping goes back to that page,
+    // reloaded, so Back then leaves the session instead of showing it again.
+    void stopReturnsToTheSessionPageItCameFrom()
+    {
+        rig->cue(-1);
+        QVERIFY(rig->open(0, 0, true));
+        QCOMPARE(navKey().depth(), 3);
+        QPointer<QQuickItem> sessionPage = navKey().pages().at(1);
+        waitStarted();
+        rig->fx.svc().clearLog();
+        auto stopping = st()->stop();
+        drain(stopping);
+        QTRY_COMPARE(navKey().depth(), 2);
+        QVERIFY(sessionPage);
+        QCOMPARE(NavHarness::top(), sessionPage.data());
+        QVERIFY(NavHarness::topIs("SessionDetailScreen"));
+        QCOMPARE(rig->finishes().size(), 1);
+        navKey().back();
+        QTRY_COMPARE(navKey().depth(), 1);
+    }
+
     void backWhileStoppingDoesNothing()
     {
         rig->cue(-1);

@@ -18,9 +18,13 @@
 #include "settings/scripted_settings_dialogs.h"
 #include "support/fake_clock.h"
 #include "support/fake_push_messaging.h"
+#include "support/find_item.h"
 #include "tasks/toast_probe.h"
 
+#include <unistd.h>
+
 #include <QJsonDocument>
+#include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -32,6 +36,21 @@ using quillory::test::FakeClock;
 using quillory::test::NavHarness;
 using quillory::test::ScriptedSettingsDialogs;
 using quillory::test::ToastProbe;
+
+namespace {
+// The web engine's sandbox as the user has it: the test command switches it
+// off for the whole suite; a web view cannot start in an offscreen test.
+struct SandboxOn {
+    const bool wasSet = qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX");
+    const QByteArray kept = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    SandboxOn() { qunsetenv("QTWEBENGINE_DISABLE_SANDBOX"); }
+    ~SandboxOn()
+    {
+        if (wasSet)
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", kept);
+    }
+};
+} // namespace
 
 class TestMoreTab : public QObject {
     Q_OBJECT
@@ -241,33 +260,87 @@ private slots:
         QVERIFY(Announce::enabled());
     }
 
-    void webPagesOpenInTheBrowser_data()
+    void webPagesOpenInTheAppsView_data()
     {
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("title");
         QTest::newRow("thai support") << "th"
                                       << "support"
-                                      << "/support";
+                                      << "/support"
+                                      << "nav_support";
         QTest::newRow("english privacy") << "en"
                                          << "privacy"
-                                         << "/en/privacy";
+                                         << "/en/privacy"
+                                         << "privacy_policy";
         QTest::newRow("german terms") << "de"
                                       << "terms"
-                                      << "/de/terms";
+                                      << "/de/terms"
+                                      << "terms_of_service";
     }
-    void webPagesOpenInTheBrowser()
+    void webPagesOpenInTheAppsView()
     {
         QFETCH(QString, lang);
         QFETCH(QString, page);
         QFETCH(QString, path);
+        QFETCH(QString, title);
+        // No web engine in an offscreen test: as root with the sandbox on, the
+        // page never starts one.
+        if (geteuid() != 0)
+            QSKIP("a web view cannot start offscreen");
+        SandboxOn sandbox;
+        NavHarness nav;
+        QVERIFY(nav.load());
+        makeTab();
         services().i18n().load(lang);
+        const QString shownTitle = quillory::app::tr(title);
         tab->openPage(page);
         services().i18n().load(QStringLiteral("en"));
-        QCOMPARE(opened.size(), 1);
-        QCOMPARE(opened.first().toString(), fx->service.origin().toString() + path);
+        QTRY_VERIFY(NavHarness::topIs("WebPageScreen"));
+        QCOMPARE(NavHarness::top()->property("url").toUrl().toString(), fx->service.origin().toString() + path);
+        QCOMPARE(NavHarness::top()->property("fallbackTitle").toString(), shownTitle);
+        QVERIFY(opened.isEmpty()); // not handed to the browser
         QVERIFY(!UrlLauncher::open(QUrl(QStringLiteral("file:///etc/passwd"))));
-        QCOMPARE(opened.size(), 1);
+        QVERIFY(opened.isEmpty());
+        navKey().pop();
+        QTRY_COMPARE(navKey().depth(), 1);
+    }
+
+    // Run as root with the web engine's sandbox on, a web view would abort
+    // the program: the page says why and offers the browser; a browser that
+    // cannot be started shows an error.
+    void webPageAsRootOffersTheBrowser()
+    {
+        if (geteuid() != 0)
+            QSKIP("only root meets the sandbox rule");
+        SandboxOn sandbox;
+        NavHarness nav;
+        QVERIFY(nav.load());
+        makeTab();
+        tab->openPage(QStringLiteral("privacy"));
+        QTRY_VERIFY(NavHarness::topIs("WebPageScreen"));
+        QQuickItem *page = NavHarness::top();
+        QTRY_VERIFY(!page->property("busy").toBool() && page->x() == 0);
+        auto named = [&](const char *name) { return quillory::test::findItem(page, QLatin1String(name)); };
+        QQuickItem *title = named("webTitle");
+        QVERIFY(title);
+        QCOMPARE(title->property("text").toString(), QStringLiteral("Privacy policy"));
+        QQuickItem *why = named("webUnavailable");
+        QVERIFY(why && why->isVisible() && why->width() > 0 && why->height() > 0);
+        QCOMPARE(why->property("text").toString(), quillory::app::tr(QStringLiteral("web_blocked_root")));
+        QVERIFY(!named("webView"));
+        auto click = [&](QQuickItem *item) {
+            QTest::mouseClick(nav.view.get(), Qt::LeftButton, {},
+                item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        };
+        click(named("openInBrowserButton"));
+        QCOMPARE(opened, QList<QUrl>{QUrl(fx->service.origin().toString() + "/en/privacy")});
+        UrlLauncher::setOpener([](const QUrl &) { return false; });
+        click(named("openInBrowser"));
+        QTRY_COMPARE(toasts.message(), quillory::app::tr(QStringLiteral("err_open_outside")));
+        click(named("closePage"));
+        QTRY_COMPARE(navKey().depth(), 1);
     }
 
     void signOutUnregistersFirst()

@@ -5,9 +5,13 @@
 #include "files_intent.h"
 #include "main_shell.h"
 
+#include "events/events_fixture.h"
+#include "support/find_item.h"
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickView>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -117,6 +121,39 @@ private slots:
         QVERIFY(files);
         QCOMPARE(files->objectName(), QStringLiteral("FilesTab"));
         QCOMPARE(files->property("refresh").toInt(), 1);
+    }
+
+    // A notification's files request that comes before the files tab was
+    // ever built: the shell shows the tab, and the tab, built now, applies
+    // the request instead of losing it.
+    void filesRequestBeforeTheTabExistsIsApplied()
+    {
+        quillory::test::EventsFixture fx;
+        fx.service.addDoc({{"name", "report.pdf"}, {"creatorId", fx.userId}});
+        fx.service.clearLog();
+        QQuickView view;
+        initAppLibrary(view.engine());
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        view.resize(480, 860);
+        view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Quillory/screens/shell/MainShell.qml")));
+        QCOMPARE(view.status(), QQuickView::Ready);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto tabs = [&] { return view.rootObject()->property("tabs").toList(); };
+        QVERIFY(!tabs().value(3).value<QObject *>());
+
+        services().filesIntent().set(QStringLiteral("report.pdf"), QStringLiteral("shared"));
+        QQuickItem *files = nullptr;
+        QTRY_VERIFY((files = qobject_cast<QQuickItem *>(tabs().value(3).value<QObject *>())) != nullptr);
+        QTRY_VERIFY(files->isVisible());
+        QTRY_VERIFY(!services().filesIntent().pending());
+        QQuickItem *field = quillory::test::findItem(files, QStringLiteral("filesSearch"));
+        QVERIFY(field);
+        QCOMPARE(field->property("text").toString(), QStringLiteral("report.pdf"));
+        QTRY_VERIFY(!fx.service.requests("GET", "/api/docs/files").isEmpty());
+        const auto sent = fx.service.requests("GET", "/api/docs/files").first();
+        QCOMPARE(sent.queryValue("scope"), QStringLiteral("shared"));
+        QCOMPARE(sent.queryValue("q"), QStringLiteral("report.pdf"));
     }
 
     void viewKeepsAllFiveTabsAlive()

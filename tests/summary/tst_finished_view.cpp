@@ -229,9 +229,11 @@ private slots:
         page->player()->jumpToTime("1:02:03");
         QCOMPARE(page->tab(), 1);
         QTRY_COMPARE(item("sessionTabs")->property("currentIndex").toInt(), 1);
-        QVERIFY(recording()->playing());
+        // Playing waits for the seek, so it starts at the link's second.
+        QVERIFY(!recording()->playing());
         recording()->finishLoading();
         QCOMPARE(recording()->seeks, QList<qint64>{3723000});
+        QVERIFY(recording()->playing());
         // The section's time chip, clicked, does the same.
         page->setTab(0);
         QQuickItem *chip = itemsOfType(item("sectionsCard"), "TimeChip").value(0);

@@ -111,11 +111,44 @@ private slots:
         playback->jump(double(parseTs("1:02:03")));
         QCOMPARE(jumped.size(), 1);
         QCOMPARE(jumped[0][0].toDouble(), 3723.0);
-        QVERIFY(player()->calls.contains("play"));
+        // Held until the media can seek: playing now would start at 0.
+        QVERIFY(!player()->calls.contains("play"));
         QVERIFY(player()->seeks.isEmpty());
+        QCOMPARE(playback->second(), 3723);
         player()->finishLoading();
-        QCOMPARE(player()->seeks, QList<qint64>{3723000});
+        QCOMPARE(player()->calls, (QStringList{"open", "seek 3723000", "play"}));
         QVERIFY(playback->playing());
+    }
+
+    // Loaded is not yet seekable (a streamed file before its server said it
+    // answers ranges): the start second waits for that, and the bar shows it
+    // meanwhile, whatever the backend reports.
+    void startSecondWaitsUntilSeekable()
+    {
+        playback->open(QUrl("http://127.0.0.1:1/a.wav"), 80);
+        QCOMPARE(playback->timeText(), QStringLiteral("01:20 / 00:00"));
+        player()->loadOnly();
+        player()->moveTo(0);
+        QVERIFY(player()->seeks.isEmpty());
+        QCOMPARE(playback->second(), 80);
+        playback->toggle();
+        QVERIFY(!player()->calls.contains("play"));
+        player()->becomeSeekable();
+        QCOMPARE(player()->calls, (QStringList{"open", "seek 80000", "play"}));
+        QCOMPARE(playback->second(), 80);
+        player()->moveTo(81000);
+        QCOMPARE(playback->second(), 81);
+    }
+
+    // A pause while a jump waits cancels its play, not its seek.
+    void pauseBeforeSeekableKeepsThePlaceOnly()
+    {
+        playback->open(QUrl("http://127.0.0.1:1/a.wav"));
+        playback->jump(30);
+        playback->pause();
+        player()->finishLoading();
+        QCOMPARE(player()->seeks, QList<qint64>{30000});
+        QVERIFY(!playback->playing());
     }
 
     void jumpWithoutPlayerOnlyAsks()

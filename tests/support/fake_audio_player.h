@@ -18,7 +18,15 @@ public:
     QStringList calls; // "open", "play", "pause", "seek <ms>"
     QList<qint64> seeks; // what reached the backend
 
-    void finishLoading() { reportLoaded(true); }
+    // Loaded and able to seek, as a server that answers ranges lets it.
+    void finishLoading()
+    {
+        reportSeekable(true);
+        reportLoaded(true);
+    }
+    // Loaded, but not yet known to be seekable.
+    void loadOnly() { reportLoaded(true); }
+    void becomeSeekable() { reportSeekable(true); }
     void moveTo(qint64 ms) { reportPosition(ms); }
     void reachEnd()
     {

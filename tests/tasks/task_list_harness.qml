@@ -11,6 +11,8 @@ Rectangle {
     property alias list: views
 
     Flickable {
+        id: scroller
+        objectName: "listScroller"
         anchors.fill: parent
         contentHeight: views.implicitHeight + 32
         TaskViews {
@@ -18,6 +20,7 @@ Rectangle {
             x: 16
             y: 16
             width: root.width - 32
+            flickable: scroller
         }
     }
 }

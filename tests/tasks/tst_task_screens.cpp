@@ -1,12 +1,18 @@
 // The task views in a real scene: card buttons and taps, the closed-task
 // title and the focus rule of the bulk sheet.
+#include "api.h"
 #include "app_main.h"
 #include "app_services.h"
 #include "i18n.h"
 #include "task_views_state.h"
 
 #include "events/events_fixture.h"
+#include "fake_service.h"
+#include "navigation.h"
+#include "support/fake_clock.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -209,15 +215,27 @@ private slots:
         QQuickItem *tab = view->rootObject()->property("screen").value<QQuickItem *>();
         QVERIFY(tab);
         tab->property("screenState").value<QObject *>()->setProperty("who", QStringLiteral("all"));
-        QTRY_COMPARE(itemsNamed(tab, "taskCard").size(), 8);
+        // Cards exist for what is in view; the walk below meets all eight.
+        QObject *views = tab->findChild<QObject *>(QStringLiteral("taskViews"));
+        QVERIFY(views);
+        auto *listState = views->property("state").value<TaskViewsState *>();
+        QVERIFY(listState);
+        QTRY_COMPARE(listState->model()->rowCount(), 8);
+        QTRY_VERIFY(!itemsNamed(tab, "taskCard").isEmpty());
         QTest::qWait(50);
         auto *scroller = tab->findChild<QQuickItem *>(QStringLiteral("tasksScroller"));
         QVERIFY(scroller);
 
         // One round of Tab up to the new-task button: the cards focused on
-        // the way, each checked to show its ring inside the scrolled view.
+        // the way (by their task), each checked to show its ring inside the
+        // scrolled view. Cards come and go with the scrolling, so a card is
+        // known by its title.
+        auto titleOf = [](QQuickItem *card) {
+            const QList<QQuickItem *> titles = itemsNamed(card, "taskTitle");
+            return titles.isEmpty() ? QString() : titles.first()->property("text").toString();
+        };
         auto round = [&] {
-            QList<QQuickItem *> cards;
+            QStringList cards;
             for (int i = 0; i < 80; ++i) {
                 QTest::keyClick(view.get(), Qt::Key_Tab);
                 QQuickItem *focused = view->activeFocusItem();
@@ -227,12 +245,12 @@ private slots:
                     continue;
                 const QRectF inView = QRectF(focused->mapToItem(scroller, QPointF(0, 0)), focused->size());
                 if (focused->property("visualFocus").toBool() && inView.top() >= 0
-                    && inView.bottom() <= scroller->height() && !cards.contains(focused))
-                    cards << focused;
+                    && inView.bottom() <= scroller->height() && !cards.contains(titleOf(focused)))
+                    cards << titleOf(focused);
             }
             return cards;
         };
-        const QList<QQuickItem *> cardsSeen = round();
+        const QStringList cardsSeen = round();
         QCOMPARE(cardsSeen.size(), 8);
         QCOMPARE(view->activeFocusItem()->objectName(), QStringLiteral("newTask"));
         // The second round stops at each card again, not at the button
@@ -240,9 +258,13 @@ private slots:
         QCOMPARE(round(), cardsSeen);
 
         // Round again to the card furthest down; Enter edits it.
-        for (int i = 0; i < 80 && view->activeFocusItem() != cardsSeen.last(); ++i)
+        auto focusedTitle = [&] {
+            QQuickItem *focused = view->activeFocusItem();
+            return focused && focused->objectName() == QLatin1String("taskCard") ? titleOf(focused) : QString();
+        };
+        for (int i = 0; i < 80 && focusedTitle() != cardsSeen.last(); ++i)
             QTest::keyClick(view.get(), Qt::Key_Tab);
-        QCOMPARE(view->activeFocusItem(), cardsSeen.last());
+        QCOMPARE(focusedTitle(), cardsSeen.last());
         QTest::keyClick(view.get(), Qt::Key_Return);
         QTRY_VERIFY(openedPopup(*view));
         QTest::keyClick(view.get(), Qt::Key_Escape);
@@ -267,6 +289,132 @@ private slots:
         for (QQuickItem *b : itemsNamed(view->contentItem(), "dueBadge"))
             neutral = neutral || b->property("text").toString() == "1 Jan 2020";
         QVERIFY(neutral);
+    }
+
+    // A page of thousands of tasks (a service that ignores the page size):
+    // cards exist for the part on screen only, down to the last task.
+    void longPageMakesCardsForTheScreenOnly()
+    {
+        constexpr int kTasks = 3000;
+        QJsonArray items;
+        for (int i = 0; i < kTasks; ++i)
+            items.append(QJsonObject{{"id", QStringLiteral("tk_%1").arg(i)}, {"text", QStringLiteral("Task %1").arg(i)},
+                {"status", "TODO"}, {"createdAt", "2026-03-01T09:00:00.000Z"}, {"source", "manual"},
+                {"eventId", eventId}});
+        const QJsonObject page{{"items", items}, {"total", kTasks}, {"totalPages", 1}, {"page", 1},
+            {"counts", QJsonObject{{"all", kTasks}, {"TODO", kTasks}}}};
+        fx->service.script("GET", "/api/m/tasks", quillory::fake::Step::reply(200, QJsonDocument(page).toJson()));
+        load("task_list_harness.qml");
+        if (QTest::currentTestFailed())
+            return;
+        TaskViewsState *state = listState();
+        QVERIFY(state);
+        QTRY_COMPARE(state->model()->rowCount(), kTasks);
+        QTRY_VERIFY(!itemsNamed(view->contentItem(), "taskCard").isEmpty());
+        QVERIFY(itemsNamed(view->contentItem(), "taskCard").size() < 40);
+
+        auto *scroller = view->rootObject()->findChild<QQuickItem *>(QStringLiteral("listScroller"));
+        QVERIFY(scroller);
+        // Down to the end, as a reader scrolls: the end moves as rows are measured.
+        for (int i = 0; i < 200; ++i) {
+            const qreal end = scroller->property("contentHeight").toReal() - scroller->height();
+            if (scroller->property("contentY").toReal() >= end - 1)
+                break;
+            scroller->setProperty("contentY", end);
+            QTest::qWait(20);
+        }
+        QQuickItem *last = nullptr;
+        QTRY_VERIFY([&] {
+            for (QQuickItem *t : itemsNamed(view->contentItem(), "taskTitle"))
+                if (t->property("text").toString() == QStringLiteral("Task %1").arg(kTasks - 1) && t->isVisible())
+                    last = t;
+            return last != nullptr;
+        }());
+        const QRectF inWindow = sceneRect(last);
+        QVERIFY(inWindow.top() >= 0 && inWindow.bottom() <= view->height());
+        QVERIFY(itemsNamed(view->contentItem(), "taskCard").size() < 40);
+    }
+
+    // A due date of tomorrow shows the date alone; past midnight, on the
+    // app's clock, the same badge says "Today".
+    void dueBadgeRewordsAfterMidnight()
+    {
+        quillory::test::FakeClock clock;
+        clock.setTimeZone(QTimeZone("Asia/Bangkok"));
+        clock.setNow(QDateTime(QDate(2026, 3, 4), QTime(23, 58), QTimeZone("Asia/Bangkok")));
+        view.reset();
+        fx.reset(); // one set of services at a time
+        fx = std::make_unique<EventsFixture>(&clock);
+        eventId = fx->service.addEvent({{"name", "Weekly"}}).value("id").toString();
+        fx->service.addTask({{"text", "Due tomorrow"}, {"eventId", eventId}, {"status", "TODO"},
+            {"dueAt", "2026-03-05T05:00:00.000Z"}});
+        view = std::make_unique<QQuickView>();
+        initAppLibrary(view->engine());
+        view->setResizeMode(QQuickView::SizeRootObjectToView);
+        view->resize(480, 860);
+        load("task_list_harness.qml");
+        if (QTest::currentTestFailed())
+            return;
+        view->rootObject()->property("list").value<QObject *>()->setProperty("eventId", eventId);
+        QQuickItem *badge = nullptr;
+        QTRY_VERIFY(!(itemsNamed(view->contentItem(), "dueBadge")).isEmpty());
+        badge = itemsNamed(view->contentItem(), "dueBadge").first();
+        QCOMPARE(badge->property("text").toString(), QStringLiteral("5 Mar 2026"));
+        clock.advance(3 * 60 * 1000);
+        QTRY_COMPARE(badge->property("text").toString(), QStringLiteral("Today · 5 Mar 2026"));
+        view.reset();
+        fx.reset();
+    }
+
+    // An event opened from a task card may change its tasks: once its page
+    // closes, the tab asks for the list again and shows what the service has.
+    void eventPageClosedReloadsTheTasks()
+    {
+        const QString gone = fx->service
+                                 .addTask({{"text", "Deleted on the event page"}, {"eventId", eventId},
+                                     {"status", "TODO"}, {"event", "Weekly"}, {"creatorId", fx->userId}})
+                                 .value("id")
+                                 .toString();
+        load("tasks_harness.qml");
+        if (QTest::currentTestFailed())
+            return;
+        QQuickItem *tab = view->rootObject()->property("screen").value<QQuickItem *>();
+        QVERIFY(tab);
+        tab->property("screenState").value<QObject *>()->setProperty("who", QStringLiteral("all"));
+        QTRY_COMPARE(itemsNamed(tab, "taskCard").size(), 3);
+        QTest::qWait(50);
+        QQuickItem *link = nullptr;
+        for (QQuickItem *t : itemsNamed(tab, "taskEvent"))
+            if (t->isVisible() && t->width() > 0)
+                link = t;
+        QVERIFY(link);
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, sceneRect(link).center().toPoint());
+        QTRY_COMPARE(navKey().depth(), 2);
+        QTRY_VERIFY(QByteArray(navKey().current()->metaObject()->className()).startsWith("EventDetailScreen"));
+        // What the event page did, as the service now has it.
+        awaitTask(services().api().deleteTask(gone));
+        fx->service.clearLog();
+        navKey().back();
+        QTRY_COMPARE(navKey().depth(), 1);
+        QTRY_VERIFY(!fx->service.requests("GET", "/api/m/tasks").isEmpty());
+        QTRY_COMPARE(itemsNamed(tab, "taskCard").size(), 2);
+        for (QQuickItem *t : itemsNamed(tab, "taskTitle"))
+            QVERIFY(t->property("text").toString() != QStringLiteral("Deleted on the event page"));
+    }
+
+    // A status the client does not know reads as the default one, never as
+    // a raw key.
+    void unknownStatusIsNoRawKey()
+    {
+        fx->service.addTask({{"text", "Odd status"}, {"eventId", eventId}, {"status", "OPEN"}});
+        load("task_list_harness.qml");
+        if (QTest::currentTestFailed())
+            return;
+        view->rootObject()->property("list").value<QObject *>()->setProperty("eventId", eventId);
+        QTRY_COMPARE(itemsNamed(view->contentItem(), "statusPill").size(), 3);
+        for (QQuickItem *p : itemsNamed(view->contentItem(), "statusPill"))
+            QVERIFY2(!p->property("label").toString().startsWith(QStringLiteral("task_status_")),
+                qPrintable(p->property("label").toString()));
     }
 
     void bulkSheetFocusRule()

@@ -55,6 +55,8 @@ private slots:
         QTest::newRow("10 tasks, 2 cancelled, 3 done")
             << QVariantMap{{"all", 10}, {"CANCELLED", 2}, {"DONE", 3}} << true << 3 << 8 << "38%" << 0.375;
         QTest::newRow("all cancelled") << QVariantMap{{"all", 4}, {"CANCELLED", 4}} << true << 0 << 0 << "0%" << 0.0;
+        QTest::newRow("23 of 40 rounds half up")
+            << QVariantMap{{"all", 40}, {"DONE", 23}} << true << 23 << 40 << "58%" << 0.575;
         QTest::newRow("all done") << QVariantMap{{"all", 2}, {"DONE", 2}} << true << 2 << 2 << "100%" << 1.0;
         QTest::newRow("no tasks") << QVariantMap{{"all", 0}} << false << 0 << 0 << "0%" << 0.0;
         QTest::newRow("absent") << QVariantMap{} << false << 0 << 0 << "0%" << 0.0;
@@ -139,7 +141,7 @@ private slots:
         for (int i = 0; i < options.size(); ++i)
             QCOMPARE(options.at(i).toMap().value("value").toString(), listed.at(i).toObject().value("id").toString());
         QCOMPARE(tab->reloadCount(), 1);
-        QCOMPARE(toasts.message(), QStringLiteral("1 tasks created"));
+        QCOMPARE(toasts.message(), QStringLiteral("1 task created"));
     }
 
     void failedEventsToast()

@@ -3,6 +3,7 @@
 #include "job_progress.h"
 #include "seg_layout.h"
 #include "status_style.h"
+#include "ui_rules.h"
 
 #include <QtTest>
 
@@ -38,6 +39,8 @@ private slots:
             << QStringLiteral(" \u00B7 100000000000000000000%");
         QTest::newRow("small negative is 0") << QStringLiteral("SUMMARIZING") << -0.4
                                              << QStringLiteral("wait_SUMMARIZING") << QStringLiteral(" \u00B7 0%");
+        QTest::newRow("unknown status") << QStringLiteral("PROCESSING") << 40.0 << QStringLiteral("wait_working")
+                                        << QStringLiteral(" \u00B7 40%");
     }
     void label()
     {
@@ -102,6 +105,25 @@ private slots:
         QCOMPARE(int(s.foreground), fg);
         QCOMPARE(int(s.background), bg);
         QCOMPARE(s.icon, icon);
+    }
+
+    // The pill never shows a raw key: a status the client does not know
+    // reads as work in progress.
+    void statusLabel_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("known") << QStringLiteral("TRANSCRIBING") << QStringLiteral("st_TRANSCRIBING");
+        QTest::newRow("unknown") << QStringLiteral("PROCESSING") << QStringLiteral("st_working");
+        QTest::newRow("empty") << QString() << QStringLiteral("st_working");
+    }
+    void statusLabel()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, key);
+        QVERIFY(services().i18n().has(key));
+        UiRules rules;
+        QCOMPARE(rules.statusLabel(status), quillory::app::tr(key));
     }
 
     void segmentsThatFitShareTheWidth()

@@ -11,6 +11,8 @@ Item {
         width: Math.min(parent.width - 48, 360)
         icon: "insert_drive_file"
         title: I18n.tr("no_preview")
+        // Why an office document shows as a file here.
+        text: void I18n.lang, root.preview ? root.preview.externalReason : ""
         action: AppButton {
             objectName: "openExternal"
             iconName: "open_in_new"

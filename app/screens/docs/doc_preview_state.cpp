@@ -3,9 +3,11 @@
 #include "api.h"
 #include "app_services.h"
 #include "doc_rules.h"
+#include "i18n.h"
 #include "media_fetch.h"
 #include "temp_dir.h"
 #include "url_launcher.h"
+#include "web_engine_gate.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,15 +42,21 @@ void DocPreviewState::setDocument(const QVariantMap &document)
     const QJsonObject doc = QJsonObject::fromVariantMap(document);
     m_document = DocumentRecord::fromJson(doc);
     const QString absolute = m_api.absUrl(doc.value(QLatin1String("url")).toString());
-    const PreviewPlan plan = previewPlan(m_document, absolute, officeViewer());
+    const PreviewPlan plan = previewPlan(m_document, absolute, officeViewer(), WebEngineGate::blockedNow());
     static const char *const kBodies[] = {"secure", "pdf", "image", "office", "external"};
     m_body = QString::fromLatin1(kBodies[plan.body]);
     m_address = plan.address;
     m_officeAddress = plan.officeAddress;
     m_downloadAddress = plan.downloadAddress;
+    m_reasonKey = plan.reasonKey;
     emit documentChanged();
     if (plan.body == PreviewPlan::Pdf)
         fetchPdf();
+}
+
+QString DocPreviewState::externalReason() const
+{
+    return m_reasonKey.isEmpty() ? QString() : app::tr(m_reasonKey);
 }
 
 void DocPreviewState::openOutside(const QString &address)

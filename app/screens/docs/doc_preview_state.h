@@ -26,6 +26,9 @@ class DocPreviewState : public QObject {
     Q_PROPERTY(QString officeAddress READ officeAddress NOTIFY documentChanged)
     Q_PROPERTY(QString downloadAddress READ downloadAddress NOTIFY documentChanged)
     Q_PROPERTY(QString sourceUrl READ sourceUrl NOTIFY documentChanged)
+    // "external": why the document shows as a file to open elsewhere, when
+    // it could be shown but not here (a translated line), else empty.
+    Q_PROPERTY(QString externalReason READ externalReason NOTIFY documentChanged)
     // PDF: the downloaded copy once it is complete.
     Q_PROPERTY(QUrl pdfFile READ pdfFile NOTIFY pdfChanged)
     Q_PROPERTY(bool pdfLoading READ pdfLoading NOTIFY pdfChanged)
@@ -45,6 +48,7 @@ public:
     QString officeAddress() const { return m_officeAddress; }
     QString downloadAddress() const { return m_downloadAddress; }
     QString sourceUrl() const { return m_document.sourceUrl; }
+    QString externalReason() const;
     QUrl pdfFile() const { return m_pdfReady ? QUrl::fromLocalFile(m_pdfPath) : QUrl(); }
     bool pdfLoading() const { return m_pdfLoading; }
     bool pdfFailed() const { return m_pdfFailed; }
@@ -68,6 +72,7 @@ private:
     QString m_address;
     QString m_officeAddress;
     QString m_downloadAddress;
+    QString m_reasonKey;
     QString m_pdfPath;
     bool m_pdfReady = false;
     bool m_pdfLoading = false;

@@ -122,7 +122,7 @@ QString officeViewer()
     return QStringLiteral(QUILLORY_OFFICE_VIEWER);
 }
 
-PreviewPlan previewPlan(const DocumentRecord &doc, const QString &absolute, const QString &viewer)
+PreviewPlan previewPlan(const DocumentRecord &doc, const QString &absolute, const QString &viewer, bool webBlocked)
 {
     PreviewPlan plan;
     if (doc.viewOnly || doc.url.isEmpty()) {
@@ -138,6 +138,10 @@ PreviewPlan previewPlan(const DocumentRecord &doc, const QString &absolute, cons
         plan.body = PreviewPlan::Image;
         return plan;
     case DocKind::Office:
+        if (!viewer.isEmpty() && webBlocked) {
+            plan.reasonKey = QStringLiteral("office_blocked_root");
+            break;
+        }
         if (!viewer.isEmpty()) {
             plan.body = PreviewPlan::Office;
             plan.officeAddress = officeViewerAddress(viewer, absolute);

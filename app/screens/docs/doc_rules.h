@@ -35,9 +35,14 @@ struct PreviewPlan {
     QString officeAddress;
     // External: the address that downloads the file.
     QString downloadAddress;
+    // External: the key of a line that says why an office document is not
+    // shown here (the web engine may not run); empty otherwise.
+    QString reasonKey;
 };
-// `absolute` is Api::absUrl of the document's url; `viewer` the office viewer's embed address.
-PreviewPlan previewPlan(const DocumentRecord &doc, const QString &absolute, const QString &viewer);
+// `absolute` is Api::absUrl of the document's url; `viewer` the office viewer's
+// embed address; `webBlocked` that no web view may start (WebEngineGate).
+PreviewPlan previewPlan(
+    const DocumentRecord &doc, const QString &absolute, const QString &viewer, bool webBlocked = false);
 // The download form of an address: "&download=1" after a query, else "?download=1".
 QString downloadAddress(const QString &address);
 // The office viewer's page for a document address (encoded as one URI component).

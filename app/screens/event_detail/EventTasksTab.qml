@@ -15,6 +15,7 @@ EventTabScroll {
     TaskViews {
         objectName: "eventTasks"
         Layout.fillWidth: true
+        flickable: root.flickable
         eventId: root.screenState.eventId
         who: "all"
         reloadCount: root.screenState.loadCount

@@ -81,10 +81,13 @@ void FilesTabState::start()
     if (m_started)
         return;
     m_started = true;
-    // Changes only: a request set before the tab existed was already heard
-    // by the shell, which shows this tab; the next set is heard here.
     connect(&m_filesIntent, &FilesIntent::changed, this, &FilesTabState::takeIntent);
-    load();
+    // The tab is built only when first shown: a request set before that (the
+    // shell heard it and shows this tab) is still pending and applies now.
+    if (m_filesIntent.pending())
+        takeIntent();
+    else
+        load();
     loadEvents();
 }
 

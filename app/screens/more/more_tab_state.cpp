@@ -140,7 +140,9 @@ QString MoreTabState::retentionText() const
     const QJsonValue days = m_storage->value(QLatin1String("audioRetentionDays"));
     if (!days.isDouble() || days.toDouble() <= 0)
         return {};
-    return app::tr(QStringLiteral("audio_retention_notice"), {{QStringLiteral("d"), numberText(days)}});
+    // `n` picks the plural form; the text shows `d`.
+    return app::tr(QStringLiteral("audio_retention_notice"),
+        {{QStringLiteral("d"), numberText(days)}, {QStringLiteral("n"), days.toDouble()}});
 }
 
 QString MoreTabState::appVersionText()
@@ -231,8 +233,12 @@ void MoreTabState::setCue(bool on)
 void MoreTabState::openPage(const QString &page)
 {
     const QUrl url = servicePageUrl(m_api.origin(), m_i18n.lang(), page);
-    if (!UrlLauncher::open(url))
-        toast(app::tr(QStringLiteral("err_generic")), true);
+    static const QHash<QString, QString> titles{{QStringLiteral("support"), QStringLiteral("nav_support")},
+        {QStringLiteral("privacy"), QStringLiteral("privacy_policy")},
+        {QStringLiteral("terms"), QStringLiteral("terms_of_service")}};
+    // In the app's own browser view; it offers the user's browser as well.
+    m_nav.push(screenUrl(Screen::WebPage),
+        {{QStringLiteral("url"), url}, {QStringLiteral("fallbackTitle"), app::tr(titles.value(page, page))}});
 }
 
 void MoreTabState::openSearch()

@@ -1,6 +1,8 @@
 #include "url_launcher.h"
 
 #include "app_services.h"
+#include "i18n.h"
+#include "toast_queue.h"
 
 #include <QDesktopServices>
 
@@ -19,11 +21,13 @@ UrlLauncher::Opener &opener()
 bool UrlLauncher::open(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-        return false;
-    if (opener())
-        return opener()(url);
-    return QDesktopServices::openUrl(url);
+    bool opened = false;
+    if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
+        opened = opener() ? opener()(url) : QDesktopServices::openUrl(url);
+    // Without a browser (or any handler) nothing else would show.
+    if (!opened)
+        toast(tr(QStringLiteral("err_open_outside")), true);
+    return opened;
 }
 
 void UrlLauncher::setOpener(Opener fn)

@@ -11,7 +11,7 @@ class UrlLauncher {
 public:
     using Opener = std::function<bool(const QUrl &)>;
     // Only http and https addresses are opened; false for any other or when
-    // the system has no handler.
+    // the system has no handler, and then an error toast says so.
     static bool open(const QUrl &url);
     // Replaces the system's handler (tests: a recorder); {} restores it.
     static void setOpener(Opener opener);

@@ -1,5 +1,7 @@
 #include "recording_screen_state.h"
 
+#include "session_detail_screen_state.h"
+
 #include "announce.h"
 #include "api.h"
 #include "api_error.h"
@@ -9,6 +11,7 @@
 #include "i18n.h"
 #include "navigation.h"
 #include "platform_info.h"
+#include "session_detail_screen_state.h"
 #include "session_pages.h"
 #include "toast_queue.h"
 
@@ -249,6 +252,16 @@ QCoro::Task<> RecordingScreenState::stop()
         toast(app::tr(QStringLiteral("rec_finish_later"), {{QStringLiteral("n"), waiting}}));
     else if (failure)
         toast(errText(failure), true);
+    // Opened from this session's page: back to it (it reloads when this route
+    // ends) rather than a second page of the same session under the new one.
+    const QList<QQuickItem *> pages = navKey().pages();
+    const qsizetype at = pages.indexOf(m_page.data());
+    QObject *belowState = at > 0 ? pages[at - 1]->property("pageState").value<QObject *>() : nullptr;
+    if (at == pages.size() - 1 && belowState && qobject_cast<SessionDetailScreenState *>(belowState)
+        && belowState->property("sessionId").toString() == id) {
+        navKey().pop();
+        co_return;
+    }
     navKey().replacePage(m_page.data(), sessionPageUrl(), sessionPageArgs(id, title));
 }
 

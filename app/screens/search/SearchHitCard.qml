@@ -6,6 +6,7 @@ import Quillory
 // One matching passage: the session's title, its event and time, the text.
 ItemDelegate {
     id: root
+    objectName: "searchHit"
     focusPolicy: Qt.StrongFocus // Tab reaches the row
     required property int index
     required property string title

@@ -37,6 +37,7 @@ Item {
 
     FigureText {
         id: label
+        objectName: "lineTime_" + root.startSec
         x: root.sideMargin + 16
         y: 8
         width: 52

@@ -2,6 +2,7 @@
 
 #include "api_helpers.h"
 #include "i18n.h"
+#include "job_progress.h"
 #include "json_numbers.h"
 #include "service_text.h"
 
@@ -119,7 +120,7 @@ SessionView sessionView(const SessionDetail *detail, bool loadFailed)
     default:
         v.body = SessionView::Body::Working;
         v.pull = true;
-        v.waitKey = QStringLiteral("wait_") + s.statusText;
+        v.waitKey = JobProgress::statusKey(QStringLiteral("wait_"), s.statusText);
         break;
     }
     return v;

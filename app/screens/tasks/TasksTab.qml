@@ -92,6 +92,7 @@ Page {
             TaskViews {
                 objectName: "taskViews"
                 Layout.fillWidth: true
+                flickable: scroller
                 who: tab.who
                 reloadCount: tab.reloadCount
                 showEvent: true

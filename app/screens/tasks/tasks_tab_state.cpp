@@ -80,7 +80,12 @@ double TasksTabState::fraction() const
 
 QString TasksTabState::percentText() const
 {
-    return QString::number(qint64(std::round(fraction() * 100))) + u'%';
+    // done x 100 / x in that order: 23 x 100 / 40 is exactly 57.5 and rounds
+    // to 58, where 23 / 40 x 100 falls just short of it.
+    const int all = count("all");
+    const int cancelled = count("CANCELLED");
+    const int x = all == cancelled ? 1 : all - cancelled;
+    return QString::number(qint64(std::round(double(count("DONE")) * 100 / x))) + u'%';
 }
 
 TaskDialogs &TasksTabState::dialogs()

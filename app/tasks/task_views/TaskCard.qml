@@ -28,6 +28,8 @@ Card {
     property bool showCreator: false
     signal editRequested()
     signal deleteRequested()
+    // The event line was pressed: the list opens the event and reloads after.
+    signal eventRequested()
 
     readonly property string tone: TaskRules.statusTone(status)
 
@@ -104,7 +106,7 @@ Card {
                     Label {
                         id: statusLabel
                         anchors.centerIn: parent
-                        text: I18n.tr("task_status_" + root.status)
+                        text: TaskRules.statusLabel(root.status, I18n.lang)
                         font.family: Theme.fontFamily
                         font.pixelSize: 12
                         font.weight: Font.DemiBold
@@ -137,12 +139,13 @@ Card {
                 Layout.topMargin: 6
                 spacing: 12
                 TaskDetail {
+                    objectName: "taskEvent"
                     visible: root.showEvent && root.event !== ""
                     iconName: "event"
                     text: root.event
                     accent: true
                     maxWidth: parent.width
-                    onActivated: Events.openEvent(root, {id: root.eventId, name: root.event, kind: root.eventKind})
+                    onActivated: root.eventRequested()
                 }
                 TaskDetail {
                     iconName: root.sourceIcon

@@ -14,6 +14,9 @@ ColumnLayout {
     property bool readOnly: false
     // Shown beside or under the status segments.
     property Item trailing: null
+    // The page's scroller the list sits in: cards are made only for the part
+    // in view.
+    property Flickable flickable: null
     readonly property alias state: list
     signal countsLoaded(var counts)
     signal changed()
@@ -107,16 +110,22 @@ ColumnLayout {
         title: I18n.tr("no_tasks")
     }
 
-    Repeater {
+    // Cards only for what is on screen (a page may hold thousands of tasks).
+    WindowedList {
+        objectName: "taskRows"
+        Layout.fillWidth: true
+        Layout.bottomMargin: count > 0 ? 10 : 0
+        flickable: root.flickable
         model: list.model
+        spacing: 10
         delegate: TaskCard {
-            Layout.fillWidth: true
-            Layout.bottomMargin: 10
+            width: ListView.view.width
             showEvent: root.showEvent
             readOnly: root.readOnly
             showCreator: list.who === "all"
             onEditRequested: list.edit(index)
             onDeleteRequested: list.remove(index)
+            onEventRequested: list.openEvent(index)
         }
     }
 

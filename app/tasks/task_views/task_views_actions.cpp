@@ -4,6 +4,7 @@
 
 #include "api.h"
 #include "api_error.h"
+#include "events_entry.h"
 #include "i18n.h"
 #include "qml_flow.h"
 #include "toast_queue.h"
@@ -103,6 +104,19 @@ QCoro::Task<> TaskViewsState::deleteTask(int row)
     change();
 }
 
+QCoro::Task<> TaskViewsState::openTaskEvent(int row)
+{
+    if (row < 0 || row >= m_model.rowCount())
+        co_return;
+    const TaskRecord task = m_model.tasks().at(row);
+    QPointer<TaskViewsState> self(this);
+    auto opening = openEventPage({{QStringLiteral("id"), task.eventId}, {QStringLiteral("name"), task.event},
+        {QStringLiteral("kind"), task.eventKind}});
+    co_await std::move(opening);
+    if (self)
+        change();
+}
+
 QCoro::QmlTask TaskViewsState::sortPicker()
 {
     return qmlFlow(this, &TaskViewsState::pickSort);
@@ -121,6 +135,11 @@ QCoro::QmlTask TaskViewsState::edit(int row)
 QCoro::QmlTask TaskViewsState::remove(int row)
 {
     return qmlFlow(this, &TaskViewsState::deleteTask, row);
+}
+
+QCoro::QmlTask TaskViewsState::openEvent(int row)
+{
+    return qmlFlow(this, &TaskViewsState::openTaskEvent, row);
 }
 
 } // namespace quillory::app

@@ -98,10 +98,14 @@ public:
     QCoro::Task<> pickPageSize();
     QCoro::Task<> editTask(int row);
     QCoro::Task<> deleteTask(int row);
+    // Opens the task's event; when its page closes, the list runs its change
+    // step (a task may have been edited or deleted there).
+    QCoro::Task<> openTaskEvent(int row);
     Q_INVOKABLE QCoro::QmlTask sortPicker();
     Q_INVOKABLE QCoro::QmlTask pageSizePicker();
     Q_INVOKABLE QCoro::QmlTask edit(int row);
     Q_INVOKABLE QCoro::QmlTask remove(int row);
+    Q_INVOKABLE QCoro::QmlTask openEvent(int row);
 
     // The label of a sort key (a translated text).
     static QString sortLabel(const QString &key);
