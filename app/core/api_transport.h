@@ -57,8 +57,9 @@ public:
     ApiTransport(QUrl origin, ApiSignIn &signIn, QObject *parent = nullptr);
 
     QUrl origin() const { return m_origin; }
-    // An address handed out by the service, made absolute: one that begins
-    // with "http" unchanged, any other behind the origin (without "/api").
+    // An address handed out by the service, made absolute (serviceAddress):
+    // a path behind the origin (without "/api"), an http(s) address as
+    // itself, "" for anything that is not to be fetched.
     QString absUrl(const QString &address) const;
 
     // X-Timezone: the device's zone when readable, else the default setting.

@@ -282,6 +282,7 @@ private slots:
         QTRY_VERIFY(NavHarness::topIs("NotificationsScreen"));
         QQuickItem *screen = NavHarness::top();
         QTRY_COMPARE(rowsOf(screen).size(), 1);
+        QTRY_COMPARE(screen->mapToScene(QPointF(0, 0)).x(), 0.0); // the page has slid in
         const QString expected = QChar(0x2068) + QStringLiteral("\u05d0\u05d1\u05d9") + QChar(0x2069)
             + QStringLiteral(" shared the file “gnp.fdp.exe” with you");
         const QList<QQuickItem *> shown = textsOf(rowsOf(screen).first(), expected);
