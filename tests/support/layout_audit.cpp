@@ -303,7 +303,9 @@ struct Walk {
 bool looksLikeKey(const QString &text)
 {
     static const QRegularExpression key(QStringLiteral("^[a-z][a-z0-9]*(_[A-Za-z0-9]+)+$"));
-    return key.match(text).hasMatch() || app::services().i18n().has(text);
+    // A key whose own text is the key ("or" in English) reads as a word.
+    const app::I18n &i18n = app::services().i18n();
+    return key.match(text).hasMatch() || (i18n.has(text) && i18n.t(text) != text);
 }
 
 QStringList auditLayout(QQuickWindow *window, QQuickItem *root)
