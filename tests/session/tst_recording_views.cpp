@@ -217,6 +217,7 @@ private slots:
         QTRY_VERIFY(text->width() > 200); // laid out once shown
         QTRY_VERIFY2(!text->property("truncated").toBool(), qPrintable(text->property("text").toString()));
         QVERIFY2(text->property("text").toString().endsWith(tail), qPrintable(text->property("text").toString()));
+        QTRY_COMPARE(rig->page->x(), 0.0); // the push has ended
         QVERIFY_LAYOUT(rig->nav.view.get());
     }
 
