@@ -23,6 +23,11 @@ MainWindow::MainWindow()
     m_view.setTitle(QStringLiteral("Quillory"));
     m_view.setColor(Qt::white);
     m_view.resize(kContentWidth, kContentHeight);
+    // No maximise button from the first map on: some window managers read
+    // the window's buttons only when it is mapped, and it cannot be
+    // maximised (its size is fixed).
+    m_view.setFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     // X11 window managers offer full screen through their own menus and keys:
     // undo it whenever the window gets there.
@@ -36,6 +41,8 @@ MainWindow::MainWindow()
         m_view.resize(content.size());
         m_view.setPosition(content.topLeft());
     }
+    m_view.setMinimumSize(m_view.size());
+    m_view.setMaximumSize(m_view.size());
 
     RegisterGeneratedPlugins(m_registry);
     DesktopAudio::registerWith(&m_messenger);

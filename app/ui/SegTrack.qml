@@ -163,6 +163,8 @@ Rectangle {
     onPositionChanged: bringIntoView()
     onLayoutChanged: {
         keepInBounds()
+        // The segments moved: bring the chosen one to the middle again.
+        lastIndex = -1
         bringIntoView()
     }
     Connections {

@@ -30,6 +30,21 @@ private slots:
         QCOMPARE(window.view()->title(), QStringLiteral("Quillory"));
     }
 
+    // A window manager sees a fixed size without a maximise button from the
+    // window's first map.
+    void neverOffersToMaximise()
+    {
+        MainWindow window;
+        const Qt::WindowFlags flags = window.view()->flags();
+        QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+        QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QCOMPARE(window.view()->minimumSize(), window.view()->size());
+        QCOMPARE(window.view()->maximumSize(), window.view()->size());
+    }
+
     void cannotEnterFullScreen()
     {
         MainWindow window;

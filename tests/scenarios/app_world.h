@@ -18,6 +18,7 @@
 #include "support/layout_audit.h"
 #include "support/screen_shots.h"
 #include "support/test_services.h"
+#include "theme.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>
@@ -52,6 +53,9 @@ public:
         services.root().prefs().set(QStringLiteral("onboarded_v1"), true);
         services.root().prefs().set(QStringLiteral("lang"), lang);
         services.root().setFilePicker(&picker);
+        // Pictures for a person to look at, in the theme SCENARIO_THEME names.
+        if (const QString theme = qEnvironmentVariable("SCENARIO_THEME"); !theme.isEmpty())
+            services.root().theme().setMode(theme);
         if (prepare)
             prepare();
         view = std::make_unique<QQuickView>();

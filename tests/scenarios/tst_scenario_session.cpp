@@ -11,6 +11,13 @@ using namespace quillory::test;
 class TestScenarioSession : public QObject {
     Q_OBJECT
 
+    // Scrolls `list` on by most of its height, never past its end.
+    static void scrollOn(QQuickItem *list)
+    {
+        const qreal end = list->property("contentHeight").toReal() - list->height();
+        list->setProperty("contentY", qMin(end, list->property("contentY").toReal() + list->height() * 0.8));
+    }
+
     // Opens the session `title` from the sessions tab of the event `event`.
     static SessionDetailScreenState *openSession(AppWorld &w, const QString &event, bool past, const QString &title)
     {
@@ -71,7 +78,7 @@ private slots:
         QQuickItem *summary = w.waitFor(QStringLiteral("summaryScroller"));
         QVERIFY(summary);
         for (int page = 1; page < 8 && !summary->property("atYEnd").toBool(); ++page) {
-            summary->setProperty("contentY", summary->property("contentY").toReal() + summary->height() * 0.8);
+            scrollOn(summary);
             QVERIFY(w.settle());
             w.snap(shot + QStringLiteral("-%1").arg(page));
             QVERIFY_LAYOUT(w.window());
@@ -103,7 +110,7 @@ private slots:
             QVERIFY_LAYOUT(w.window());
             if (summary->property("atYEnd").toBool())
                 break;
-            summary->setProperty("contentY", summary->property("contentY").toReal() + summary->height() * 0.8);
+            scrollOn(summary);
             QVERIFY(w.settle());
         }
     }

@@ -11,10 +11,12 @@
 #include "recording_view_rig.h"
 #include "session_detail_screen_state.h"
 #include "session_pages.h"
+#include "support/layout_audit.h"
 
 #include <QDir>
 #include <QQmlContext>
 #include <QQmlExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -76,6 +78,36 @@ private slots:
         QTRY_VERIFY(!rig->item("fullDot")->property("pulsing").toBool());
         rig->nav.view->showNormal();
         QTRY_VERIFY(rig->item("fullDot")->property("pulsing").toBool());
+    }
+
+    // A long input name is cut so that the line still says the computer's
+    // sound is recorded too; the screen passes the layout audit.
+    void inputLineKeepsTheSystemSound_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("th") << QStringLiteral("th");
+        QTest::newRow("en") << QStringLiteral("en");
+    }
+    void inputLineKeepsTheSystemSound()
+    {
+        QFETCH(QString, lang);
+        QVERIFY(services().i18n().load(lang));
+        const auto back = qScopeGuard([] { services().i18n().load(QStringLiteral("en")); });
+        rig->host.setInputs(QVariantList{QVariantMap{
+            {"id", 1}, {"name", "Built-in Audio Analog Stereo Microphone Array (USB)"}, {"isDefault", true}}});
+        rig->cue(-1);
+        QVERIFY(rig->open());
+        QVERIFY(rig->startFull());
+        QQuickItem *text = rig->item("inputText");
+        QVERIFY(shown(text));
+        const QString frame = quillory::app::tr(QStringLiteral("rec_src_both"));
+        const QString tail = frame.mid(frame.indexOf(QLatin1String("{mic}")) + 5);
+        QVERIFY(!tail.isEmpty());
+        QTRY_VERIFY(text->width() > 200); // laid out once shown
+        QTRY_VERIFY2(!text->property("truncated").toBool(), qPrintable(text->property("text").toString()));
+        QVERIFY2(text->property("text").toString().endsWith(tail), qPrintable(text->property("text").toString()));
+        QTRY_COMPARE(rig->page->x(), 0.0); // the push has ended
+        QVERIFY_LAYOUT(rig->nav.view.get());
     }
 
     void pausedHidesListeningAndStillsTheDot()

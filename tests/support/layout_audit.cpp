@@ -170,6 +170,8 @@ struct Walk {
         }
         if (item->inherits("QQuickFlickable") && rect.intersects(clip))
             checkRest(item);
+        if (inheritsName(item, "SegTrack") && rect.intersects(clip))
+            checkChosenSegment(item);
         if (item->inherits("QQuickAbstractButton") && rect.intersects(clip) && item->isEnabled())
             buttons << item;
         // A disabled list lies under an overlay (the lock screen) that covers it.
@@ -219,6 +221,29 @@ struct Walk {
         };
         check("contentX", "originX", "contentWidth", "leftMargin", "rightMargin", list->width());
         check("contentY", "originY", "contentHeight", "topMargin", "bottomMargin", list->height());
+    }
+
+    // The chosen segment of a segmented strip shows whole.
+    void checkChosenSegment(const QQuickItem *track)
+    {
+        const QVariantMap layout = track->property("layout").toMap();
+        const int current = track->property("current").toInt();
+        const QVariantList starts = layout.value(QStringLiteral("starts")).toList();
+        const QVariantList widths = layout.value(QStringLiteral("widths")).toList();
+        const QList<QQuickItem *> children = track->childItems();
+        const auto strip = std::find_if(
+            children.cbegin(), children.cend(), [](const QQuickItem *c) { return c->inherits("QQuickFlickable"); });
+        if (strip == children.cend() || current < 0 || current >= starts.size() || current >= widths.size())
+            return;
+        const qreal left = starts[current].toReal() - (*strip)->property("contentX").toReal();
+        const qreal right = left + widths[current].toReal();
+        if (left < -kSlack || right > (*strip)->width() + kSlack)
+            faults << QStringLiteral("chosen segment %1 of %2 is cut (%3..%4 in 0..%5)")
+                          .arg(current)
+                          .arg(where(track))
+                          .arg(left)
+                          .arg(right)
+                          .arg((*strip)->width());
     }
 
     // Texts and chips below `item`, in scene coordinates, clipped to `clip`.
@@ -303,7 +328,9 @@ struct Walk {
 bool looksLikeKey(const QString &text)
 {
     static const QRegularExpression key(QStringLiteral("^[a-z][a-z0-9]*(_[A-Za-z0-9]+)+$"));
-    return key.match(text).hasMatch() || app::services().i18n().has(text);
+    // A key whose own text is the key ("or" in English) reads as a word.
+    const app::I18n &i18n = app::services().i18n();
+    return key.match(text).hasMatch() || (i18n.has(text) && i18n.t(text) != text);
 }
 
 QStringList auditLayout(QQuickWindow *window, QQuickItem *root)

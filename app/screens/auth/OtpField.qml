@@ -26,7 +26,6 @@ ColumnLayout {
         id: field
         objectName: "otp"
         Layout.fillWidth: true
-        placeholderText: "••••••"
         text: root.code
         inputMethodHints: Qt.ImhDigitsOnly
         horizontalAlignment: TextInput.AlignHCenter
@@ -42,5 +41,20 @@ ColumnLayout {
                 text = Qt.binding(() => root.code)
         }
         Component.onCompleted: forceActiveFocus()
+
+        // The style hides a centred field's placeholder while it has the
+        // focus, and this field takes the focus the moment it shows.
+        Text {
+            objectName: "otpHint"
+            anchors.fill: parent
+            anchors.leftMargin: field.leftPadding
+            anchors.rightMargin: field.rightPadding
+            visible: field.length === 0 && field.preeditText === ""
+            text: "••••••"
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            font: field.font
+            color: C.muted
+        }
     }
 }

@@ -10,7 +10,7 @@ Page {
     objectName: "NotificationsScreen"
     readonly property alias pageState: screenState
 
-    background: Rectangle { color: "transparent" }
+    background: Rectangle { color: C.scheme.pageBackground }
 
     NotificationsState {
         id: screenState

@@ -85,15 +85,31 @@ Card {
                 size: 18
                 color: C.muted
             }
+            // One line: a long input name is cut, never what is recorded
+            // besides it ("and the computer's sound").
             Label {
+                id: source
+                objectName: "inputText"
+                readonly property string key: root.rec && root.rec.systemAudio ? "rec_src_both" : "rec_src_mic"
                 Layout.fillWidth: true
-                text: I18n.tr(root.rec && root.rec.systemAudio ? "rec_src_both" : "rec_src_mic",
-                              {mic: root.rec && root.rec.inputName !== "" ? root.rec.inputName : "-"})
+                text: I18n.tr(key, {mic: micName.elidedText})
                 textFormat: Text.PlainText
                 font.family: Theme.fontFamily
                 font.pixelSize: 14
                 color: C.onSurface
                 elide: Text.ElideRight
+                TextMetrics {
+                    id: frame
+                    font: source.font
+                    text: I18n.tr(source.key, {mic: ""})
+                }
+                TextMetrics {
+                    id: micName
+                    font: source.font
+                    text: root.rec && root.rec.inputName !== "" ? root.rec.inputName : "-"
+                    elide: Text.ElideRight
+                    elideWidth: Math.max(24, source.width - frame.advanceWidth - 12)
+                }
             }
         }
 

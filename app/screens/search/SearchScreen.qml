@@ -11,7 +11,7 @@ Page {
     objectName: "SearchScreen"
     readonly property alias searchState: screenState
 
-    background: Rectangle { color: "transparent" }
+    background: Rectangle { color: C.scheme.pageBackground }
 
     SearchScreenState {
         id: screenState

@@ -15,7 +15,7 @@ Page {
     property var startSec: null
     readonly property alias pageState: screenState
 
-    background: Rectangle { color: "transparent" }
+    background: Rectangle { color: C.scheme.pageBackground }
 
     SessionDetailScreenState {
         id: screenState
