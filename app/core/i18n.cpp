@@ -2,6 +2,7 @@
 
 #include "app_log.h"
 #include "app_services.h"
+#include "core/qml_singleton.h"
 #include "prefs.h"
 
 #include <QCoreApplication>
@@ -47,9 +48,7 @@ I18n::I18n(QObject *parent)
 
 I18n *I18n::create(QQmlEngine *, QJSEngine *)
 {
-    I18n *i18n = &services().i18n();
-    QQmlEngine::setObjectOwnership(i18n, QQmlEngine::CppOwnership);
-    return i18n;
+    return servedSingleton(services().i18n());
 }
 
 QStringList I18n::supported()
