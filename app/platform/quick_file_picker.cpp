@@ -1,6 +1,7 @@
 #include "quick_file_picker.h"
 
 #include "app_log.h"
+#include "core/desktop_window.h"
 #include "dialogs.h"
 #include "i18n.h"
 
@@ -56,8 +57,12 @@ struct DialogAnswer {
     QList<QUrl> urls;
 };
 
-QCoro::Task<DialogAnswer> runFileDialog(QQuickItem *context, QVariantMap props)
+QCoro::Task<DialogAnswer> runFileDialog(QQuickItem *contextArg, QVariantMap props)
 {
+    const QPointer<QQuickItem> guard(contextArg);
+    auto leaving = DesktopWindow::leaveMiniForDialog();
+    co_await std::move(leaving);
+    QQuickItem *context = guard.data();
     QQmlEngine *engine = context ? qmlEngine(context) : nullptr;
     QQuickWindow *window = context ? context->window() : nullptr;
     if (!engine || !window) {
