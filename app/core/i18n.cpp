@@ -10,9 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLibraryInfo>
 #include <QLoggingCategory>
-#include <QTranslator>
 
 namespace quillory::app {
 namespace {
@@ -122,18 +120,10 @@ void I18n::applyToolkitLanguage()
     auto *app = QCoreApplication::instance();
     if (!app)
         return;
-    if (m_qtTranslator) {
-        QCoreApplication::removeTranslator(m_qtTranslator.get());
-        m_qtTranslator.reset();
-    }
-    // Qt's own texts (standard dialogs, context menus) where the system ships
-    // a catalogue for the language; Thai has none and stays in English.
-    auto translator = std::make_unique<QTranslator>();
-    if (translator->load(QLocale(m_lang), QStringLiteral("qt"), QStringLiteral("_"),
-            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(translator.get());
-        m_qtTranslator = std::move(translator);
-    }
+    // Qt's own texts (standard dialogs, context menus) in the same language.
+    if (!m_toolkit)
+        m_toolkit = std::make_unique<ToolkitTexts>(*this);
+    m_toolkit->install(m_lang);
     if (m_engine)
         m_engine->retranslate();
 }
@@ -142,10 +132,8 @@ void I18n::reset()
 {
     m_table.clear();
     m_lang = kDefaultLang;
-    if (m_qtTranslator) {
-        QCoreApplication::removeTranslator(m_qtTranslator.get());
-        m_qtTranslator.reset();
-    }
+    if (m_toolkit)
+        m_toolkit->remove();
     QLocale::setDefault(QLocale(QLocale::C));
     emit langChanged();
 }
