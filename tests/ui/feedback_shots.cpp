@@ -100,6 +100,7 @@ int main(int argc, char **argv)
         test::RootFixture fx;
         fx.setUp();
         app::services().prefs().set(QStringLiteral("lang"), lang);
+        app::services().prefs().set(QStringLiteral("onboarded_v1"), true);
         app::services().theme().setMode(theme);
         const QString demo = fake::seedDemo(*fx.service, QStringLiteral("demo1234"));
         fx.secrets->values.insert(QStringLiteral("token"), fx.service->issueToken(demo));
