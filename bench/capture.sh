@@ -3,15 +3,20 @@
 # a 60 s capture of both sources against a private PulseAudio server (with
 # 30 s chunks and their sizes), and a 30 s spoken chunk decoded back.
 #   bash bench/capture.sh [build dir]
+# Settings (environment): OFFLINE_MIN (minutes, default 10), LIVE_S (default 60) and
+# SPOKEN_S (seconds, default 30) of audio for the three figures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${1:-${BUILD_DIR:-build/main}}"
 BENCH="$BUILD_DIR/tests/capture/capture_bench"
+OFFLINE_MIN="${OFFLINE_MIN:-10}"
+LIVE_S="${LIVE_S:-60}"
+SPOKEN_S="${SPOKEN_S:-30}"
 [ -x "$BENCH" ] || { echo "build first: $BENCH is missing" >&2; exit 1; }
 export QT_QPA_PLATFORM=offscreen
 
 echo "== offline, one core"
-taskset -c 0 "$BENCH" offline 10 2>&1 | grep -v Qavg
+taskset -c 0 "$BENCH" offline "$OFFLINE_MIN" 2>&1 | grep -v Qavg
 
 if [ -z "${PULSE_SERVER:-}" ]; then
     # shellcheck source=/dev/null
@@ -47,22 +52,22 @@ play_system() { # <seconds>
     PIDS+=($!)
 }
 
-echo "== live, 60 s, microphone + system sound"
-feed 62 ""
-play_system 62
-"$BENCH" live 60 "$WORK" 2>&1 | grep -v Qavg
+echo "== live, $LIVE_S s, microphone + system sound"
+feed $((LIVE_S + 2)) ""
+play_system $((LIVE_S + 2))
+"$BENCH" live "$LIVE_S" "$WORK" 2>&1 | grep -v Qavg
 for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
 PIDS=()
 
-echo "== 30 s spoken chunk"
+echo "== $SPOKEN_S s spoken chunk"
 espeak-ng -v en -s 150 -w "$WORK/speech.wav" \
     "This is a test of the Quillory meeting recorder. The microphone records speech, the system sound is mixed in, and every thirty seconds a chunk is written." 
-# Loop the sentence to 32 s of float32 48 kHz mono.
-ffmpeg -nostdin -hide_banner -loglevel error -stream_loop -1 -i "$WORK/speech.wav" -t 32 -ar 48000 -ac 1 \
+# Loop the sentence to two seconds more of float32 48 kHz mono.
+ffmpeg -nostdin -hide_banner -loglevel error -stream_loop -1 -i "$WORK/speech.wav" -t $((SPOKEN_S + 2)) -ar 48000 -ac 1 \
     -f f32le -y "$WORK/speech.f32"
 mkdir -p "$WORK/speech"
-feed 32 "$WORK/speech.f32"
-"$BENCH" live 30 "$WORK/speech" 2>&1 | grep -v Qavg
+feed $((SPOKEN_S + 2)) "$WORK/speech.f32"
+"$BENCH" live "$SPOKEN_S" "$WORK/speech" 2>&1 | grep -v Qavg
 "$BENCH" compare "$WORK/speech.f32" "$WORK/speech/chunk_0.m4a" 2>&1 | grep -v Qavg
 ffprobe -hide_banner -v error -show_entries stream=codec_name,sample_rate,channels:format=duration,size \
     -of compact "$WORK/speech/chunk_0.m4a"

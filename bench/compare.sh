@@ -4,7 +4,7 @@
 # of the medians. Absolute times drift with the machine's load; the ratios
 # much less.
 #   bash bench/compare.sh
-# Settings (environment): RUNS (>= 5, default 5), IDLE_S (memory after idle,
+# Settings (environment): RUNS (default 5; fewer only for a smoke run), IDLE_S (memory after idle,
 # default 10), LIVE_S (live capture window, default 20), AUDIO_S (offline
 # samples, default 600), UPLOAD_MIB (default 1024), ONLY (a space-separated
 # subset of: startup capture offline upload), NO_BUILD=1 (use the programs
@@ -19,7 +19,7 @@ if [ -z "${QUILLORY_TEST_ENV:-}" ]; then
 fi
 
 RUNS="${RUNS:-5}"
-[ "$RUNS" -ge 5 ] || RUNS=5
+[ "$RUNS" -ge 1 ] || RUNS=1
 IDLE_S="${IDLE_S:-10}"
 LIVE_S="${LIVE_S:-20}"
 AUDIO_S="${AUDIO_S:-600}"

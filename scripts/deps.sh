@@ -14,10 +14,12 @@ PACKAGES=(
   qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel qml6-module-qtqml-models qml6-module-qtquick-shapes
   libavcodec-dev libavformat-dev libavutil-dev libswresample-dev ffmpeg
   libpulse-dev pulseaudio pulseaudio-utils
+  pipewire pipewire-pulse wireplumber
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   xvfb xauth x11-utils imagemagick libcpp-httplib-dev
   gnome-keyring dbus dbus-x11 espeak-ng fonts-thai-tlwg curl libcurl4-openssl-dev
   fonts-noto-cjk fonts-noto-color-emoji clang-format woff2
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "api_helpers.h"
 
 #include "api_error.h"
+#include "service_text.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -10,6 +11,7 @@
 #include <QStringList>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -122,7 +124,12 @@ QJsonValue decodeJson(const QByteArray &body)
     const QJsonDocument doc = QJsonDocument::fromJson("[" + text.toUtf8() + "]", &error);
     if (error.error != QJsonParseError::NoError || !doc.isArray() || doc.array().size() != 1)
         return QJsonValue(QJsonValue::Undefined);
-    return doc.array().at(0);
+    // Bidi controls in the service's texts would reorder what the screens
+    // show around them; they are dropped once, here. The walk runs only for
+    // a body that can hold one, written or escaped.
+    const bool mayHoldControls = hasBidiControl(text) || text.contains(QLatin1String("\\u202"), Qt::CaseInsensitive)
+        || text.contains(QLatin1String("\\u206"), Qt::CaseInsensitive);
+    return mayHoldControls ? withoutBidiControls(doc.array().at(0)) : doc.array().at(0);
 }
 
 namespace {
@@ -211,17 +218,6 @@ QString stringMember(const QJsonValue &reply, const QString &key)
     if (!v.isString())
         badMember(key, "a text");
     return v.toString();
-}
-
-std::optional<qint64> wholeNumber(const QJsonValue &value)
-{
-    if (!value.isDouble())
-        return std::nullopt;
-    const double d = value.toDouble();
-    // 2^63 itself is out of range; every double below it converts exactly.
-    if (!std::isfinite(d) || std::trunc(d) != d || d < -9223372036854775808.0 || d >= 9223372036854775808.0)
-        return std::nullopt;
-    return qint64(d);
 }
 
 qint64 intMember(const QJsonValue &reply, const QString &key)

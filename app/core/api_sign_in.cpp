@@ -5,6 +5,7 @@
 #include "app_log.h"
 #include "app_services.h"
 #include "prefs.h"
+#include "service_text.h"
 
 #include <QCoro/QCoroSignal>
 #include <QJsonDocument>
@@ -61,7 +62,7 @@ QCoro::Task<void> ApiSignIn::restore()
         QJsonParseError error{};
         const QJsonDocument doc = QJsonDocument::fromJson(services().prefs().string(kUserKey).toUtf8(), &error);
         if (error.error == QJsonParseError::NoError && doc.isObject())
-            user = doc.object();
+            user = withoutBidiControls(QJsonValue(doc.object())).toObject(); // stored by an older version
         else
             qCWarning(lcApi) << "stored user record is malformed; ignoring it";
     } else if (!adopted && services().prefs().has(kUserKey)) {

@@ -4,10 +4,12 @@
 #include "api_file_slice.h"
 #include "api_helpers.h"
 #include "api_multipart.h"
+#include "api_request_headers.h"
 #include "api_sign_in.h"
 #include "app_log.h"
 #include "app_services.h"
 #include "i18n.h"
+#include "service_address.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QHttpMultiPart>
@@ -81,9 +83,24 @@ void ApiTransport::readDeviceTimeZone()
 
 QString ApiTransport::absUrl(const QString &address) const
 {
-    if (address.startsWith(QLatin1String("http")))
-        return address;
-    return m_origin.toString(QUrl::FullyEncoded) + address;
+    return serviceAddress(m_origin, address);
+}
+
+RequestHeaders requestHeaders(const QByteArray &agent, ApiTransport::Family family, const ApiSignIn &signIn,
+    const QString &timeZone, QString &sentToken)
+{
+    // In place of Qt's own defaults (a browser's agent, the system locale).
+    const QByteArray lang = services().i18n().lang().toUtf8();
+    RequestHeaders out{{"User-Agent", agent}, {"Accept-Language", lang}};
+    if (family == ApiTransport::Family::Std) {
+        if (signIn.signedIn()) {
+            sentToken = signIn.token();
+            out.emplaceBack("Authorization", "Bearer " + sentToken.toUtf8());
+        }
+        out.emplaceBack("X-Timezone", timeZone.toUtf8());
+        out.emplaceBack("X-Lang", lang);
+    }
+    return out;
 }
 
 QUrl ApiTransport::url(const QString &path) const
@@ -131,17 +148,8 @@ QCoro::Task<ApiTransport::Response> ApiTransport::transmit(Call call)
 
     QNetworkRequest request(address);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
-    // In place of Qt's own defaults (a browser's agent, the system locale).
-    request.setRawHeader("User-Agent", userAgent());
-    request.setRawHeader("Accept-Language", services().i18n().lang().toUtf8());
-    if (call.family == Family::Std) {
-        if (m_signIn.signedIn()) {
-            response.sentToken = m_signIn.token();
-            request.setRawHeader("Authorization", "Bearer " + response.sentToken.toUtf8());
-        }
-        request.setRawHeader("X-Timezone", m_timeZone.toUtf8());
-        request.setRawHeader("X-Lang", services().i18n().lang().toUtf8());
-    }
+    for (const auto &[name, value] : requestHeaders(userAgent(), call.family, m_signIn, m_timeZone, response.sentToken))
+        request.setRawHeader(name, value);
     if (!call.contentType.isEmpty() && call.family != Family::Bare)
         request.setHeader(QNetworkRequest::ContentTypeHeader, call.contentType);
 

@@ -5,9 +5,9 @@
 #include "app_services.h"
 
 #include "api_error.h"
+#include "api_request_headers.h"
 #include "api_sign_in.h"
 #include "app_log.h"
-#include "i18n.h"
 #include "upload_part_transfer.h"
 
 #include <QCoro/QCoroSignal>
@@ -48,13 +48,8 @@ QCoro::Task<QJsonValue> ApiTransport::sendPart(
         ::close(fd);
         co_return co_await settle(std::move(response), Family::Std);
     }
-    request.headers = {{"User-Agent", userAgent()}, {"Accept-Language", services().i18n().lang().toUtf8()},
-        {"X-Timezone", m_timeZone.toUtf8()}, {"X-Lang", services().i18n().lang().toUtf8()},
-        {"Content-Type", "application/octet-stream"}};
-    if (m_signIn.signedIn()) {
-        response.sentToken = m_signIn.token();
-        request.headers.append({"Authorization", "Bearer " + response.sentToken.toUtf8()});
-    }
+    request.headers = requestHeaders(userAgent(), Family::Std, m_signIn, m_timeZone, response.sentToken);
+    request.headers.emplaceBack("Content-Type", "application/octet-stream");
     auto transfer = std::make_unique<PartTransfer>(std::move(request));
     PartTransfer *raw = transfer.get();
     // A client that goes away takes its running part with it.

@@ -3,6 +3,7 @@
 #include "app_log.h"
 #include "app_services.h"
 #include "core/qml_singleton.h"
+#include "fill_params.h"
 #include "prefs.h"
 
 #include <QCoreApplication>
@@ -141,10 +142,7 @@ void I18n::reset()
 QString I18n::t(const QString &key, const QVariantMap &params) const
 {
     const auto it = m_table.constFind(key);
-    QString text = it == m_table.cend() ? key : it.value();
-    for (auto p = params.cbegin(); p != params.cend(); ++p)
-        text.replace(QLatin1Char('{') + p.key() + QLatin1Char('}'), p.value().toString());
-    return text;
+    return fillParams(it == m_table.cend() ? key : it.value(), params);
 }
 
 QString tr(const QString &key, const QVariantMap &params)

@@ -2,18 +2,47 @@
 
 #include "app_log.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 
 namespace quillory::app {
+namespace {
+constexpr QFileDevice::Permissions kOwnerFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kOwnerDir = kOwnerFile | QFileDevice::ExeOwner;
+
+// The file holds the PIN record and the user record: it is made 0600 and
+// its folder 0700, whatever they were before. Made before the first save,
+// the file keeps its mode, since Qt's saves replace it with one of the
+// same permissions.
+void keepPrivate(const QSettings &settings)
+{
+    const QString path = settings.fileName();
+    const QString dir = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(dir) || !QFile::setPermissions(dir, kOwnerDir))
+        qCWarning(lcPrefs) << "the preference folder could not be made owner-only:" << dir;
+    if (!QFileInfo::exists(path)) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerFile))
+            qCWarning(lcPrefs) << "the preference file could not be made:" << path;
+    }
+    if (!QFile::setPermissions(path, kOwnerFile))
+        qCWarning(lcPrefs) << "the preference file could not be made owner-only:" << path;
+}
+} // namespace
+
 Prefs::Prefs()
     : m_settings(std::make_unique<QSettings>(
         QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quillory"), QStringLiteral("Quillory")))
 {
+    keepPrivate(*m_settings);
 }
 
 Prefs::Prefs(const QString &path)
     : m_settings(std::make_unique<QSettings>(path, QSettings::IniFormat))
 {
+    keepPrivate(*m_settings);
 }
 
 bool Prefs::has(const QString &key) const
@@ -60,6 +89,7 @@ void Prefs::remove(const QString &key)
 bool Prefs::sync()
 {
     m_settings->sync();
+    keepPrivate(*m_settings);
     if (m_settings->status() == QSettings::NoError)
         return true;
     qCWarning(lcPrefs) << "the preference file could not be written:" << m_settings->fileName();

@@ -2,6 +2,7 @@
 
 #include "app_log.h"
 #include "app_services.h"
+#include "chunk_repair.h"
 #include "chunk_uploader.h"
 #include "core/api.h"
 #include "core/clock.h"
@@ -160,6 +161,12 @@ void ChunkQueue::restore()
 {
     if (m_root.isEmpty())
         return;
+    // Before any recorder of this run: every chunk still marked as being
+    // written was left by a run that died.
+    if (!m_recovered) {
+        m_recovered = true;
+        recoverInterrupted(m_root);
+    }
     QList<QueuedChunk> found;
     const QDir root(m_root);
     for (const QString &session : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {

@@ -101,6 +101,7 @@ private:
     bool m_running = false;
     bool m_halted = false;
     bool m_retrying = false;
+    bool m_recovered = false; // interrupted chunks of earlier runs looked for
 };
 
 // Keeps the queue's user that of the service client's sign-in state.

@@ -35,6 +35,7 @@ LiveRecorder::LiveRecorder(QString sessionId, int startIdx, double startSec, Dep
     , m_clock(deps.clock ? deps.clock : &services().clock())
     , m_queue(deps.queue ? deps.queue : &services().chunkQueue())
     , m_wakeLock(deps.wakeLock ? deps.wakeLock : &services().wakeLock())
+    , m_freeBytes(std::move(deps.freeBytes))
 {
     m_queue->attach(this);
     connect(m_queue, &ChunkQueue::changed, this, &LiveRecorder::notify);
@@ -45,6 +46,7 @@ LiveRecorder::LiveRecorder(QString sessionId, int startIdx, double startSec, Dep
 LiveRecorder::~LiveRecorder()
 {
     m_clock->cancel(m_rotateTimer);
+    m_clock->cancel(m_reopenTimer);
     m_clock->cancel(m_tickTimer);
     m_clock->cancel(m_levelTimer);
     // Deleted with a chunk open: the host's close still reaches the queue.
@@ -107,9 +109,8 @@ void LiveRecorder::onSent(const QString &sessionId, int idx)
     if (sessionId != m_sessionId || !m_mine.contains(idx))
         return;
     ++m_sentCount;
-    // "mic" stays: a chunk uploading does not mean audio is written.
-    if (m_error == QLatin1String("network"))
-        m_error.clear();
+    // Only the upload error: a chunk going up says nothing of the capture.
+    m_uploadError.clear();
     notify();
 }
 
@@ -117,7 +118,7 @@ void LiveRecorder::onFailed(const QString &sessionId)
 {
     if (sessionId != m_sessionId)
         return;
-    m_error = QStringLiteral("network");
+    m_uploadError = QStringLiteral("network");
     notify();
 }
 
@@ -180,7 +181,12 @@ QCoro::Task<void> LiveRecorder::startDesktop()
 
 QCoro::Task<void> LiveRecorder::pause()
 {
-    if (m_state != State::Recording || m_cleaning)
+    QPointer<LiveRecorder> self(this);
+    // The resume's open first: closing before it ends would close nothing
+    // and leave its chunk open with the clock stopped.
+    if (m_resumeTask && !m_resumeTask->isReady())
+        co_await *m_resumeTask;
+    if (!self || m_state != State::Recording || m_cleaning)
         co_return;
     m_pauseTask = std::make_unique<QCoro::Task<void>>(pauseNow());
     co_await *m_pauseTask;
@@ -189,6 +195,8 @@ QCoro::Task<void> LiveRecorder::pause()
 QCoro::Task<void> LiveRecorder::pauseNow()
 {
     m_baseSec = elapsed();
+    m_clock->cancel(m_reopenTimer);
+    m_reopenTimer = 0;
     setState(State::Paused);
     try {
         auto close = closeFile();
@@ -215,18 +223,15 @@ QCoro::Task<void> LiveRecorder::resumeNow()
     QPointer<LiveRecorder> self(this);
     setState(State::Recording);
     m_runStart = m_clock->monotonicMs();
-    bool failed = false;
+    QString failure;
     try {
         auto open = startFile(false); // nothing of the pause is recorded
         co_await std::move(open);
-    } catch (const std::exception &e) {
-        qCWarning(lcRecording) << "opening a chunk on resume failed:" << e.what();
-        failed = true;
+    } catch (...) {
+        failure = openFailure(std::current_exception(), "opening a chunk on resume failed:");
     }
-    if (failed && self) {
-        m_error = QStringLiteral("mic");
-        notify();
-    }
+    if (!failure.isEmpty() && self && m_state == State::Recording && !m_cleaning)
+        openFailed(failure);
 }
 
 QCoro::Task<void> LiveRecorder::settle()
@@ -318,9 +323,10 @@ QCoro::Task<void> LiveRecorder::cleanup()
                     co_return;
             }
             rec->m_clock->cancel(rec->m_rotateTimer);
+            rec->m_clock->cancel(rec->m_reopenTimer);
             rec->m_clock->cancel(rec->m_tickTimer);
             rec->m_clock->cancel(rec->m_levelTimer);
-            rec->m_rotateTimer = rec->m_tickTimer = rec->m_levelTimer = 0;
+            rec->m_rotateTimer = rec->m_reopenTimer = rec->m_tickTimer = rec->m_levelTimer = 0;
             WakeLock *wakeLock = rec->m_wakeLockOn ? rec->m_wakeLock : nullptr;
             rec->m_wakeLockOn = false;
             const bool desktop = rec->m_desktop;
@@ -359,44 +365,6 @@ void LiveRecorder::dispose()
         if (self)
             self->deleteLater();
     }(this);
-}
-
-QCoro::Task<void> LiveRecorder::pollLevel()
-{
-    QPointer<LiveRecorder> self(this);
-    double v = 0.0;
-    const QString errorBefore = m_error;
-    if (!paused()) {
-        bool lost = false;
-        try {
-            auto ask = DesktopAudio::level();
-            v = co_await std::move(ask);
-        } catch (const engine::PlatformError &e) {
-            if (e.code != QLatin1String("mic"))
-                co_return; // a failed poll changes nothing this tick
-            lost = true;
-        } catch (...) {
-            co_return;
-        }
-        if (!self)
-            co_return;
-        if (lost) {
-            // The host lost the microphone: nothing of it is recorded now.
-            m_micLost = true;
-            m_error = QStringLiteral("mic");
-        } else if (m_micLost) {
-            m_micLost = false;
-            if (m_error == QLatin1String("mic") && !m_curPath.isEmpty())
-                m_error.clear();
-        }
-    }
-    m_level = v;
-    m_levels.append(v);
-    while (m_levels.size() > 120)
-        m_levels.removeFirst();
-    emit levelChanged();
-    if (m_error != errorBefore)
-        notify();
 }
 
 } // namespace quillory::app

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -18,6 +20,7 @@
 namespace quillory::app {
 
 class WakeLock;
+struct ClosedChunk;
 
 // start() refused by the host: `code` is "mic_denied" or "mic" (or "file"
 // when the private chunk folder cannot be made); what() contains it.
@@ -53,9 +56,21 @@ class LiveRecorder : public QObject {
     Q_PROPERTY(bool paused READ paused NOTIFY changed)
     // From stop() or clean-up on.
     Q_PROPERTY(bool stopped READ stopped NOTIFY changed)
-    // "mic" (no chunk is being written, or the microphone is lost),
-    // "network" (uploads are being retried), or empty.
+    // What keeps audio from being written, until it is over: "no_space"
+    // (the disk is full), "write" (the chunk file cannot be written), "mic"
+    // (the microphone is lost), or empty. A chunk that cannot be opened is
+    // tried again every few seconds; the clock stands meanwhile.
+    Q_PROPERTY(QString captureError READ captureError NOTIFY changed)
+    // The text key that says it ("rec_no_space", ...), or empty.
+    Q_PROPERTY(QString captureErrorKey READ captureErrorKey NOTIFY changed)
+    // "network" while uploads are being retried, else empty. Uploads never
+    // touch the capture error.
+    Q_PROPERTY(QString uploadError READ uploadError NOTIFY changed)
+    // The capture error if there is one, else the upload error.
     Q_PROPERTY(QString error READ error NOTIFY changed)
+    // The chunk folder's disk has room for less than a few minutes more.
+    Q_PROPERTY(bool diskLow READ diskLow NOTIFY changed)
+    Q_PROPERTY(int lowDiskMinutes READ lowDiskMinutes CONSTANT)
     // Chunks uploaded by this recorder.
     Q_PROPERTY(int sentCount READ sentCount NOTIFY changed)
     // This session's chunks waiting for upload, the one being sent included.
@@ -86,7 +101,18 @@ public:
         Clock *clock = nullptr;
         ChunkQueue *queue = nullptr;
         WakeLock *wakeLock = nullptr;
+        // Bytes free for the folder; empty: what the file system says.
+        std::function<qint64(const QString &dir)> freeBytes = {};
     };
+
+    // A chunk that cannot be opened is tried again this often.
+    static constexpr qint64 reopenMs = 5000;
+    // Below this much free space (five minutes of chunks) the disk counts as
+    // nearly full.
+    static constexpr qint64 lowDiskBytes = 5 * 60 * 8000 * 21 / 20;
+    // A chunk open this long without a write failure is being written: a
+    // file error shown is over. The host writes a fragment every second.
+    static constexpr qint64 writeProvenMs = 2500;
 
     // A new recording passes 0 and 0.0; a continued one the next free chunk
     // index and the seconds already recorded.
@@ -124,7 +150,12 @@ public:
     QVariantList levelsList() const;
     bool paused() const;
     bool stopped() const { return m_state >= State::Stopping || m_cleaning; }
-    QString error() const { return m_error; }
+    QString captureError() const;
+    QString captureErrorKey() const;
+    QString uploadError() const { return m_uploadError; }
+    QString error() const;
+    bool diskLow() const { return m_diskLow; }
+    static int lowDiskMinutes() { return int(lowDiskBytes / (60 * 8000)); }
     int sentCount() const { return m_sentCount; }
     int pendingCount() const;
     bool systemAudio() const { return m_systemAudio; }
@@ -147,10 +178,20 @@ signals:
 private:
     QCoro::Task<void> startDesktop();
     QCoro::Task<void> startFile(bool gapless);
-    QCoro::Task<std::optional<QueuedChunk>> closeHostFile();
+    QCoro::Task<ClosedChunk> closeHostFile();
     QCoro::Task<void> closeFile();
     void rotateTimerFired();
     QCoro::Task<void> rotateNow();
+    // Opening a chunk failed with `reason`: the clock stands at the second
+    // the open was asked for, and the open is tried again in reopenMs.
+    void openFailed(const QString &reason);
+    void reopenTimerFired();
+    QCoro::Task<void> reopenNow();
+    // The open chunk's writes fail: close it (what reached the disk is kept)
+    // and wait for a chunk that opens.
+    QCoro::Task<void> writeFailedNow(QString reason);
+    void noteClosed(const ClosedChunk &closed);
+    void checkDisk();
     QCoro::Task<void> pauseNow();
     QCoro::Task<void> resumeNow();
     QCoro::Task<void> runStop(int drainPasses);
@@ -173,6 +214,9 @@ private:
     int m_curStart = 0;
     QString m_curPath; // the open chunk, or empty
     Clock::TimerId m_rotateTimer = 0;
+    Clock::TimerId m_reopenTimer = 0;
+    double m_openAtSec = 0; // elapsed when the last open was asked for
+    qint64 m_openedAtMs = 0; // when the open chunk opened
     Clock::TimerId m_tickTimer = 0;
     Clock::TimerId m_levelTimer = 0;
     QString m_dir;
@@ -183,8 +227,10 @@ private:
     QString m_startWarning;
     int m_sentCount = 0;
     QList<int> m_mine; // indices this recorder queued
-    QString m_error;
+    QString m_uploadError;
+    QString m_fileError; // "no_space" or "write" until a chunk opens again
     bool m_micLost = false;
+    bool m_diskLow = false;
     double m_level = 0;
     QList<double> m_levels;
     int m_stopSeconds = 0;
@@ -192,6 +238,7 @@ private:
     Clock *m_clock;
     QPointer<ChunkQueue> m_queue;
     WakeLock *m_wakeLock;
+    std::function<qint64(const QString &)> m_freeBytes;
 
     bool m_wakeLockOn = false;
     bool m_cleaning = false; // clean-up has begun
@@ -213,12 +260,24 @@ struct OpenChunk {
     QString path;
     QString user; // who recorded it; empty: the queue's user now
 };
-// Closes the host's open file: the chunk to queue (over 1000 bytes), or
-// none. Throws what the host's close throws.
-QCoro::Task<std::optional<QueuedChunk>> closeChunk(OpenChunk chunk);
+// A chunk the host closed.
+struct ClosedChunk {
+    std::optional<QueuedChunk> chunk; // to queue: over 1000 bytes, and whole or repaired
+    QString path; // the file, queued or not
+    QString fault; // the host did not finish it: "no_space" or "write"
+};
+// Closes the host's open file. A file the host reports as not finished is
+// cut after its last whole fragment and queued only if that leaves audio.
+// Throws what the host's close throws otherwise.
+QCoro::Task<ClosedChunk> closeChunk(OpenChunk chunk);
+// The capture error of a host "file" failure's details: "no_space" or "write".
+QString fileFailureReason(const QVariantMap &details);
+// The same for any failure of an open or a close (logged with `what`):
+// the host's reason, else "write".
+QString openFailure(std::exception_ptr error, const char *what);
 // Queues a closed chunk (with the queue's user when it has none); false
-// when there is none or no queue.
-bool queueChunk(ChunkQueue *queue, std::optional<QueuedChunk> chunk);
+// when there is none or no queue. The chunk's open mark goes either way.
+bool queueChunk(ChunkQueue *queue, ClosedChunk closed);
 // Both: the reply reaches the queue whether or not the recorder still
 // exists. True when the chunk was queued.
 QCoro::Task<bool> closeChunkInto(QPointer<ChunkQueue> queue, OpenChunk chunk);

@@ -3,10 +3,14 @@
 
 #include "app_log.h"
 #include "chunk_queue.h"
+#include "chunk_repair.h"
+#include "method_channel.h"
 #include "recording/desktop_audio.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QScopeGuard>
 
 #include <cmath>
 
@@ -30,33 +34,66 @@ QString acceptedPath(const std::optional<QString> &returned, const QString &open
 }
 } // namespace
 
-QCoro::Task<std::optional<QueuedChunk>> closeChunk(OpenChunk chunk)
+QCoro::Task<ClosedChunk> closeChunk(OpenChunk chunk)
 {
-    auto close = DesktopAudio::closeFile();
-    const std::optional<QString> returned = co_await std::move(close);
-    const QString path = acceptedPath(returned, chunk.path);
-    if (path.isEmpty())
-        co_return std::nullopt;
-    const QFileInfo info(path);
+    ClosedChunk out;
+    std::optional<QString> returned;
+    try {
+        auto close = DesktopAudio::closeFile();
+        returned = co_await std::move(close);
+    } catch (const engine::PlatformError &e) {
+        if (e.code != QLatin1String("file"))
+            throw;
+        // Closed, but not whole: never sent as if it were.
+        const QVariantMap details = e.details.toMap();
+        out.fault = fileFailureReason(details);
+        const QVariant theirs = details.value(QStringLiteral("path"));
+        returned = theirs.typeId() == QMetaType::QString ? std::optional<QString>(theirs.toString()) : std::nullopt;
+    }
+    out.path = acceptedPath(returned, chunk.path);
+    if (out.path.isEmpty())
+        co_return out;
+    if (!out.fault.isEmpty()) {
+        const ChunkRepair repaired = repairChunk(out.path);
+        if (!sendable(repaired)) {
+            qCWarning(lcRecording) << "chunk" << chunk.idx << "was not finished and holds nothing readable; it stays";
+            co_return out;
+        }
+        qCWarning(lcRecording) << "chunk" << chunk.idx << "was not finished; sent up to its last whole second ("
+                               << repaired.bytes << "bytes)";
+    }
+    const QFileInfo info(out.path);
     // Short or missing files stay where they are; their index is not reused.
     if (!info.exists() || info.size() <= kMinChunkBytes)
-        co_return std::nullopt;
-    co_return QueuedChunk{chunk.sessionId, chunk.idx, chunk.start, path, chunk.user};
+        co_return out;
+    out.chunk = QueuedChunk{chunk.sessionId, chunk.idx, chunk.start, out.path, chunk.user};
+    co_return out;
 }
 
-bool queueChunk(ChunkQueue *queue, std::optional<QueuedChunk> chunk)
+QString fileFailureReason(const QVariantMap &details)
 {
-    if (!queue || !chunk)
+    return details.value(QStringLiteral("reason")) == QLatin1String("no_space") ? QStringLiteral("no_space")
+                                                                                : QStringLiteral("write");
+}
+
+bool queueChunk(ChunkQueue *queue, ClosedChunk closed)
+{
+    // Queued, the chunk has its record; unqueued, it is no longer written.
+    auto unmark = qScopeGuard([&] {
+        if (!closed.path.isEmpty())
+            unmarkOpen(closed.path);
+    });
+    if (!queue || !closed.chunk)
         return false;
-    if (chunk->user.isEmpty())
-        chunk->user = queue->user();
-    return queue->add(std::move(*chunk));
+    if (closed.chunk->user.isEmpty())
+        closed.chunk->user = queue->user();
+    return queue->add(std::move(*closed.chunk));
 }
 
 QCoro::Task<bool> closeChunkInto(QPointer<ChunkQueue> queue, OpenChunk chunk)
 {
     auto close = closeChunk(std::move(chunk));
-    std::optional<QueuedChunk> closed = co_await std::move(close);
+    ClosedChunk closed = co_await std::move(close);
     co_return queueChunk(queue, std::move(closed));
 }
 
@@ -85,22 +122,36 @@ QCoro::Task<void> LiveRecorder::startFile(bool gapless)
     while (QFileInfo::exists(chunkPath(m_nextIdx)))
         ++m_nextIdx;
     m_curIdx = m_nextIdx++;
-    m_curStart = int(std::lround(elapsed()));
+    m_openAtSec = elapsed();
+    m_curStart = int(std::lround(m_openAtSec));
     const QString path = chunkPath(m_curIdx);
     const OpenChunk opened{m_sessionId, m_curIdx, m_curStart, path, m_user};
+    // Before the host writes a byte: a crash from here on leaves what the
+    // next start needs to send the chunk.
+    markOpen(QueuedChunk{m_sessionId, m_curIdx, m_curStart, path, m_user});
     QPointer<ChunkQueue> queue = m_queue;
     auto open = DesktopAudio::openFile(path, gapless);
-    co_await std::move(open);
+    try {
+        co_await std::move(open);
+    } catch (...) {
+        // Nothing was recorded into it: the index is free again, and what
+        // the host may have left of the file goes.
+        unmarkOpen(path);
+        if (QFileInfo(path).size() <= kMinChunkBytes)
+            QFile::remove(path);
+        if (self && m_nextIdx == opened.idx + 1)
+            m_nextIdx = opened.idx;
+        throw;
+    }
     if (!self) {
         closeChunkLater(queue, opened); // the recorder went while the host opened it
         co_return;
     }
     m_curPath = path;
+    m_openedAtMs = m_clock->monotonicMs();
     m_clock->cancel(m_rotateTimer);
     m_rotateTimer = m_clock->singleShot(kRotateMs, this, [this] { rotateTimerFired(); });
-    // Audio is being written again.
-    if (m_error == QLatin1String("mic") && !m_micLost)
-        m_error.clear();
+    checkDisk();
     notify();
 }
 
@@ -117,34 +168,32 @@ QCoro::Task<void> LiveRecorder::rotateNow()
 {
     QPointer<LiveRecorder> self(this);
     QPointer<ChunkQueue> queue = m_queue;
-    std::optional<QueuedChunk> closed;
-    bool failed = false;
+    ClosedChunk closed;
+    QString failure;
     try {
         auto close = closeHostFile();
         closed = co_await std::move(close);
+        if (self)
+            noteClosed(closed);
         // A stop or clean-up that came during the close must not find a new file open.
         if (self && m_state == State::Rotating && !m_cleaning) {
             auto open = startFile(true);
             co_await std::move(open);
         }
-    } catch (const std::exception &e) {
-        qCWarning(lcRecording) << "chunk rotation failed:" << e.what();
-        failed = true;
+    } catch (...) {
+        failure = openFailure(std::current_exception(), "chunk rotation failed:");
     }
     // Queued once the next chunk is open: writing its record takes a moment.
     queueChunk(queue, std::move(closed));
     if (!self)
         co_return;
-    if (failed) {
-        // No timer is armed: nothing opens until pause and resume.
-        m_error = QStringLiteral("mic");
-        notify();
-    }
+    if (!failure.isEmpty())
+        openFailed(failure);
     if (m_state == State::Rotating)
         setState(State::Recording);
 }
 
-QCoro::Task<std::optional<QueuedChunk>> LiveRecorder::closeHostFile()
+QCoro::Task<ClosedChunk> LiveRecorder::closeHostFile()
 {
     m_clock->cancel(m_rotateTimer);
     m_rotateTimer = 0;
@@ -160,9 +209,12 @@ QCoro::Task<std::optional<QueuedChunk>> LiveRecorder::closeHostFile()
 QCoro::Task<void> LiveRecorder::closeFile()
 {
     // The queue gets the chunk whether or not the recorder still exists.
+    QPointer<LiveRecorder> self(this);
     QPointer<ChunkQueue> queue = m_queue;
     auto close = closeHostFile();
-    std::optional<QueuedChunk> closed = co_await std::move(close);
+    ClosedChunk closed = co_await std::move(close);
+    if (self)
+        noteClosed(closed);
     queueChunk(queue, std::move(closed));
 }
 

@@ -1,5 +1,6 @@
 #include "event_record.h"
 
+#include "json_numbers.h"
 #include "record_fields.h"
 
 #include <QJsonValue>
@@ -20,7 +21,7 @@ EventRecord EventRecord::fromJson(const QJsonObject &o)
     e.createdAt = strictText(o, "createdAt");
     e.venue = textOf(o.value(QLatin1String("venue")));
     e.tag = optionalText(o, "tag");
-    e.sessionCount = int(numberOf(o, "sessionCount"));
+    e.sessionCount = intOf(o, "sessionCount");
     const QJsonValue summary = o.value(QLatin1String("summary"));
     if (summary.isObject())
         e.summary = summary.toObject();

@@ -1,13 +1,13 @@
 #include "transcript_segment.h"
 
+#include "json_numbers.h"
 #include "record_fields.h"
 
 namespace quillory::app {
 
 Segment Segment::fromJson(const QJsonObject &o)
 {
-    return {int(numberOf(o, "idx")), int(numberOf(o, "startSec")), int(numberOf(o, "endSec")),
-        textOf(o.value(QLatin1String("text")))};
+    return {intOf(o, "idx"), intOf(o, "startSec"), intOf(o, "endSec"), textOf(o.value(QLatin1String("text")))};
 }
 
 QList<Segment> segmentsWithText(const QJsonArray &segments)

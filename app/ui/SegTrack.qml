@@ -134,19 +134,39 @@ Rectangle {
     }
 
     function bringIntoView() {
-        if (!layout.scrolling)
+        if (!layout.scrolling) {
+            lastIndex = -1
             return
+        }
         const i = UiRules.segIndex(layout, position)
         if (i === lastIndex)
             return
         lastIndex = i
         Qt.callLater(() => {
+            if (!root.layout.scrolling)
+                return
             scrollTo.stop()
             scrollTo.to = UiRules.segScrollTarget(root.layout, i, strip.width,
                                                   Math.max(0, strip.contentWidth - strip.width))
             scrollTo.start()
         })
     }
+    // A new geometry (the track's width, the labels' fonts) may leave the
+    // strip scrolled past its end, or scrolled when it no longer scrolls.
+    function keepInBounds() {
+        const most = layout.scrolling ? Math.max(0, strip.contentWidth - strip.width) : 0
+        if (!layout.scrolling || strip.contentX > most || strip.contentX < 0) {
+            scrollTo.stop()
+            strip.contentX = Math.max(0, Math.min(most, strip.contentX))
+        }
+    }
     onPositionChanged: bringIntoView()
-    onLayoutChanged: bringIntoView()
+    onLayoutChanged: {
+        keepInBounds()
+        bringIntoView()
+    }
+    Connections {
+        target: strip
+        function onWidthChanged() { root.keepInBounds() }
+    }
 }

@@ -93,7 +93,8 @@ void CAttached::setTheme(const QString &theme)
 
 void CAttached::resolve()
 {
-    if (!m_owner)
+    // Items torn down after the services (at process exit) have nothing left to draw.
+    if (!m_owner || !AppServices::installed())
         return;
     const bool next = C::dark(m_owner);
     if (next == m_dark)

@@ -20,8 +20,10 @@ QString JobProgress::label(const QString &status, double progress)
     const QString key = QStringLiteral("wait_") + status;
     QString text = tr(key);
     if (status != QLatin1String("QUEUED")) {
-        const double rounded = std::isfinite(progress) ? std::round(progress) : 0.0;
-        text += QStringLiteral(" \u00B7 ") + QString::number(qint64(rounded)) + QLatin1Char('%');
+        // Printed, not cast: a progress beyond every integer stays defined
+        // (+ 0.0 turns a rounded -0 into 0).
+        const double rounded = std::isfinite(progress) ? std::round(progress) + 0.0 : 0.0;
+        text += QStringLiteral(" \u00B7 ") + QString::number(rounded, 'f', 0) + QLatin1Char('%');
     }
     return text;
 }

@@ -1,5 +1,7 @@
 #include "aac_writer.h"
 
+#include <cerrno>
+
 namespace quillory::host {
 
 AacWriter::AacWriter(std::unique_ptr<ChunkEncoder> encoder)
@@ -12,12 +14,15 @@ AacWriter::~AacWriter()
     finish();
 }
 
-std::unique_ptr<AacWriter> AacWriter::create(const QString &path, QString *error, int rate)
+std::unique_ptr<AacWriter> AacWriter::create(const QString &path, QString *error, int rate, int *errnum)
 {
     const CodecModule *module = codecModule(error);
-    if (!module)
+    if (!module) {
+        if (errnum)
+            *errnum = EIO;
         return nullptr;
-    std::unique_ptr<ChunkEncoder> encoder(module->createEncoder(path, rate, error));
+    }
+    std::unique_ptr<ChunkEncoder> encoder(module->createEncoder(path, rate, error, errnum));
     if (!encoder)
         return nullptr;
     return std::unique_ptr<AacWriter>(new AacWriter(std::move(encoder)));

@@ -18,6 +18,9 @@ public:
     virtual bool write(const float *samples, std::size_t count) = 0;
     virtual bool finish() = 0; // idempotent
     virtual std::int64_t samplesWritten() const = 0;
+    // errno of the first failed write to the file (0: none); nothing
+    // written after it reaches the file.
+    virtual int lastError() const = 0;
 };
 
 // Float32 interleaved at `rate` x `channels` to float32 48 kHz mono,
@@ -31,12 +34,13 @@ public:
 
 struct CodecModule {
     int version;
-    // Null with the reason in `error`.
-    ChunkEncoder *(*createEncoder)(const QString &path, int rate, QString *error);
+    // Null with the reason in `error` and its errno (EIO when it is no
+    // system error) in `errnum`.
+    ChunkEncoder *(*createEncoder)(const QString &path, int rate, QString *error, int *errnum);
     Resampler *(*createResampler)(int rate, int channels, QString *error);
 };
 
-constexpr int codecModuleVersion = 1;
+constexpr int codecModuleVersion = 2;
 
 // The module's entry point, resolved by name.
 #define QUILLORY_CODEC_ENTRY "quillory_codec_module"

@@ -8,9 +8,22 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <cerrno>
+
 namespace quillory::host {
 
 namespace {
+// What App is told about a chunk file that cannot be written: the disk is
+// full, or the file cannot be written for another reason.
+QVariantMap fileFailure(int errnum, const std::optional<QString> &path = std::nullopt)
+{
+    QVariantMap details{{QStringLiteral("reason"),
+        errnum == ENOSPC || errnum == EDQUOT ? QStringLiteral("no_space") : QStringLiteral("write")}};
+    if (path)
+        details.insert(QStringLiteral("path"), *path);
+    return details;
+}
+
 Mixer::Clock orSteady(Mixer::Clock clock)
 {
     if (clock)
@@ -105,10 +118,11 @@ void DesktopAudio::openFile(const QString &filePath, bool gapless, Result result
             path.reset();
         }
         QString error;
-        auto writer = AacWriter::create(filePath, &error);
+        int errnum = 0;
+        auto writer = AacWriter::create(filePath, &error, int(rate), &errnum);
         if (!writer) {
             qCWarning(lcCapture) << "chunk file not created:" << error;
-            result->error(QStringLiteral("file"), error);
+            result->error(QStringLiteral("file"), error, fileFailure(errnum));
             return;
         }
         if (file) {
@@ -137,11 +151,19 @@ void DesktopAudio::closeFile(Result result)
         mix(true);
         const std::optional<QString> closed = std::move(path);
         path.reset();
-        if (file && !file->finish())
-            qCWarning(lcCapture) << "chunk file not finished cleanly";
+        const bool whole = !file || file->finish();
+        const int errnum = file ? file->lastError() : 0;
         m_carrying = file != nullptr;
         m_carry.clear();
         file.reset();
+        if (!whole) {
+            // What reached the disk stays readable up to its last whole
+            // fragment; App must not take the file for a finished one.
+            qCWarning(lcCapture) << "chunk file not finished cleanly";
+            result->error(QStringLiteral("file"), QStringLiteral("the chunk file was not finished"),
+                fileFailure(errnum ? errnum : EIO, closed));
+            return;
+        }
         result->success(closed ? QVariant(*closed) : QVariant());
     });
 }
@@ -149,7 +171,10 @@ void DesktopAudio::closeFile(Result result)
 void DesktopAudio::level(Result result)
 {
     post([this, result] {
-        if (m_micLost)
+        if (file && file->lastError())
+            result->error(QStringLiteral("file"), QStringLiteral("the chunk file cannot be written"),
+                fileFailure(file->lastError()));
+        else if (m_micLost)
             result->error(QStringLiteral("mic"));
         else
             result->success(double(m_mixer.level()));

@@ -37,6 +37,12 @@ namespace quillory::host {
 // A microphone stream that fails or goes away (a sound-server restart) makes
 // `level` answer the error "mic" until a reconnection, tried every second,
 // has opened the same source again (and the system sound, when it was on).
+//
+// Chunk files that cannot be written get the error "file", whose details
+// carry `reason` ("no_space" or "write"): from `openFile` when the file
+// cannot be made, from `level` while the open file's writes fail, and from
+// `closeFile` (details also carry the `path`) when the file it closed is not
+// whole; it is closed all the same.
 class DesktopAudio {
 public:
     using Result = std::shared_ptr<engine::MethodResult>;

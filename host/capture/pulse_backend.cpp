@@ -291,7 +291,11 @@ OpenedStream PulseBackend::openMonitor(StreamCallbacks callbacks)
     if (!m_context)
         return {};
     const auto defaults = serverDefaults();
-    if (!defaults || defaults->sink.isEmpty())
+    // "auto_null" is the stand-in output that module-always-sink adds while
+    // the machine has no real one (pipewire-pulse always loads it): nobody
+    // hears it, and it goes, ending the stream, when a real output comes.
+    // Recording it would claim the computer's sound where there is none.
+    if (!defaults || defaults->sink.isEmpty() || defaults->sink == fallbackSink)
         return {};
     const auto monitor = monitorOfSink(defaults->sink);
     if (!monitor)

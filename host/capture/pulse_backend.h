@@ -32,6 +32,9 @@ public:
     OpenedStream openDefaultInput(int rate, StreamCallbacks callbacks);
 
     static constexpr std::chrono::seconds waitLimit{5};
+    // The sink module-always-sink adds while no real output exists; its
+    // monitor is no system sound (openMonitor fails on it).
+    static constexpr const char *fallbackSink = "auto_null";
 
     // Called from PulseAudio callbacks (on its thread) to wake a waiter.
     void wake() { m_wake.notify_all(); }

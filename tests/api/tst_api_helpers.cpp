@@ -106,6 +106,40 @@ private slots:
                                        << "https://svc.example:8443/media/a.mp3";
         QTest::newRow("no api between") << "/api/x"
                                         << "https://svc.example:8443/api/x";
+        QTest::newRow("query kept") << "/v/info?page=2"
+                                    << "https://svc.example:8443/v/info?page=2";
+        QTest::newRow("path without slash") << "media/a.mp3"
+                                            << "https://svc.example:8443/media/a.mp3";
+        // A path never leaves the origin, whatever it holds.
+        QTest::newRow("user info trick stays") << "@127.0.0.1:31802/x.pdf"
+                                               << "https://svc.example:8443/@127.0.0.1:31802/x.pdf";
+        QTest::newRow("port trick stays") << ":31802/x.pdf"
+                                          << "https://svc.example:8443/:31802/x.pdf";
+        QTest::newRow("dot segments stay") << "/../../x"
+                                           << "https://svc.example:8443/../../x";
+        QTest::newRow("backslash path stays") << "\\x"
+                                              << "https://svc.example:8443/%5Cx";
+        // An absolute http(s) address with a host is itself; nothing else is fetched.
+        QTest::newRow("upper-case scheme") << "HTTPS://cdn.example/a"
+                                           << "https://cdn.example/a";
+        QTest::newRow("other host") << "http://127.0.0.1:31802/x.pdf"
+                                    << "http://127.0.0.1:31802/x.pdf";
+        QTest::newRow("host-relative") << "//evil.example/x"
+                                       << "";
+        QTest::newRow("backslash host-relative") << "\\\\evil.example/x"
+                                                 << "";
+        QTest::newRow("http without host") << "http:/x.pdf"
+                                           << "";
+        QTest::newRow("httpfoo scheme") << "httpx://cdn.example/a"
+                                        << "";
+        QTest::newRow("file") << "file:///etc/passwd"
+                              << "";
+        QTest::newRow("javascript") << "javascript:alert(1)"
+                                    << "";
+        QTest::newRow("data") << "data:text/html,<b>x</b>"
+                              << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void absUrlTable()
     {

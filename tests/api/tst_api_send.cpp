@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryFile>
 
 using namespace quillory;
 using namespace quillory::test;
@@ -327,6 +328,67 @@ private slots:
         const auto failure = failureOf(f->api().get(QStringLiteral("/events")));
         QVERIFY(failure);
         QCOMPARE(f->svc->requestCount(), 0);
+    }
+
+    // Every request with the service's headers sends them in one order, the
+    // upload's parts too. Read off the wire: the fake service does not keep
+    // the order of headers.
+    void headersInOneOrder()
+    {
+        QTcpServer origin;
+        QVERIFY(origin.listen(QHostAddress::LocalHost, 0));
+        QList<QByteArray> heads;
+        connect(&origin, &QTcpServer::newConnection, this, [&] {
+            while (QTcpSocket *socket = origin.nextPendingConnection()) {
+                auto buffer = std::make_shared<QByteArray>();
+                connect(socket, &QTcpSocket::readyRead, socket, [socket, buffer, &heads] {
+                    *buffer += socket->readAll();
+                    for (;;) {
+                        const qsizetype end = buffer->indexOf("\r\n\r\n");
+                        if (end < 0)
+                            return;
+                        const QByteArray head = buffer->left(end);
+                        qsizetype length = 0;
+                        for (const QByteArray &line : head.split('\n')) {
+                            if (line.toLower().startsWith("content-length:"))
+                                length = line.mid(15).trimmed().toLongLong();
+                        }
+                        if (buffer->size() < end + 4 + length)
+                            return;
+                        buffer->remove(0, end + 4 + length);
+                        heads << head;
+                        const QByteArray body = head.contains("/upload/init") ? R"({"session":{"id":"s1"}})"
+                            : head.contains("/upload/part")                   ? R"({"offset":5})"
+                                                                              : "{}";
+                        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+                            + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                    }
+                });
+            }
+        });
+        quillory::app::services().setApi(
+            std::make_unique<Api>(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(origin.serverPort())),
+                std::make_unique<quillory::test::FakeSecretStore>(f->secrets)));
+        f->secrets->values.insert(QStringLiteral("token"), QStringLiteral("tok-secret"));
+        awaitTask(f->api().restore());
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        file.write("12345");
+        file.close();
+        awaitTask(f->api().uploadIntoSession(QStringLiteral("s1"), file.fileName(), QStringLiteral("rec.m4a")));
+
+        QCOMPARE(heads.size(), 3); // init, one part, complete
+        QVERIFY(heads.at(1).startsWith("POST /api/sessions/s1/upload/part?offset=0 "));
+        const QList<QByteArray> ours{"user-agent", "accept-language", "authorization", "x-timezone", "x-lang"};
+        for (const QByteArray &head : heads) {
+            QList<QByteArray> names;
+            for (const QByteArray &line : head.split('\n').mid(1)) {
+                const QByteArray name = line.left(line.indexOf(':')).trimmed().toLower();
+                if (ours.contains(name))
+                    names << name;
+            }
+            QCOMPARE(names, ours);
+        }
     }
 
     void restoreTable_data()

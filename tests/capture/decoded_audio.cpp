@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -57,6 +58,10 @@ DecodedAudio decodeFile(const QString &path)
     out.rate = st->codecpar->sample_rate;
     out.channels = st->codecpar->ch_layout.nb_channels;
     out.duration = fmt->duration == AV_NOPTS_VALUE ? 0 : double(fmt->duration) / AV_TIME_BASE;
+    // A fragmented file's edit list shows as a negative start: the encoder's
+    // priming, which is not presented.
+    if (fmt->start_time != AV_NOPTS_VALUE && fmt->start_time < 0)
+        out.duration = std::max(0.0, out.duration + double(fmt->start_time) / AV_TIME_BASE);
 
     const AVCodec *codec = avcodec_find_decoder(st->codecpar->codec_id);
     dec = avcodec_alloc_context3(codec);
@@ -69,9 +74,14 @@ DecodedAudio decodeFile(const QString &path)
     auto drain = [&] {
         while (avcodec_receive_frame(dec, frame) >= 0) {
             const float *ch0 = reinterpret_cast<const float *>(frame->extended_data[0]);
+            // Samples before time 0 are the priming an edit list hides.
+            int skip = 0;
+            if (frame->pts != AV_NOPTS_VALUE && frame->pts < 0)
+                skip = int(std::min<int64_t>(
+                    frame->nb_samples, av_rescale_q(-frame->pts, st->time_base, AVRational{1, dec->sample_rate})));
             if (dec->sample_fmt == AV_SAMPLE_FMT_FLTP || dec->sample_fmt == AV_SAMPLE_FMT_FLT) {
                 const int step = dec->sample_fmt == AV_SAMPLE_FMT_FLT ? frame->ch_layout.nb_channels : 1;
-                for (int i = 0; i < frame->nb_samples; ++i)
+                for (int i = skip; i < frame->nb_samples; ++i)
                     out.samples.push_back(ch0[i * step]);
             }
             av_frame_unref(frame);
@@ -88,6 +98,64 @@ DecodedAudio decodeFile(const QString &path)
     out.ok = true;
     cleanup();
     return out;
+}
+
+bool remuxUnfragmented(const QString &from, const QString &to, QString *error)
+{
+    AVFormatContext *in = nullptr;
+    AVFormatContext *out = nullptr;
+    AVPacket *pkt = av_packet_alloc();
+    int err = avformat_open_input(&in, ("file:" + QFile::encodeName(from)).constData(), nullptr, nullptr);
+    if (err >= 0)
+        err = avformat_find_stream_info(in, nullptr);
+    if (err >= 0)
+        err = avformat_alloc_output_context2(&out, nullptr, "mp4", nullptr);
+    AVStream *st = nullptr;
+    if (err >= 0 && !(st = avformat_new_stream(out, nullptr)))
+        err = AVERROR(ENOMEM);
+    if (err >= 0)
+        err = avcodec_parameters_copy(st->codecpar, in->streams[0]->codecpar);
+    if (err >= 0) {
+        st->codecpar->codec_tag = 0;
+        st->time_base = in->streams[0]->time_base;
+        err = avio_open(&out->pb, ("file:" + QFile::encodeName(to)).constData(), AVIO_FLAG_WRITE);
+    }
+    if (err >= 0)
+        err = avformat_write_header(out, nullptr);
+    while (err >= 0 && av_read_frame(in, pkt) >= 0) {
+        pkt->stream_index = 0;
+        av_packet_rescale_ts(pkt, in->streams[0]->time_base, st->time_base);
+        err = av_interleaved_write_frame(out, pkt);
+    }
+    if (err >= 0)
+        err = av_write_trailer(out);
+    if (err < 0 && error)
+        *error = errorText(err);
+    av_packet_free(&pkt);
+    if (out && out->pb)
+        avio_closep(&out->pb);
+    avformat_free_context(out);
+    avformat_close_input(&in);
+    return err >= 0;
+}
+
+QStringList topLevelBoxes(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray d = f.readAll();
+    QStringList out;
+    qint64 at = 0;
+    while (at + 8 <= d.size()) {
+        const auto *p = reinterpret_cast<const unsigned char *>(d.constData() + at);
+        const qint64 size = (qint64(p[0]) << 24) | (qint64(p[1]) << 16) | (qint64(p[2]) << 8) | qint64(p[3]);
+        if (size < 8 || at + size > d.size())
+            return {};
+        out.append(QString::fromLatin1(d.constData() + at + 4, 4));
+        at += size;
+    }
+    return at == d.size() ? out : QStringList();
 }
 
 double toneAmplitude(const std::vector<float> &samples, double freq, int rate, std::size_t from, std::size_t count)

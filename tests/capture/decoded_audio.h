@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -18,6 +19,14 @@ struct DecodedAudio {
 };
 
 DecodedAudio decodeFile(const QString &path);
+
+// Copies the file's packets into an unfragmented MP4 at `to` (the layout a
+// writer that finishes at the end makes); false with the reason in `error`.
+bool remuxUnfragmented(const QString &from, const QString &to, QString *error);
+
+// The file's top-level MP4 boxes, by type, in order ("ftyp", "moov", ...);
+// empty when they do not add up to the file.
+QStringList topLevelBoxes(const QString &path);
 
 // Amplitude of the `freq` Hz component of samples[from, from + count) (Goertzel).
 double toneAmplitude(const std::vector<float> &samples, double freq, int rate, std::size_t from, std::size_t count);

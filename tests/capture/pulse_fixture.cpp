@@ -26,10 +26,10 @@ QString pulseMissing()
 {
     if (qEnvironmentVariableIsEmpty("PULSE_SERVER") || qEnvironmentVariableIsEmpty("QUILLORY_TEST_MIC_PIPE")
         || qEnvironmentVariableIsEmpty("QUILLORY_TEST_SINK"))
-        return QStringLiteral(
-            "no private PulseAudio server (run through scripts/test-env.sh with pulseaudio installed)");
+        return QStringLiteral("no private sound server (run through scripts/test-env.sh with pulseaudio installed;"
+                              " the PipeWire runs need pipewire, wireplumber and pipewire-pulse)");
     if (!pactl({QStringLiteral("info")}))
-        return QStringLiteral("the private PulseAudio server does not answer");
+        return QStringLiteral("the private sound server does not answer");
     return {};
 }
 
@@ -50,6 +50,31 @@ std::optional<QString> pactl(const QStringList &args)
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return std::nullopt;
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+namespace {
+QString infoField(const QString &field)
+{
+    const auto out = pactl({QStringLiteral("info")});
+    if (!out)
+        return {};
+    const QString prefix = field + QStringLiteral(": ");
+    for (const QString &line : out->split(QLatin1Char('\n')))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed();
+    return {};
+}
+} // namespace
+
+bool onPipeWire()
+{
+    return infoField(QStringLiteral("Server Name")).contains(QLatin1String("PipeWire"));
+}
+
+QString defaultSink()
+{
+    const QString sink = infoField(QStringLiteral("Default Sink"));
+    return sink == QLatin1String("(null)") ? QString() : sink;
 }
 
 std::optional<std::uint32_t> sourceIndex(const QString &name)

@@ -22,6 +22,12 @@ QString pulseMissing();
 // Runs pactl; nullopt when it fails or hangs.
 std::optional<QString> pactl(const QStringList &args);
 
+// The test runs on PipeWire's PulseAudio server (scripts/on-pipewire.sh).
+bool onPipeWire();
+
+// The server's default sink as `pactl info` names it; empty when it has none.
+QString defaultSink();
+
 // Index of the source or the module named so, from `pactl list short`.
 std::optional<std::uint32_t> sourceIndex(const QString &name);
 

@@ -281,13 +281,36 @@ private slots:
         QCOMPARE(r.kind, ChannelReply::Error);
         QCOMPARE(r.code, QStringLiteral("file"));
         QCOMPARE(r.message.value_or(QString()), QStringLiteral("No such file or directory"));
-        QVERIFY(r.details.isNull());
+        QCOMPARE(r.details.toMap(), (QVariantMap{{"reason", "write"}}));
 
         QVERIFY(FakeBackend::deliver(f.counters, false, sine(440, 0.5, 4800)));
         QCOMPARE(f.call(QStringLiteral("closeFile")).value.toString(), path);
         const DecodedAudio audio = decodeFile(path);
         QVERIFY2(audio.ok, qPrintable(audio.error));
         QVERIFY(std::abs(audio.duration - 0.1) <= 0.001);
+    }
+
+    // A file the disk cannot take: its close says so, with the path and the
+    // reason, instead of passing it off as finished.
+    void unfinishedFileIsReportedOnClose()
+    {
+        if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+            QSKIP("no /dev/full here");
+        Fixture f;
+        const ChannelReply opened = f.call(QStringLiteral("openFile"), QVariantMap{{"path", "/dev/full"}});
+        if (opened.kind == ChannelReply::Error) {
+            // The header itself did not fit.
+            QCOMPARE(opened.details.toMap(), (QVariantMap{{"reason", "no_space"}}));
+            return;
+        }
+        QCOMPARE(f.call(QStringLiteral("start"), QVariantMap{{"system", false}}).kind, ChannelReply::Success);
+        for (int i = 0; i < 20; ++i)
+            QVERIFY(FakeBackend::deliver(f.counters, false, sine(440, 0.5, 4800)));
+        const ChannelReply closed = f.call(QStringLiteral("closeFile"));
+        QCOMPARE(closed.kind, ChannelReply::Error);
+        QCOMPARE(closed.code, QStringLiteral("file"));
+        QCOMPARE(closed.details.toMap(), (QVariantMap{{"reason", "no_space"}, {"path", "/dev/full"}}));
+        QVERIFY(!f.service->snapshot().fileOpen);
     }
 
     void noSoundServerMeansNoInputsAndNoMicrophone()

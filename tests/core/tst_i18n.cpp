@@ -67,6 +67,20 @@ private slots:
         QTest::newRow("placeholder without parameter stays")
             << "notif_file_added_solo" << QVariantMap{{QStringLiteral("by"), QStringLiteral("Ann")}}
             << "Ann added the file “{file}”";
+        // A right-to-left name is isolated, so that it cannot reorder the
+        // rest of the sentence; bidi controls never reach the text.
+        const QString fsi(QChar(0x2068)), pdi(QChar(0x2069));
+        QTest::newRow("right-to-left name isolated")
+            << "notif_file_shared"
+            << QVariantMap{{QStringLiteral("by"), QStringLiteral("\u05d0\u05d1\u05d9")},
+                   {QStringLiteral("file"), QStringLiteral("a.pdf")}}
+            << fsi + QStringLiteral("\u05d0\u05d1\u05d9") + pdi + QStringLiteral(" shared the file “a.pdf” with you");
+        QTest::newRow("override dropped") << "notif_file_shared"
+                                          << QVariantMap{{QStringLiteral("by"), QStringLiteral("Ann")},
+                                                 {QStringLiteral("file"), QStringLiteral("fdp\u202e.exe")}}
+                                          << "Ann shared the file “fdp.exe” with you";
+        QTest::newRow("numbers unchanged")
+            << "{n} of {n}" << QVariantMap{{QStringLiteral("n"), 1234}} << "1234 of 1234";
     }
     void lookups()
     {

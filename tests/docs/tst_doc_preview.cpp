@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QPdfDocument>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 
 using namespace quillory::app;
@@ -55,7 +56,7 @@ private slots:
         QPdfDocument pdf;
         QCOMPARE(pdf.load(path), QPdfDocument::Error::None);
         QCOMPARE(pdf.status(), QPdfDocument::Status::Ready);
-        QCOMPARE(pdf.pageCount(), 2);
+        QCOMPARE(pdf.pageCount(), 3);
         pdf.close();
 
         preview.reset();
@@ -98,6 +99,8 @@ private slots:
             << QJsonValue(QJsonObject{{"supported", true}, {"pages", 2.7}}) << 200 << 2 << false << false;
         QTest::newRow("negative pages") << QJsonValue(QJsonObject{{"supported", true}, {"pages", -3}}) << 200 << 0
                                         << false << false;
+        QTest::newRow("pages 1e300 is no number of pages")
+            << QJsonValue(QJsonObject{{"supported", true}, {"pages", 1e300}}) << 200 << 0 << false << false;
         QTest::newRow("server error") << QJsonValue() << 500 << -1 << false << true;
     }
     void viewInformation()
@@ -123,6 +126,43 @@ private slots:
         QCOMPARE(secure.failed(), failed);
         QCOMPARE(secure.pageUrl(2), fx->service.origin().toString() + "/media/docs/dc_v/page/2?p=2");
         verifyPlainFetches(QStringLiteral("/media/docs/*/info"));
+    }
+
+    // A document address is a path on the service's origin or an absolute
+    // address: text that looks like an authority never reaches another port.
+    void documentAddressStaysOnTheOrigin_data()
+    {
+        QTest::addColumn<QString>("url"); // %1: the other listener's port
+        QTest::addColumn<QString>("servicePath"); // what the service receives; "" for nothing
+        QTest::newRow("user info trick") << "@127.0.0.1:%1/x.pdf"
+                                         << "/@127.0.0.1:%1/x.pdf";
+        QTest::newRow("port trick") << ":%1/x.pdf"
+                                    << "/:%1/x.pdf";
+        QTest::newRow("host-relative") << "//127.0.0.1:%1/x.pdf"
+                                       << "";
+        QTest::newRow("file scheme") << "file:///etc/passwd"
+                                     << "";
+    }
+    void documentAddressStaysOnTheOrigin()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, servicePath);
+        QTcpServer other;
+        QVERIFY(other.listen(QHostAddress::LocalHost, 0));
+        const QString port = QString::number(other.serverPort());
+        auto preview = std::make_unique<DocPreviewState>();
+        preview->setDocument(QVariantMap{{"name", "x.pdf"}, {"mime", "application/pdf"}, {"url", url.arg(port)}});
+        QCOMPARE(preview->body(), QStringLiteral("pdf"));
+        QVERIFY(QTest::qWaitFor([&] { return !preview->pdfLoading(); }, 20000));
+        QVERIFY(preview->pdfFailed());
+        QVERIFY(!other.hasPendingConnections());
+        QVERIFY(!other.waitForNewConnection(0));
+        if (servicePath.isEmpty()) {
+            QCOMPARE(fx->service.requestCount(), 0);
+        } else {
+            QCOMPARE(fx->service.requestCount(), 1);
+            QCOMPARE(fx->service.requests().last().decodedPath(), servicePath.arg(port));
+        }
     }
 
     void noViewIsUnavailableWithoutARequest()

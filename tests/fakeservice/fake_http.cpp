@@ -327,7 +327,7 @@ void FakeService::Impl::handle(
     }
     if (step && step->kind == Step::Kind::Reply) {
         res.status = step->status;
-        res.set_content(step->body.toStdString(), "application/json");
+        res.set_content(step->body.toStdString(), kJsonType);
         return;
     }
     if (step && step->kind == Step::Kind::Delay) {

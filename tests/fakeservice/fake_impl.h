@@ -24,8 +24,13 @@ class ContentReader;
 
 namespace quillory::fake {
 
+// With the charset named, httplib sends JSON as it is: it would otherwise
+// brotli-compress every reply at its slowest level, which made each large
+// reply take the stand-in hundreds of milliseconds.
+inline constexpr char kJsonType[] = "application/json; charset=utf-8";
+
 struct Reply {
-    Reply(int status = 200, QByteArray body = {}, QByteArray contentType = "application/json")
+    Reply(int status = 200, QByteArray body = {}, QByteArray contentType = kJsonType)
         : status(status)
         , body(std::move(body))
         , contentType(std::move(contentType))

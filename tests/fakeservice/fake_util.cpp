@@ -99,7 +99,8 @@ void sortByKey(QList<QJsonObject> &list, const QString &key, bool asc)
     });
 }
 
-// A one-page PDF with one line of text (ASCII only: the built-in PDF fonts have no Thai).
+// A three-page PDF, one line of text on each (ASCII only: the built-in PDF
+// fonts have no Thai), so that a viewer's paging shows.
 QByteArray simplePdf(const QString &title)
 {
     QByteArray safe;
@@ -108,17 +109,21 @@ QByteArray simplePdf(const QString &title)
             && ch != QLatin1Char('\\'))
             safe += char(ch.unicode());
     }
-    const QByteArray text = "BT /F1 18 Tf 72 720 Td (Quillory: " + safe.left(60) + ") Tj ET";
-    const QByteArray second = "BT /F1 18 Tf 72 720 Td (Page 2) Tj ET";
-    // Two pages, so that a viewer's paging shows.
-    QList<QByteArray> objs{"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 6 0 R] /Count 2 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> "
-        ">>",
-        "<< /Length " + QByteArray::number(text.size()) + " >>\nstream\n" + text + "\nendstream",
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 7 0 R /Resources << /Font << /F1 5 0 R >> >> "
-        ">>",
-        "<< /Length " + QByteArray::number(second.size()) + " >>\nstream\n" + second + "\nendstream"};
+    constexpr int kPages = 3;
+    // Objects: 1 catalog, 2 page tree, 3 font, then a page and its contents per page.
+    QByteArray kids;
+    for (int i = 0; i < kPages; ++i)
+        kids += QByteArray::number(4 + 2 * i) + " 0 R ";
+    QList<QByteArray> objs{"<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [" + kids.trimmed() + "] /Count " + QByteArray::number(kPages) + " >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+    for (int i = 0; i < kPages; ++i) {
+        const QByteArray line = i == 0 ? "Quillory: " + safe.left(60) : "Page " + QByteArray::number(i + 1);
+        const QByteArray text = "BT /F1 18 Tf 72 720 Td (" + line + ") Tj ET";
+        objs << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " + QByteArray::number(5 + 2 * i)
+                + " 0 R /Resources << /Font << /F1 3 0 R >> >> >>";
+        objs << "<< /Length " + QByteArray::number(text.size()) + " >>\nstream\n" + text + "\nendstream";
+    }
     QByteArray pdf = "%PDF-1.4\n";
     QList<int> offsets;
     for (int i = 0; i < objs.size(); ++i) {

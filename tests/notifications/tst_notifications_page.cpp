@@ -53,6 +53,18 @@ class TestNotificationsPage : public QObject {
         return out;
     }
 
+    // The visible text items under `item` that show `text`.
+    static QList<QQuickItem *> textsOf(QQuickItem *item, const QString &text)
+    {
+        QList<QQuickItem *> out;
+        for (QQuickItem *child : item->childItems()) {
+            if (child->isVisible() && child->property("text").toString() == text)
+                out.append(child);
+            out += textsOf(child, text);
+        }
+        return out;
+    }
+
     // A mouse drag across the middle of the row, `dx` points long.
     void drag(QQuickItem *row, int dx)
     {
@@ -251,6 +263,32 @@ private slots:
         QCOMPARE(state->unread(), NotificationsState::kMaxUnread);
         state->tap(QStringLiteral("y"));
         QCOMPARE(state->unread(), NotificationsState::kMaxUnread - 1);
+        // A number beyond every integer reads as a wrong type: 0.
+        fx->service.script("GET", "/api/notifications",
+            quillory::fake::Step::reply(200, R"({"items":[{"id":"z","read":false}],"unread":1e300})"));
+        awaitTask(state->load());
+        QCOMPARE(state->unread(), 0);
+    }
+
+    // Names from the service cannot reorder the row's sentence: a bidi
+    // override is dropped on arrival and a right-to-left name isolated.
+    void namesCannotReorderTheRow()
+    {
+        fx->service.script("GET", "/api/notifications",
+            quillory::fake::Step::reply(200,
+                R"({"items":[{"id":"b","type":"file_shared","read":false,"createdAt":"2026-01-01T00:00:00Z",)"
+                R"("data":{"byName":"\u05d0\u05d1\u05d9","docName":"gnp.\u202efdp.exe"}}],"unread":1})"));
+        auto page = navKey().push(notificationsScreenUrl());
+        QTRY_VERIFY(NavHarness::topIs("NotificationsScreen"));
+        QQuickItem *screen = NavHarness::top();
+        QTRY_COMPARE(rowsOf(screen).size(), 1);
+        const QString expected = QChar(0x2068) + QStringLiteral("\u05d0\u05d1\u05d9") + QChar(0x2069)
+            + QStringLiteral(" shared the file “gnp.fdp.exe” with you");
+        const QList<QQuickItem *> shown = textsOf(rowsOf(screen).first(), expected);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown.first()->width() > 0 && shown.first()->height() > 0);
+        const QRectF inWindow = shown.first()->mapRectToScene(shown.first()->boundingRect());
+        QVERIFY(QRectF(0, 0, nav->view->width(), nav->view->height()).contains(inWindow));
     }
 
     void failedReloadKeepsList()

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 namespace quillory::test {
 
@@ -64,7 +65,7 @@ void FakeCaptureHost::answer(
         return;
     }
     if (reply.errorCode) {
-        result->error(*reply.errorCode);
+        result->error(*reply.errorCode, std::nullopt, reply.details);
         return;
     }
     const QString &m = call.method;
@@ -82,10 +83,18 @@ void FakeCaptureHost::answer(
     } else if (m == QLatin1String("closeFile")) {
         if (!m_openPath.isEmpty()) {
             QFile f(m_openPath);
-            if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
                 f.write(contentOf(m_openPath, reply.bytes.value_or(m_closeBytes)));
+                if (reply.unfinished)
+                    f.write(cutOffTail());
+            }
             value = m_openPath;
             m_openPath.clear();
+            if (reply.unfinished) {
+                result->error(QStringLiteral("file"), QStringLiteral("the chunk file was not finished"),
+                    QVariantMap{{QStringLiteral("reason"), *reply.unfinished}, {QStringLiteral("path"), value}});
+                return;
+            }
         }
     } else if (m == QLatin1String("level")) {
         value = m_level;
@@ -93,14 +102,54 @@ void FakeCaptureHost::answer(
     result->success(reply.value ? *reply.value : value);
 }
 
-QByteArray FakeCaptureHost::contentOf(const QString &path, qint64 bytes)
+void FakeCaptureHost::writeOpenFile(qint64 bytes)
 {
-    const QByteArray name = QFileInfo(path).fileName().toUtf8() + '|';
+    QFile f(m_openPath);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        f.write(contentOf(m_openPath, bytes));
+        f.write(cutOffTail());
+    }
+}
+
+namespace {
+QByteArray filled(const QByteArray &name, qint64 bytes)
+{
     QByteArray out;
     out.reserve(bytes);
     while (out.size() < bytes)
         out.append(name.left(int(bytes - out.size())));
     return out;
+}
+
+QByteArray box(const char *type, const QByteArray &payload)
+{
+    QByteArray out(4, '\0');
+    qToBigEndian<quint32>(quint32(payload.size() + 8), out.data());
+    return out + type + payload;
+}
+} // namespace
+
+QByteArray FakeCaptureHost::contentOf(const QString &path, qint64 bytes)
+{
+    const QByteArray name = QFileInfo(path).fileName().toUtf8() + '|';
+    if (bytes < 64)
+        return filled(name, bytes);
+    QByteArray out = box("ftyp", "M4A isom") + box("moov", filled(name, 16));
+    // Fragments of up to 4 KiB: an 8-byte moof and an mdat with the rest.
+    while (out.size() < bytes) {
+        qint64 size = std::min<qint64>(4096, bytes - out.size());
+        if (bytes - out.size() - size < 32)
+            size = bytes - out.size();
+        out += box("moof", filled(name, 8)) + box("mdat", filled(name, size - 24));
+    }
+    return out;
+}
+
+QByteArray FakeCaptureHost::cutOffTail()
+{
+    QByteArray mdat(4, '\0');
+    qToBigEndian<quint32>(4096, mdat.data());
+    return box("moof", "fragment") + mdat + "mdat" + QByteArray(100, 'x');
 }
 
 } // namespace quillory::test

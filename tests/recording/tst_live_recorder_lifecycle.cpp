@@ -16,35 +16,46 @@ class TestLiveRecorderLifecycle : public QObject {
     Q_OBJECT
 
 private slots:
-    void failedRotationStopsFilesUntilResume()
+    // A chunk that cannot be opened is tried again every few seconds; the
+    // clock stands meanwhile, and uploads neither set nor clear the error.
+    void failedRotationRetriesUntilAChunkOpens()
     {
         Rig r;
+        const Reply full{.errorCode = QStringLiteral("file"), .details = QVariantMap{{"reason", "no_space"}}};
         r.host.script(QStringLiteral("openFile"), Reply{});
-        r.host.script(QStringLiteral("openFile"), Reply{.errorCode = QStringLiteral("file")});
+        r.host.script(QStringLiteral("openFile"), full);
+        r.host.script(QStringLiteral("openFile"), full);
         r.uploader.script({ChunkUploadOutcome::success(), true});
         r.make();
         r.startOk();
         r.clock.advance(30000);
-        QCOMPARE(r.rec->error(), QStringLiteral("mic"));
+        QCOMPARE(r.rec->captureError(), QStringLiteral("no_space"));
+        QCOMPARE(r.rec->error(), QStringLiteral("no_space"));
+        QCOMPARE(r.rec->captureErrorKey(), QStringLiteral("rec_no_space"));
         QVERIFY(r.uploader.releaseOne());
         QCOMPARE(r.rec->sentCount(), 1);
-        QCOMPARE(r.rec->error(), QStringLiteral("mic"));
-        const int opens = r.host.count(QStringLiteral("openFile"));
-        const int closes = r.host.count(QStringLiteral("closeFile"));
-        const int levels = r.host.count(QStringLiteral("level"));
-        r.clock.advance(90000);
-        QCOMPARE(r.host.count(QStringLiteral("openFile")), opens);
-        QCOMPARE(r.host.count(QStringLiteral("closeFile")), closes);
-        QVERIFY(r.host.count(QStringLiteral("level")) > levels + 500);
-        r.rec->pause();
-        r.clock.advance(0);
-        r.rec->resume();
-        r.clock.advance(0);
-        QCOMPARE(r.openedPaths().last(), r.chunk(2));
-        QCOMPARE(r.rec->error(), QString());
+        QCOMPARE(r.rec->captureError(), QStringLiteral("no_space")); // a success does not clear it
+        r.clock.advance(4000);
+        QCOMPARE(r.rec->elapsed(), 30.0); // nothing is written, nothing counted
+        QCOMPARE(r.host.count(QStringLiteral("openFile")), 2);
+        r.clock.advance(1000); // the first retry fails too
+        QCOMPARE(r.host.count(QStringLiteral("openFile")), 3);
+        r.clock.advance(5000); // the second opens
+        QCOMPARE(r.host.count(QStringLiteral("openFile")), 4);
+        // The failed opens took no index and the chunk starts where audio stopped.
+        QCOMPARE(r.openedPaths().last(), r.chunk(1));
+        QCOMPARE(r.openedGapless().last(), false);
+        QCOMPARE(r.rec->state(), LiveRecorder::State::Recording);
+        // Shown until the new chunk is seen being written.
+        QCOMPARE(r.rec->captureError(), QStringLiteral("no_space"));
+        r.clock.advance(LiveRecorder::writeProvenMs + 150);
+        QCOMPARE(r.rec->captureError(), QString());
+        r.clock.advance(30000 - LiveRecorder::writeProvenMs - 150);
+        QCOMPARE(r.uploads(), (QList<QPair<int, int>>{{0, 0}, {1, 30}}));
+        QVERIFY(std::abs(r.rec->elapsed() - 60.0) < 0.01);
     }
 
-    void failedResumeReportsMic()
+    void failedResumeIsTriedAgain()
     {
         Rig r;
         r.make();
@@ -56,7 +67,66 @@ private slots:
         r.clock.advance(0);
         QVERIFY(resume.isReady());
         awaitTask(std::move(resume)); // does not throw
-        QCOMPARE(r.rec->error(), QStringLiteral("mic"));
+        QCOMPARE(r.rec->captureError(), QStringLiteral("write"));
+        QCOMPARE(r.rec->captureErrorKey(), QStringLiteral("rec_write_failed"));
+        r.clock.advance(LiveRecorder::reopenMs);
+        // The failed open took no index.
+        QCOMPARE(r.openedPaths(), (QStringList{r.chunk(0), r.chunk(1), r.chunk(1)}));
+        QVERIFY(std::abs(r.rec->elapsed()) < 0.01); // counting from the open that worked
+    }
+
+    // The host cannot write the open chunk: it is closed (and what reached
+    // the disk kept), the clock stands, and the next chunk is tried.
+    void writeFailureClosesTheChunk()
+    {
+        Rig r;
+        r.make();
+        r.startOk();
+        r.clock.advance(10000);
+        r.host.script(QStringLiteral("level"),
+            Reply{.errorCode = QStringLiteral("file"), .details = QVariantMap{{"reason", "no_space"}}});
+        r.host.script(QStringLiteral("closeFile"), Reply{.bytes = 20000, .unfinished = QStringLiteral("no_space")});
+        r.host.script(QStringLiteral("openFile"),
+            Reply{.errorCode = QStringLiteral("file"), .details = QVariantMap{{"reason", "no_space"}}});
+        r.clock.advance(150);
+        QCOMPARE(r.rec->captureError(), QStringLiteral("no_space"));
+        const double frozen = r.rec->elapsed();
+        QVERIFY(frozen >= 10.0 && frozen <= 10.2);
+        QCOMPARE(r.host.count(QStringLiteral("closeFile")), 1);
+        // Cut after its last whole fragment and queued.
+        QTRY_COMPARE(r.uploader.calls.size(), 1);
+        QCOMPARE(r.uploader.calls[0].size, 20000);
+        r.clock.advance(LiveRecorder::reopenMs);
+        QCOMPARE(r.rec->elapsed(), frozen);
+        r.clock.advance(LiveRecorder::reopenMs);
+        QCOMPARE(r.host.count(QStringLiteral("openFile")), 3);
+        QCOMPARE(r.openedPaths().last(), r.chunk(1));
+        r.clock.advance(1000);
+        QVERIFY(r.rec->elapsed() - frozen > 0.9 && r.rec->elapsed() - frozen < 1.3);
+    }
+
+    // A pause that comes while the resume's open is on its way waits for it,
+    // so the chunk it opened is closed and queued.
+    void pauseDuringTheResumesOpen()
+    {
+        Rig r;
+        r.make();
+        r.startOk();
+        r.clock.advance(5000);
+        r.rec->pause();
+        r.clock.advance(1000);
+        r.host.script(QStringLiteral("openFile"), Reply{.hold = true});
+        auto resume = r.rec->resume();
+        r.clock.advance(0);
+        auto pause = r.rec->pause();
+        r.clock.advance(0);
+        QVERIFY(!pause.isReady());
+        QVERIFY(r.host.releaseOne());
+        r.clock.advance(2000);
+        QVERIFY(pause.isReady());
+        QCOMPARE(r.rec->state(), LiveRecorder::State::Paused);
+        QCOMPARE(r.host.count(QStringLiteral("closeFile")), 2);
+        QTRY_COMPARE(r.uploads(), (QList<QPair<int, int>>{{0, 0}, {1, 5}}));
     }
 
     void fatalStartCodes_data()

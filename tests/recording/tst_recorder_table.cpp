@@ -22,6 +22,7 @@
 #include "support/fake_secret_store.h"
 
 #include <QDir>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QRegularExpression>
@@ -50,6 +51,7 @@ struct World {
     std::unique_ptr<ApiChunkUploader> uploader;
     std::unique_ptr<ChunkQueue> queue;
     QPointer<LiveRecorder> rec;
+    qint64 freeBytes = qint64(1) << 40; // what the chunk folder's disk has free
 
     World()
     {
@@ -79,7 +81,8 @@ struct World {
     }
     LiveRecorder *record()
     {
-        rec = new LiveRecorder(sessionId, 0, 0, {&clock, queue.get(), &wake});
+        rec = new LiveRecorder(
+            sessionId, 0, 0, {&clock, queue.get(), &wake, [this](const QString &) { return freeBytes; }});
         auto start = rec->start();
         clock.advance(0);
         if (!start.isReady())
@@ -89,15 +92,16 @@ struct World {
     }
     QString sessionDir() const { return dir.filePath(QStringLiteral("state/recordings/") + sessionId); }
     QStringList filesLeft() const { return QDir(sessionDir()).entryList(QDir::Files, QDir::Name); }
-    // "idx:start" of every chunk the service received, in arrival order; the
-    // bytes must be those the host wrote.
-    QString received() const
+    // "idx:start" (and ":bytes") of every chunk the service received, in
+    // arrival order; the bytes must be whole fragments as the host wrote them.
+    QString received(bool withBytes = false) const
     {
         QStringList out;
         for (const fake::UploadedChunk &c : svc.chunks(sessionId)) {
-            if (c.bytes != FakeCaptureHost::contentOf(QStringLiteral("c%1.m4a").arg(c.idx), 50000))
+            if (c.bytes != FakeCaptureHost::contentOf(QStringLiteral("c%1.m4a").arg(c.idx), c.bytes.size()))
                 out.append(QStringLiteral("bad bytes"));
-            out.append(QStringLiteral("%1:%2").arg(c.idx).arg(c.start));
+            out.append(withBytes ? QStringLiteral("%1:%2:%3").arg(c.idx).arg(c.start).arg(c.bytes.size())
+                                 : QStringLiteral("%1:%2").arg(c.idx).arg(c.start));
         }
         return out.join(QLatin1Char(' '));
     }
@@ -129,6 +133,49 @@ struct World {
     {
         const auto finishes = svc.requests("POST", QStringLiteral("/api/sessions/*/finish"));
         return finishes.isEmpty() ? -1 : finishes.last().json().value("durationSec").toInteger(-1);
+    }
+};
+
+// The recording screen's panel in a real window, bound to the recorder.
+struct PanelView {
+    QQuickView view;
+    std::unique_ptr<QQuickItem> panel;
+
+    explicit PanelView(LiveRecorder *rec)
+    {
+        initAppLibrary(view.engine());
+        view.resize(480, 800);
+        QQmlComponent c(view.engine());
+        c.setData("import QtQuick\nimport Quillory\nRecordingPanel { width: 440 }",
+            QUrl(QStringLiteral("qrc:/table/Panel.qml")));
+        const QVariantMap state{{"recorder", QVariant::fromValue<QObject *>(rec)}, {"starting", false},
+            {"stopping", false}, {"clockText", QStringLiteral("00:00")}};
+        panel.reset(qobject_cast<QQuickItem *>(c.createWithInitialProperties({{"screenState", state}})));
+        if (!panel)
+            qFatal("%s", qPrintable(c.errorString()));
+        panel->setParentItem(view.contentItem());
+        view.show();
+        if (!QTest::qWaitForWindowExposed(&view))
+            qFatal("the panel's window is not shown");
+    }
+    // The text keys of the warnings drawn, top to bottom; "-" for none.
+    QString banners() const
+    {
+        QStringList out;
+        for (const char *name : {"captureWarn", "diskLow", "netWarn"}) {
+            auto *b = panel->findChild<QQuickItem *>(QLatin1String(name));
+            if (!b || !b->isVisible() || b->height() <= 0)
+                continue;
+            const QString text = b->property("text").toString();
+            QString key = QStringLiteral("?");
+            for (const char *k : {"rec_mic_lost", "rec_no_space", "rec_write_failed", "rec_net_warn"})
+                if (text == tr(QLatin1String(k)))
+                    key = QLatin1String(k);
+            if (text == tr(QStringLiteral("rec_disk_low"), {{QStringLiteral("n"), LiveRecorder::lowDiskMinutes()}}))
+                key = QStringLiteral("rec_disk_low");
+            out.append(key);
+        }
+        return out.isEmpty() ? QStringLiteral("-") : out.join(QLatin1Char('+'));
     }
 };
 
@@ -299,8 +346,10 @@ class TestRecorderTable : public QObject {
             | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
         for (const QString &folder : {w.sessionDir(), w.queue->root(), QFileInfo(w.queue->root()).absolutePath()})
             QVERIFY2(!(QFileInfo(folder).permissions() & others), qPrintable(folder)); // owner-only
-        // Killed: nothing the program does reaches the host any more, so c2
-        // is never closed.
+        // Killed 20 s into c2: nothing the program does reaches the host any
+        // more, so c2 is never closed; its whole fragments are on disk.
+        w.advanceIdle(20000);
+        w.host.writeOpenFile(20000);
         DesktopAudio::useMessenger(nullptr);
         delete w.rec.data();
         w.clock.advance(0);
@@ -365,8 +414,8 @@ class TestRecorderTable : public QObject {
         w.svc.setSessionFields(w.sessionId, {{"status", "DONE"}});
         w.advanceIdle(30000);
         QCOMPARE(w.queue->size(), 0);
-        // Chunks of this run stay where they are (c2 is open).
-        QCOMPARE(w.filesLeft(), (QStringList{"c1.json", "c1.m4a", "c2.m4a"}));
+        // Chunks of this run stay where they are (c2 is open, and marked so).
+        QCOMPARE(w.filesLeft(), (QStringList{"c1.json", "c1.m4a", "c2.m4a", "c2.m4a.open"}));
         auto stop = w.rec->stop();
         runUntilReady(w, stop);
         // At the next start they are tried again and, refused, removed.
@@ -384,7 +433,7 @@ class TestRecorderTable : public QObject {
         w.svc.revokeToken(services().api().token());
         w.advanceIdle(30000);
         QVERIFY(!services().api().signedIn());
-        QCOMPARE(w.filesLeft(), (QStringList{"c1.json", "c1.m4a", "c2.m4a"}));
+        QCOMPARE(w.filesLeft(), (QStringList{"c1.json", "c1.m4a", "c2.m4a", "c2.m4a.open"}));
         w.advanceIdle(8000);
         QCOMPARE(w.chunkRequests(), 2); // not asked again while signed out
         // The same user signs in again: the chunk goes.
@@ -393,6 +442,72 @@ class TestRecorderTable : public QObject {
         auto stop = w.rec->stop();
         runUntilReady(w, stop);
     }
+
+    // Capture faults: what the service received, the files left and the
+    // warning the panel drew at each step.
+    QStringList diskFullThenSpaceBack(World &w)
+    {
+        QStringList seen;
+        const qint64 began = w.clock.monotonicMs();
+        w.record();
+        PanelView panel(w.rec);
+        w.advanceIdle(20000);
+        seen << panel.banners();
+        w.freeBytes = LiveRecorder::lowDiskBytes / 2; // the next chunk opens on a nearly full disk
+        w.advanceIdle(10000);
+        seen << panel.banners();
+        const FakeCaptureHost::Reply full{
+            .errorCode = QStringLiteral("file"), .details = QVariantMap{{"reason", "no_space"}}};
+        for (int i = 0; i < 100; ++i)
+            w.host.script(QStringLiteral("openFile"), full); // from the rotation at 60 s on
+        w.networkDown(); // c1's first upload fails too
+        w.advanceIdle(30000);
+        seen << panel.banners();
+        if (std::abs(w.rec->elapsed() - 60.0) > 0.01)
+            seen << QStringLiteral("clock ran: %1").arg(w.rec->elapsed());
+        w.untilSent(); // an upload that goes clears the network warning only
+        w.advanceIdle(5000); // a retry fails
+        seen << panel.banners();
+        w.freeBytes = qint64(1) << 40;
+        w.host.clearScript(QStringLiteral("openFile")); // space is back
+        while (w.host.openPath().isEmpty())
+            w.advanceIdle(500);
+        const qint64 reopened = w.host.calls(QStringLiteral("openFile")).last().at;
+        w.advanceIdle(LiveRecorder::writeProvenMs + 500);
+        seen << panel.banners();
+        w.advanceIdle(20000);
+        const double ran = double(w.clock.monotonicMs() - began) / 1000.0;
+        auto stop = w.rec->stop();
+        runUntilReady(w, stop);
+        // The clock counted only what was written: the time without a chunk is not in it.
+        const int seconds = awaitTask(std::move(stop));
+        const double without = double(reopened - began) / 1000.0 - 60.0;
+        seen << (std::lround(ran - without) == seconds
+                ? QStringLiteral("seconds written")
+                : QStringLiteral("%1 s of %2 s, %3 s without a chunk").arg(seconds).arg(ran).arg(without));
+        return seen;
+    }
+
+    QStringList closeFailsAndIsRepaired(World &w, qint64 bytes)
+    {
+        QStringList seen;
+        w.record();
+        PanelView panel(w.rec);
+        w.advanceIdle(29000);
+        w.host.script(
+            QStringLiteral("closeFile"), FakeCaptureHost::Reply{.bytes = bytes, .unfinished = QStringLiteral("write")});
+        w.advanceIdle(1000);
+        seen << panel.banners();
+        w.advanceIdle(3000);
+        seen << panel.banners();
+        w.advanceIdle(12000);
+        auto stop = w.rec->stop();
+        runUntilReady(w, stop);
+        seen << QString::number(awaitTask(std::move(stop)));
+        return seen;
+    }
+    QStringList closeFailsWithFragments(World &w) { return closeFailsAndIsRepaired(w, 30000); }
+    QStringList closeFailsWithNothingReadable(World &w) { return closeFailsAndIsRepaired(w, 20); }
 
 private slots:
     void initTestCase() { QVERIFY(services().i18n().load(QStringLiteral("en"))); }
@@ -414,9 +529,10 @@ private slots:
                                           << "0:0 1:30" << QStringList();
         QTest::newRow("stop during a rotation") << "rotation"
                                                 << "0:0" << QStringList();
-        // The chunk open at the kill was never closed by the host: it stays.
-        QTest::newRow("kill after two chunks, restart") << "kill"
-                                                        << "0:0 1:30" << QStringList{QStringLiteral("c2.m4a")};
+        // The chunk open at the kill is cut after its last whole fragment
+        // and sent in its place.
+        QTest::newRow("kill mid-chunk after two chunks, restart") << "kill"
+                                                                  << "0:0 1:30 2:60" << QStringList();
         QString all;
         for (int i = 0; i <= 21; ++i)
             all += QStringLiteral("%1%2:%3").arg(i ? " " : "").arg(i).arg(i * 30);
@@ -451,6 +567,47 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(w.received(), received);
+        QCOMPARE(w.filesLeft(), filesLeft);
+    }
+    void captureFaults_data()
+    {
+        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<QString>("received"); // idx:start:bytes
+        QTest::addColumn<QStringList>("filesLeft");
+        QTest::addColumn<QStringList>("seen"); // warnings at each step, then the seconds stop returned
+        QTest::newRow("disk nearly full, full, then space back")
+            << "disk full"
+            << "0:0:50000 1:30:50000 2:60:50000" << QStringList()
+            << QStringList{"-", "rec_disk_low", "rec_no_space+rec_net_warn", "rec_no_space", "-", "seconds written"};
+        // The host could not finish c0: cut after its last whole fragment.
+        QTest::newRow("close fails, chunk repaired")
+            << "close fails"
+            << "0:0:30000 1:30:50000" << QStringList() << QStringList{"rec_write_failed", "-", "45"};
+        // Nothing in it can be read: kept on disk, never sent as if whole.
+        QTest::newRow("close fails, nothing readable")
+            << "close fails, unreadable"
+            << "1:30:50000" << QStringList{"c0.m4a"} << QStringList{"rec_write_failed", "-", "45"};
+    }
+
+    void captureFaults()
+    {
+        QFETCH(QString, scenario);
+        QFETCH(QString, received);
+        QFETCH(QStringList, filesLeft);
+        QFETCH(QStringList, seen);
+        using Scenario = QStringList (TestRecorderTable::*)(World &);
+        const QHash<QString, Scenario> scenarios{{"disk full", &TestRecorderTable::diskFullThenSpaceBack},
+            {"close fails", &TestRecorderTable::closeFailsWithFragments},
+            {"close fails, unreadable", &TestRecorderTable::closeFailsWithNothingReadable}};
+        World w;
+        if (scenario == QLatin1String("close fails, unreadable"))
+            QTest::ignoreMessage(
+                QtWarningMsg, QRegularExpression(QStringLiteral("chunk 0 was not finished and holds")));
+        const QStringList got = (this->*scenarios.value(scenario))(w);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(got, seen);
+        QCOMPARE(w.received(true), received);
         QCOMPARE(w.filesLeft(), filesLeft);
     }
 };

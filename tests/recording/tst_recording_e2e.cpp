@@ -15,12 +15,15 @@
 #include "recording/chunk_queue.h"
 #include "recording/desktop_audio.h"
 #include "recording/live_recorder.h"
+#include "scaled_clock.h"
 #include "support/await_task.h"
 #include "support/fake_secret_store.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,26 +36,6 @@ using namespace quillory::test;
 namespace {
 
 constexpr int kScale = 10;
-
-// Real timers, shortened by kScale; time reads stretched by it.
-class ScaledClock final : public app::Clock {
-public:
-    ScaledClock() { m_elapsed.start(); }
-    qint64 monotonicMs() const override { return m_elapsed.elapsed() * kScale; }
-    TimerId singleShot(qint64 ms, QObject *context, std::function<void()> fn) override
-    {
-        return m_system->singleShot(ms / kScale, context, std::move(fn));
-    }
-    TimerId periodic(qint64 ms, QObject *context, std::function<void()> fn) override
-    {
-        return m_system->periodic(std::max<qint64>(ms / kScale, 1), context, std::move(fn));
-    }
-    void cancel(TimerId id) override { m_system->cancel(id); }
-
-private:
-    std::unique_ptr<app::Clock> m_system = app::Clock::createSystem();
-    QElapsedTimer m_elapsed;
-};
 
 // The known signal: three tones that hop to new pseudo-random frequencies
 // (200-3000 Hz, phase-continuous) every 10 ms. Steady tones would not do:
@@ -157,6 +140,19 @@ Alignment align(const std::vector<float> &got, const std::vector<float> &want)
     return a;
 }
 
+// Root mean square of got[from, to), 0 for an empty span.
+double rms(const std::vector<float> &got, qint64 from, qint64 to)
+{
+    from = std::max<qint64>(from, 0);
+    to = std::min<qint64>(to, qint64(got.size()));
+    if (to <= from)
+        return 0;
+    double sum = 0;
+    for (qint64 i = from; i < to; ++i)
+        sum += double(got[std::size_t(i)]) * got[std::size_t(i)];
+    return std::sqrt(sum / double(to - from));
+}
+
 } // namespace
 
 class TestRecordingE2e : public QObject {
@@ -168,6 +164,8 @@ private slots:
         const QString why = pulseMissing();
         if (!why.isEmpty())
             QSKIP(qPrintable(why));
+        // An ordinary recording never loses (and reconnects) a stream, on either server.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("stream lost|reconnect")));
     }
 
     void recordsUploadsAndDeletesChunks()
@@ -204,7 +202,7 @@ private slots:
             = svc.addSession(event.value("id").toString(), {{"status", "RECORDING"}}).value("id").toString();
 
         mic.writer().play(sine(440, 0.5, 48000 * 12));
-        ScaledClock clock;
+        ScaledClock clock(kScale);
         FakeWakeLock wake;
         app::ApiChunkUploader uploader;
         app::ChunkQueue queue(clock, uploader, dir.filePath(QStringLiteral("recordings")));
@@ -345,15 +343,33 @@ private slots:
         QVERIFY(a.firstAt >= 0 && a.firstAt < 24000); // from the start of the signal
         QVERIFY2(a.unmatched <= 8, qPrintable(QString::number(a.unmatched)));
         int pauses = 0;
+        const bool pipeWire = onPipeWire();
         for (const auto &[at, skipped] : a.jumps) {
             const double ms = double(skipped) / 48.0;
             qInfo("jump at %.3f s of recording: %.1f ms", double(at) / 48000.0, ms);
             // The sound server hands audio over in steps of up to 100 ms, so
             // either end of the pause may move by a step or two.
-            if (ms > pauseMinMs - 500 && ms < pauseMaxMs + 500)
+            if (ms > pauseMinMs - 500 && ms < pauseMaxMs + 500) {
                 ++pauses;
-            else
-                QVERIFY2(std::abs(ms) <= 25.0, qPrintable(QStringLiteral("a gap of %1 ms").arg(ms)));
+                continue;
+            }
+            // Here the servers differ: when the test's writer falls behind
+            // (a loaded machine), PipeWire's pipe source fills the missing
+            // quantum with silence, where PulseAudio's passes on only what
+            // the FIFO holds. The signal then goes on later in the recording
+            // than it would: silence inserted, nothing lost, and no signal
+            // repeated (the span before the jump is silent).
+            if (pipeWire && ms < -25.0) {
+                // The silence ends within the block before the jump's.
+                const qint64 span = std::max<qint64>(-skipped - qint64(kBlock), qint64(kBlock));
+                double quiet = 1;
+                for (qint64 from = at + skipped - qint64(kBlock); from + span <= at; from += 48)
+                    quiet = std::min(quiet, rms(joined, from, from + span));
+                qInfo("silence inserted by the source: %.0f ms, rms %.4f", -ms, quiet);
+                QVERIFY2(quiet < 0.01, qPrintable(QStringLiteral("%1 ms of signal repeated").arg(-ms)));
+                continue;
+            }
+            QVERIFY2(std::abs(ms) <= 25.0, qPrintable(QStringLiteral("a gap of %1 ms").arg(ms)));
         }
         qInfo("the pause: %.0f to %.0f ms", pauseMinMs, pauseMaxMs);
         QCOMPARE(pauses, 1);
@@ -362,6 +378,95 @@ private slots:
         qInfo("%.2f s of signal recorded in %d s", double(joined.size()) / 48000.0, seconds);
         QVERIFY(double(joined.size()) / 48000.0 > 0.9 * seconds);
         qInfo("recorded for %lld ms; whole test %lld ms", recordMs, wall.elapsed());
+
+        app::DesktopAudio::useMessenger(nullptr);
+        app::services().setApi(nullptr);
+    }
+    // kill -9 twenty session seconds into the second chunk (the session
+    // clock runs three times real time), then a restart: the service's
+    // chunks, decoded and joined, hold the signal in order up to at most
+    // the last second before the kill.
+    void killedMidChunkLosesAtMostTheLastSecond()
+    {
+        constexpr int scale = 3;
+        QTemporaryDir dir;
+        app::services().usePrefsFile(dir.filePath(QStringLiteral("prefs.ini")));
+        engine::BinaryMessenger messenger;
+        host::DesktopAudio::registerWith(&messenger, std::make_shared<host::DesktopAudio>(host::makePulseBackend()));
+        app::DesktopAudio::useMessenger(&messenger);
+        PrivateMic mic(48000, true);
+        QVERIFY(mic.ok());
+        QString micName;
+        for (const auto &d : awaitTask(app::DesktopAudio::inputs()))
+            if (d.id == qint64(mic.index()))
+                micName = d.name;
+        QVERIFY(!micName.isEmpty());
+
+        fake::FakeService svc;
+        app::services().setApi(
+            std::make_unique<app::Api>(svc.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
+        const QString token
+            = svc.issueToken(svc.addUser(QStringLiteral("e2e@example.com"), QStringLiteral("secret12")));
+        awaitTask(app::services().api().useToken(token));
+        const QJsonObject event = svc.addEvent({{"name", "Weekly"}, {"kind", "MEETING"}});
+        const QString sessionId
+            = svc.addSession(event.value("id").toString(), {{"status", "RECORDING"}}).value("id").toString();
+        const QString root = dir.filePath(QStringLiteral("recordings"));
+
+        const std::vector<float> signal = knownSignal(48000 * 40);
+        mic.writer().play(signal);
+        QElapsedTimer sincePlay;
+        sincePlay.start();
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QStringLiteral(RECORD_UNTIL_KILLED),
+            QStringList{svc.origin().toString(), token, sessionId, root, dir.filePath(QStringLiteral("child.ini")),
+                micName, QStringLiteral("50"), QString::number(scale)});
+        QVERIFY(child.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(child.canReadLine() || child.state() != QProcess::Running, 60000);
+        QVERIFY2(child.state() == QProcess::Running, "the recording did not start");
+        qInfo("%s", child.readLine().trimmed().constData());
+        child.kill(); // SIGKILL: nothing of the program runs after this
+        const double killedAt = double(sincePlay.elapsed()) / 1000.0;
+        QVERIFY(child.waitForFinished(10000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QTRY_COMPARE_WITH_TIMEOUT(svc.chunks(sessionId).size(), 1, 10000); // the first went before
+
+        // The next start: the same folder, the same user.
+        app::ApiChunkUploader uploader;
+        app::ChunkQueue queue(app::services().clock(), uploader, root);
+        app::followSignIn(queue, app::services().api());
+        QTRY_COMPARE_WITH_TIMEOUT(svc.chunks(sessionId).size(), 2, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(QDir(queue.sessionDir(sessionId)).entryList(QDir::Files).isEmpty(), 10000);
+
+        const QList<fake::UploadedChunk> chunks = svc.chunks(sessionId);
+        std::vector<float> joined;
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(chunks[i].idx, i);
+            QVERIFY2(std::abs(chunks[i].start.toInt() - 30 * i) <= 2, qPrintable(chunks[i].start));
+            const QString copy = dir.filePath(QStringLiteral("got%1.m4a").arg(i));
+            QFile f(copy);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(chunks[i].bytes);
+            f.close();
+            const DecodedAudio audio = decodeFile(copy);
+            QVERIFY2(audio.ok, qPrintable(audio.error));
+            qInfo("chunk %d: start %s, %.2f s", i, qPrintable(chunks[i].start), audio.duration);
+            const auto frames = std::min(audio.samples.size(), std::size_t(std::lround(audio.duration * 48000)));
+            joined.insert(joined.end(), audio.samples.begin(), audio.samples.begin() + std::ptrdiff_t(frames));
+        }
+        const Alignment a = align(joined, signal);
+        QVERIFY(a.firstAt >= 0);
+        QVERIFY2(a.unmatched <= 8, qPrintable(QString::number(a.unmatched)));
+        for (const auto &[at, skipped] : a.jumps)
+            QVERIFY2(std::abs(double(skipped) / 48.0) <= 25.0,
+                qPrintable(QStringLiteral("a gap of %1 ms at %2 s").arg(double(skipped) / 48.0).arg(at / 48000.0)));
+        // Where the recording ends in the signal, against what was playing at
+        // the kill; the sound server's own buffering is allowed on top.
+        const double endsAt = double(a.firstAt + qint64(joined.size())) / 48000.0;
+        qInfo("signal played %.2f s at the kill; the chunks end at %.2f s of it", killedAt, endsAt);
+        QVERIFY2(killedAt - endsAt <= 1.0 + 0.4, qPrintable(QStringLiteral("%1 s lost").arg(killedAt - endsAt)));
+        QVERIFY(endsAt <= killedAt + 0.1);
 
         app::DesktopAudio::useMessenger(nullptr);
         app::services().setApi(nullptr);

@@ -2,8 +2,10 @@
 // wrong-typed members fall back as the screens that read them expect.
 #include "document_record.h"
 #include "event_record.h"
+#include "json_numbers.h"
 #include "member_record.h"
 #include "notification_record.h"
+#include "service_text.h"
 #include "session_detail_record.h"
 #include "session_record.h"
 #include "task_record.h"
@@ -14,6 +16,7 @@
 #include <QTest>
 
 #include <functional>
+#include <limits>
 
 using namespace quillory::app;
 
@@ -57,6 +60,7 @@ const QHash<QString, Reader> &readers()
         {"detail.audioExpired", [](const QJsonObject &o) { return QVariant(SessionDetail::fromJson(o).audioExpired); }},
         {"detail.viewer", [](const QJsonObject &o) { return QVariant(SessionDetail::fromJson(o).viewer); }},
         {"segment.idx", [](const QJsonObject &o) { return QVariant(Segment::fromJson(o).idx); }},
+        {"segment.startSec", [](const QJsonObject &o) { return QVariant(Segment::fromJson(o).startSec); }},
         {"segment.endSec", [](const QJsonObject &o) { return QVariant(Segment::fromJson(o).endSec); }},
         {"segment.text", [](const QJsonObject &o) { return QVariant(Segment::fromJson(o).text); }},
         {"task.status", [](const QJsonObject &o) { return QVariant(TaskRecord::fromJson(o).effectiveStatus()); }},
@@ -263,6 +267,112 @@ private slots:
         row("document sharedVia other", "document.sharedAsFile", R"({"sharedVia": "event"})", false);
         row("document canShare number", "document.canShare", R"({"canShare": 1})", false);
         row("document canShare", "document.canShare", R"({"canShare": true})", true);
+
+        // Numbers read as integers: a fraction is cut; out of range reads as a wrong type.
+        row("sessionCount whole", "event.sessionCount", R"({"sessionCount": 3})", 3);
+        row("sessionCount fraction", "event.sessionCount", R"({"sessionCount": 3.9})", 3);
+        row("sessionCount 1e300", "event.sessionCount", R"({"sessionCount": 1e300})", 0);
+        row("sessionCount -1e300", "event.sessionCount", R"({"sessionCount": -1e300})", 0);
+        row("sessionCount above int", "event.sessionCount", R"({"sessionCount": 2147483648})", 0);
+        row("sessionCount int max", "event.sessionCount", R"({"sessionCount": 2147483647})", 2147483647);
+        row("sessionCount text", "event.sessionCount", R"({"sessionCount": "7"})", 0);
+        row("startSec -1e20", "segment.startSec", R"({"startSec": -1e20})", 0);
+        row("startSec 1e63", "segment.startSec", R"({"startSec": 1e63})", 0);
+        row("startSec negative fraction", "segment.startSec", R"({"startSec": -2.5})", -2);
+        row("endSec 1e63", "segment.endSec", R"({"endSec": 1e63})", 0);
+        row("idx 9.3e18", "segment.idx", R"({"idx": 9.3e18})", 0);
+
+        // Bidi controls in a name stay: only the transport drops them.
+        row("name keeps what it is given", "event.name", "{\"name\": \"a\\u202eb\"}", QStringLiteral("a\u202eb"));
+    }
+
+    // The one reading of a JSON number as an integer: within [min, max] cut
+    // toward zero; anything else (NaN, infinities, out of range, no number)
+    // is the fallback.
+    void integerOf_data()
+    {
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<qint64>("min");
+        QTest::addColumn<qint64>("max");
+        QTest::addColumn<qint64>("expected"); // fallback -1
+        const qint64 lo = std::numeric_limits<qint64>::min();
+        const qint64 hi = std::numeric_limits<qint64>::max();
+        QTest::newRow("whole") << QJsonValue(42) << qint64(0) << qint64(100) << qint64(42);
+        QTest::newRow("cut toward zero") << QJsonValue(-7.9) << qint64(-10) << qint64(10) << qint64(-7);
+        QTest::newRow("at max") << QJsonValue(100.5) << qint64(0) << qint64(100) << qint64(100);
+        QTest::newRow("above max") << QJsonValue(101) << qint64(0) << qint64(100) << qint64(-1);
+        QTest::newRow("below min") << QJsonValue(-1) << qint64(0) << qint64(100) << qint64(-1);
+        QTest::newRow("NaN") << QJsonValue(std::numeric_limits<double>::quiet_NaN()) << lo << hi << qint64(-1);
+        QTest::newRow("infinity") << QJsonValue(std::numeric_limits<double>::infinity()) << lo << hi << qint64(-1);
+        QTest::newRow("-infinity") << QJsonValue(-std::numeric_limits<double>::infinity()) << lo << hi << qint64(-1);
+        QTest::newRow("2^63") << QJsonValue(9223372036854775808.0) << lo << hi << qint64(-1);
+        QTest::newRow("-2^63 is out of every int")
+            << QJsonValue(-9223372036854775808.0) << qint64(-5) << hi << qint64(-1);
+        QTest::newRow("1e300") << QJsonValue(1e300) << lo << hi << qint64(-1);
+        QTest::newRow("text") << QJsonValue(QStringLiteral("5")) << lo << hi << qint64(-1);
+        QTest::newRow("bool") << QJsonValue(true) << lo << hi << qint64(-1);
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << lo << hi << qint64(-1);
+    }
+    void integerOf()
+    {
+        QFETCH(QJsonValue, value);
+        QFETCH(qint64, min);
+        QFETCH(qint64, max);
+        QFETCH(qint64, expected);
+        QCOMPARE(quillory::app::integerOf(value, -1, min, max), expected);
+        QCOMPARE(integerIn(value, min, max).has_value(), expected != -1);
+    }
+
+    // Service texts next to others: controls dropped, right-to-left ones
+    // isolated, all others unchanged.
+    void serviceText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("withoutControls");
+        QTest::addColumn<QString>("isolatedText");
+        const QString fsi(QChar(0x2068)), pdi(QChar(0x2069));
+        QTest::newRow("latin") << "report.pdf"
+                               << "report.pdf"
+                               << "report.pdf";
+        QTest::newRow("thai") << QStringLiteral("ประชุม") << QStringLiteral("ประชุม") << QStringLiteral("ประชุม");
+        QTest::newRow("override dropped")
+            << QStringLiteral("fdp\u202e.exe") << QStringLiteral("fdp.exe") << QStringLiteral("fdp.exe");
+        QTest::newRow("every control") << QStringLiteral("\u202a\u202b\u202c\u202d\u202ea\u2066\u2067\u2068\u2069")
+                                       << "a"
+                                       << "a";
+        QTest::newRow("marks stay") << QStringLiteral("a\u200eb") << QStringLiteral("a\u200eb")
+                                    << QStringLiteral("a\u200eb");
+        QTest::newRow("hebrew isolated") << QStringLiteral("\u05d0\u05d1\u05d9") << QStringLiteral("\u05d0\u05d1\u05d9")
+                                         << fsi + QStringLiteral("\u05d0\u05d1\u05d9") + pdi;
+        QTest::newRow("arabic digits isolated") << QStringLiteral("\u0661\u0662") << QStringLiteral("\u0661\u0662")
+                                                << fsi + QStringLiteral("\u0661\u0662") + pdi;
+        QTest::newRow("isolate inside dropped")
+            << QStringLiteral("\u2067\u05d0") << QStringLiteral("\u05d0") << fsi + QStringLiteral("\u05d0") + pdi;
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
+    }
+    void serviceText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, withoutControls);
+        QFETCH(QString, isolatedText);
+        QCOMPARE(withoutBidiControls(text), withoutControls);
+        QCOMPARE(isolated(text), isolatedText);
+    }
+
+    void bidiControlsLeaveEveryTextOfAReply()
+    {
+        const QJsonValue reply = QJsonDocument::fromJson(
+            QByteArray(R"({"items":[{"name":"a\u202eb","n":5,"tags":["\u2066x"]}],"k\u202e":"\u202dv","ok":true})"))
+                                     .object();
+        const QJsonObject clean = withoutBidiControls(reply).toObject();
+        const QJsonObject item = clean.value("items").toArray().at(0).toObject();
+        QCOMPARE(item.value("name").toString(), QStringLiteral("ab"));
+        QCOMPARE(item.value("n").toInt(), 5);
+        QCOMPARE(item.value("tags").toArray().at(0).toString(), QStringLiteral("x"));
+        QCOMPARE(clean.value(QStringLiteral("k\u202e")).toString(), QStringLiteral("v")); // keys are protocol names
+        QCOMPARE(clean.value("ok").toBool(), true);
     }
     void fallbacks()
     {

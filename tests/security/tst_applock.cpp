@@ -6,6 +6,7 @@
 #include "platform/biometrics.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -54,6 +55,9 @@ private slots:
             QRegularExpression(QStringLiteral("^[A-Za-z0-9+/]{22}==:[A-Za-z0-9+/]{43}=$")).match(record).hasMatch(),
             qPrintable(record));
         QVERIFY(!record.contains(kPin));
+        // The file that holds it is the owner's only, as is its folder.
+        QCOMPARE(QFileInfo(m_fx.prefsPath()).permissions() & 0x0077, QFile::Permissions());
+        QCOMPARE(QFileInfo(QFileInfo(m_fx.prefsPath()).absolutePath()).permissions() & 0x0077, QFile::Permissions());
     }
 
     void knownDigests_data()

@@ -122,6 +122,26 @@ int main(int argc, char **argv)
                 nullptr},
             {"screen-denied", [&] { host.script("start", HostReply{.errorCode = QStringLiteral("screen_denied")}); },
                 nullptr},
+            {"mic-lost",
+                [&] {
+                    for (int i = 0; i < 200; ++i)
+                        host.script("level", HostReply{.errorCode = QStringLiteral("mic")});
+                },
+                nullptr},
+            // The disk fills while a chunk is written: nothing is recorded until space is back.
+            {"disk-full",
+                [&] {
+                    const HostReply full{
+                        .errorCode = QStringLiteral("file"), .details = QVariantMap{{"reason", "no_space"}}};
+                    for (int i = 0; i < 10; ++i)
+                        host.script("level", HostReply{});
+                    host.script("level", full);
+                    host.script("closeFile", HostReply{.unfinished = QStringLiteral("no_space")});
+                    host.script("openFile", HostReply{});
+                    for (int i = 0; i < 10; ++i)
+                        host.script("openFile", full);
+                },
+                nullptr},
         };
         for (const Rec &r : recs) {
             if (r.script)
@@ -136,14 +156,17 @@ int main(int argc, char **argv)
             if (r.then && s)
                 r.then(s);
             test::shot(view, out, QStringLiteral("rec-") + r.name + QLatin1Char('-') + suffix, 5600);
-            if (s && r.name == QLatin1String("recording")) {
+            if (s && (r.name == QLatin1String("recording") || r.name == QLatin1String("disk-full"))) {
                 s->minimise();
                 view.resize(app::DesktopWindow::kMini);
-                test::shot(view, out, QStringLiteral("rec-mini-") + suffix, 1200);
+                const QString mini = r.name == QLatin1String("recording") ? QString() : r.name + QLatin1Char('-');
+                test::shot(view, out, QStringLiteral("rec-mini-") + mini + suffix, 1200);
                 s->expand();
                 view.resize(480, 860);
             }
             while (host.releaseOne()) {}
+            for (const char *method : {"level", "openFile", "closeFile"})
+                host.clearScript(QLatin1String(method));
             if (s)
                 s->dispose();
             app::navKey().pop();

@@ -240,21 +240,35 @@ private slots:
     {
         QTest::addColumn<QString>("cause");
         QTest::addColumn<QString>("banner"); // objectName of the banner that shows
+        QTest::addColumn<QString>("text"); // its text key
         QTest::newRow("system sound refused") << "screen_denied"
-                                              << "screenDenied";
+                                              << "screenDenied"
+                                              << "rec_screen_denied";
+        // Nothing is recorded: not the network's "kept and sent again".
         QTest::newRow("microphone lost") << "mic"
-                                         << "netWarn";
+                                         << "captureWarn"
+                                         << "rec_mic_lost";
+        QTest::newRow("disk full") << "no_space"
+                                   << "captureWarn"
+                                   << "rec_no_space";
+        QTest::newRow("chunk cannot be written") << "write"
+                                                 << "captureWarn"
+                                                 << "rec_write_failed";
         QTest::newRow("uploads failing") << "network"
-                                         << "netWarn";
+                                         << "netWarn"
+                                         << "rec_net_warn";
         QTest::newRow("microphone refused") << "mic_denied"
-                                            << "startError";
+                                            << "startError"
+                                            << "err_mic_denied";
         QTest::newRow("none") << ""
+                              << ""
                               << "";
     }
     void banners()
     {
         QFETCH(QString, cause);
         QFETCH(QString, banner);
+        QFETCH(QString, text);
         rig->cue(-1);
         if (cause == QLatin1String("screen_denied") || cause == QLatin1String("mic_denied"))
             rig->host.script("start", HostReply{.errorCode = cause});
@@ -273,11 +287,20 @@ private slots:
             rig->host.script("level", HostReply{.errorCode = QStringLiteral("mic")});
             rig->fx.clock.advance(150);
         }
+        if (cause == QLatin1String("no_space") || cause == QLatin1String("write")) {
+            // The next chunk cannot be made.
+            for (int i = 0; i < 3; ++i)
+                rig->host.script("openFile",
+                    HostReply{.errorCode = QStringLiteral("file"), .details = QVariantMap{{"reason", cause}}});
+            rig->run(30000);
+            QTRY_COMPARE(rig->state()->recorderOrNull()->captureError(), cause);
+        }
+
         if (cause == QLatin1String("network")) {
             rig->run(30000); // the first chunk goes to the queue
             QTRY_COMPARE(rig->state()->recorderOrNull()->error(), QStringLiteral("network"));
         }
-        for (const char *name : {"screenDenied", "netWarn", "startError"}) {
+        for (const char *name : {"screenDenied", "captureWarn", "diskLow", "netWarn", "startError"}) {
             QQuickItem *b = rig->item(name);
             QVERIFY2(b, name);
             QTRY_COMPARE_WITH_TIMEOUT(b->isVisible(), banner == QLatin1String(name), 2000);
@@ -287,10 +310,11 @@ private slots:
             QVERIFY(!rig->item("screenDenied")->property("action").value<QQuickItem *>());
             QVERIFY(rig->state()->recorderOrNull()->state() == LiveRecorder::State::Recording);
         }
-        if (banner == QLatin1String("netWarn"))
-            QCOMPARE(rig->item("netWarn")->property("text").toString(), quillory::app::tr("rec_net_warn"));
+        if (!banner.isEmpty()) {
+            QCOMPARE(rig->item(qPrintable(banner))->property("text").toString(), quillory::app::tr(text));
+            QVERIFY(rig->item(qPrintable(banner))->height() > 0);
+        }
         if (banner == QLatin1String("startError")) {
-            QCOMPARE(rig->item("startError")->property("text").toString(), quillory::app::tr("err_mic_denied"));
             QVERIFY(!shown(rig->item("panel")));
             QVERIFY(!shown(rig->item("minimise")));
         }

@@ -10,6 +10,7 @@
 #include "session_fixture.h"
 #include "session_pages.h"
 #include "support/fake_audio_player.h"
+#include "support/find_item.h"
 #include "toast_queue.h"
 
 #include <QSignalSpy>
@@ -181,6 +182,30 @@ private slots:
         fx->svc().releaseStalls();
         awaitTask(std::move(finishing));
         QCOMPARE(page->status(), QStringLiteral("QUEUED"));
+    }
+
+    // A viewer sees the live actions; the service refuses the finish and the
+    // page says so in the error toast.
+    void viewersFinishRefusedByTheServiceShowsTheError()
+    {
+        const QString id = fx->addSession({{"title", "Weekly"}, {"status", "RECORDING"}}, true);
+        fx->svc().setSessionDetail(id, segs({{0, 0, 30, "a"}}), QJsonValue());
+        auto *page = push(id);
+        QVERIFY(page);
+        QVERIFY(page->ro());
+        QQuickItem *finish = findItem(NavHarness::top(), "finishNow");
+        QVERIFY(finish);
+        const auto centre = [finish] { return finish->mapToScene(QPointF(finish->width() / 2, finish->height() / 2)); };
+        // Pressed once the push has slid the page into the window.
+        QTRY_VERIFY(finish->isVisible() && finish->width() > 0
+            && QRectF(0, 0, nav->view->width(), nav->view->height()).contains(centre())
+            && !NavHarness::top()->property("x").toDouble());
+        fx->svc().failNext("POST", "/api/sessions/*/finish", 1, 403, "forbidden");
+        QTest::mouseClick(nav->view.get(), Qt::LeftButton, {}, centre().toPoint());
+        QVERIFY(fx->svc().waitForRequestsOnLoop("POST", "/api/sessions/*/finish", 1));
+        QTRY_COMPARE(fx->toasts.message(), quillory::app::tr("err_forbidden"));
+        QVERIFY(fx->toasts.error());
+        QCOMPARE(page->status(), QStringLiteral("RECORDING"));
     }
 
     void recordHereLeavesTheRecordingToItsScreen()

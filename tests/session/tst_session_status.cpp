@@ -82,9 +82,11 @@ private slots:
                 const QString name
                     = QStringLiteral("%1 %2%3 %4")
                           .arg(r.status, r.error, r.summary ? " summary" : "", viewer ? "viewer" : "full");
-                // Viewers look only: no menu, none of the actions that record, finish or re-run.
+                // A viewer gets no menu and cannot record into a draft, but keeps the live
+                // actions and the retry: the service decides whether they may.
+                const QStringList viewerActions = r.actions == QStringList{"draft"} ? QStringList() : r.actions;
                 QTest::newRow(qPrintable(name))
-                    << r.status << r.error << r.summary << viewer << r.body << (viewer ? QStringList() : r.actions)
+                    << r.status << r.error << r.summary << viewer << r.body << (viewer ? viewerActions : r.actions)
                     << (viewer ? QStringList() : r.menu) << viewer << r.tabs << r.pull << r.poll << r.banner;
             }
         }
@@ -191,7 +193,8 @@ private slots:
         QTest::addColumn<bool>("shown");
         QTest::newRow("kept audio, full access") << false << false << true;
         QTest::newRow("expired audio") << true << false << false;
-        QTest::newRow("viewer") << false << true << false;
+        QTest::newRow("viewer") << false << true << true;
+        QTest::newRow("viewer, expired audio") << true << true << false;
     }
     void retryMissing()
     {

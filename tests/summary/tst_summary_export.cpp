@@ -121,6 +121,22 @@ private slots:
         QTest::newRow("all of them") << QJsonValue("a\\b*c\"d<e>f|g\rh") << "a b c d e f g h.pdf";
         QTest::newRow("absent") << QJsonValue() << "summary.pdf";
         QTest::newRow("dots stay") << QJsonValue("v1.2 notes") << "v1.2 notes.pdf";
+        // Control and format characters never reach the name; no name is hidden.
+        QTest::newRow("NUL dropped") << QJsonValue(QString::fromUtf8("Plan\0ning", 9)) << "Planning.pdf";
+        QTest::newRow("controls dropped") << QJsonValue(QStringLiteral("a\u0001\u007f\u009fb")) << "ab.pdf";
+        QTest::newRow("tab is a blank") << QJsonValue("a\tb") << "a b.pdf";
+        QTest::newRow("line separator is a blank") << QJsonValue(QStringLiteral("a\u2028b")) << "a b.pdf";
+        QTest::newRow("override dropped") << QJsonValue(QStringLiteral("fdp\u202e.exe")) << "fdp.exe.pdf";
+        QTest::newRow("isolates dropped") << QJsonValue(QStringLiteral("\u2066a\u2067b\u2068c\u2069")) << "abc.pdf";
+        QTest::newRow("zero width space dropped") << QJsonValue(QStringLiteral("a\u200bb")) << "ab.pdf";
+        QTest::newRow("emoji joiner stays") << QJsonValue(QStringLiteral("\U0001F469\u200D\U0001F4BB notes"))
+                                            << QStringLiteral("\U0001F469\u200D\U0001F4BB notes.pdf");
+        QTest::newRow("lone surrogate dropped") << QJsonValue(QString(QChar(0xD800)) + "x") << "x.pdf";
+        QTest::newRow("leading dot") << QJsonValue(".hidden") << "hidden.pdf";
+        QTest::newRow("leading dots and blanks") << QJsonValue(" . .. x") << "x.pdf";
+        QTest::newRow("dot") << QJsonValue(".") << "summary.pdf";
+        QTest::newRow("dot dot") << QJsonValue("..") << "summary.pdf";
+        QTest::newRow("NUL then dot") << QJsonValue(QString::fromUtf8("\0.env", 5)) << "env.pdf";
     }
     void pdfNames()
     {
@@ -143,6 +159,21 @@ private slots:
         // 22 graphemes (198 bytes) fit; a 23rd would make 207.
         QCOMPARE(stem.toUtf8().size(), 198);
         QCOMPARE(stem, title.left(22 * 3));
+    }
+
+    void longTitleNeverSplitsACharacter()
+    {
+        // Qt's grapheme boundaries fall inside the surrogate pairs of some
+        // unassigned code points; the cut must not leave half of one.
+        const QString pair = QString::fromUcs4(U"\U00102082");
+        QString title;
+        for (int i = 0; i < 120; ++i)
+            title += pair;
+        const QString stem = pdfFileName(title).chopped(4);
+        QVERIFY(stem.toUtf8().size() <= 200);
+        QCOMPARE(stem, title.left(stem.size()));
+        QCOMPARE(stem.size() % 2, 0);
+        QCOMPARE(stem.toUtf8().size(), 200); // fifty whole four-byte characters
     }
 
     void longTitleTrimmedAfterCut()

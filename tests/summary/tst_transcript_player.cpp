@@ -194,6 +194,19 @@ private slots:
         QCOMPARE(playback->sliderValue(), 12.346);
     }
 
+    // Times from the service beyond 2^31 s seek no further than that: their
+    // milliseconds would not fit the player's integer.
+    void hugeTimesStayInRange()
+    {
+        playback->setDuration(1e300);
+        playback->open(QUrl("http://127.0.0.1:1/a.m4a"));
+        player()->finishLoading();
+        playback->jumpToTime(QStringLiteral("9223372036854775807"));
+        playback->seekTo(1e300);
+        playback->jumpToTime(QStringLiteral("1:02:03"));
+        QCOMPARE(player()->seeks, (QList<qint64>{2147483648000, 2147483648000, 3723000}));
+    }
+
     void toggleAndPause()
     {
         playback->open(QUrl("http://127.0.0.1:1/a.m4a"));

@@ -45,7 +45,7 @@ inline QImage stillFrame(QQuickView &view, int minMs = 0, int maxMs = 4000)
     clock.start();
     if (minMs > 0)
         QTest::qWait(minMs);
-    QTest::qWaitFor([&] { return !inTransition(view); }, maxMs);
+    (void)QTest::qWaitFor([&] { return !inTransition(view); }, maxMs);
     QImage last = view.grabWindow();
     while (clock.elapsed() < maxMs) {
         QTest::qWait(100);
@@ -94,7 +94,7 @@ inline void closePopups(QQuickView &view)
         if (!popup)
             continue;
         QMetaObject::invokeMethod(popup, "close");
-        QTest::qWaitFor([popup] { return !popup || !popup->property("visible").toBool(); }, 3000);
+        (void)QTest::qWaitFor([popup] { return !popup || !popup->property("visible").toBool(); }, 3000);
     }
 }
 

@@ -33,6 +33,11 @@ private slots:
                               << QStringLiteral(" \u00B7 100%");
         QTest::newRow("above 100 keeps value") << QStringLiteral("SUMMARIZING") << 130.0
                                                << QStringLiteral("wait_SUMMARIZING") << QStringLiteral(" \u00B7 130%");
+        QTest::newRow("beyond every integer")
+            << QStringLiteral("SUMMARIZING") << 1e20 << QStringLiteral("wait_SUMMARIZING")
+            << QStringLiteral(" \u00B7 100000000000000000000%");
+        QTest::newRow("small negative is 0") << QStringLiteral("SUMMARIZING") << -0.4
+                                             << QStringLiteral("wait_SUMMARIZING") << QStringLiteral(" \u00B7 0%");
     }
     void label()
     {

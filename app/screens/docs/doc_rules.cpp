@@ -4,6 +4,7 @@
 #include "app_services.h"
 #include "event_dates.h"
 #include "i18n.h"
+#include "json_numbers.h"
 
 #include <QRegularExpression>
 
@@ -157,8 +158,7 @@ ViewInfo readViewInfo(const QJsonObject &info)
     ViewInfo view;
     const QJsonValue supported = info.value(QLatin1String("supported"));
     view.supported = supported.isBool() && supported.toBool();
-    const double pages = info.value(QLatin1String("pages")).toDouble(0);
-    view.pages = std::isfinite(pages) && pages > 0 ? int(qMin(std::trunc(pages), 100000.0)) : 0;
+    view.pages = int(qMin<qint64>(integerOf(info.value(QLatin1String("pages")), 0, 0, INT_MAX), 100000));
     return view;
 }
 

@@ -5,6 +5,7 @@
 #include "app_log.h"
 #include "app_services.h"
 #include "i18n.h"
+#include "json_numbers.h"
 #include "qml_flow.h"
 #include "toast_queue.h"
 
@@ -122,11 +123,11 @@ std::optional<QJsonObject> EventDocsState::audienceMap()
 void EventDocsState::reportDelivered(const QJsonValue &reply)
 {
     const QJsonObject delivered = reply.toObject().value(QLatin1String("delivered")).toObject();
-    double n = 0;
+    qint64 n = 0;
     for (const char *key : {"everyone", "people", "shared"})
-        n += delivered.value(QLatin1String(key)).toDouble(0);
+        n += integerOf(delivered.value(QLatin1String(key)), 0, 0, INT_MAX);
     if (n > 0)
-        toast(quillory::app::tr(QStringLiteral("doc_delivered"), {{QStringLiteral("n"), qint64(n)}}));
+        toast(quillory::app::tr(QStringLiteral("doc_delivered"), {{QStringLiteral("n"), n}}));
 }
 
 QCoro::Task<> EventDocsState::upload()

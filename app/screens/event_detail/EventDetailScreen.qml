@@ -13,7 +13,7 @@ Page {
     property bool single: false
     readonly property alias pageState: eventState
 
-    background: Rectangle { color: "transparent" }
+    background: Rectangle { color: C.scheme.pageBackground }
 
     EventDetailScreenState {
         id: eventState
@@ -136,16 +136,13 @@ Page {
         id: tasksTab
         EventTasksTab { screenState: eventState }
     }
+    // The documents panel scrolls and refreshes by itself: it fills the tab.
     Component {
         id: docsTab
-        EventTabScroll {
-            screenState: eventState
-            EventDocs {
-                Layout.fillWidth: true
-                eventId: eventState.eventId
-                readOnly: eventState.viewer
-                onCount: n => eventState.setDocCount(n)
-            }
+        EventDocs {
+            eventId: eventState.eventId
+            readOnly: eventState.viewer
+            onCount: n => eventState.setDocCount(n)
         }
     }
 

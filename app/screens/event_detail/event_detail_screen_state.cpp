@@ -9,6 +9,7 @@
 #include "event_summary_rules.h"
 #include "file_picker.h"
 #include "i18n.h"
+#include "json_numbers.h"
 #include "norm_task.h"
 #include "qml_flow.h"
 #include "toast_queue.h"
@@ -270,8 +271,7 @@ void EventDetailScreenState::applyLoad(
         rows << SessionRecord::fromJson(v.toObject());
     m_event = std::move(record);
     m_sessions.setSessions(rows);
-    const QJsonValue open = catalog.value(QLatin1String("open"));
-    m_openTasks = open.isDouble() ? open.toInt() : 0;
+    m_openTasks = intOf(catalog, "open");
     ++m_loadCount;
     m_docCount = docs;
     m_existing = normTaskSet(catalog.value(QLatin1String("texts")).toArray().toVariantList());

@@ -3,6 +3,7 @@
 #include "api_helpers.h"
 #include "event_dates.h"
 #include "i18n.h"
+#include "service_text.h"
 
 #include <QLocale>
 
@@ -79,8 +80,8 @@ QVariantList eventMenuEntries(bool single, bool ended)
 
 QString eventInfoLine(const EventRecord &event)
 {
-    QStringList parts{
-        fmtDate(event.date ? QVariant(*event.date) : QVariant()), event.venue, event.tag.value_or(QString())};
+    QStringList parts{fmtDate(event.date ? QVariant(*event.date) : QVariant()), isolated(event.venue),
+        isolated(event.tag.value_or(QString()))};
     parts.removeAll(QString());
     return parts.join(QStringLiteral(" · "));
 }
@@ -110,7 +111,7 @@ QString sessionTileLine(const SessionRecord &session)
 {
     QStringList parts{sourceText(session)};
     if (!session.speaker.isEmpty())
-        parts << session.speaker;
+        parts << isolated(session.speaker);
     if (session.durationSec > 0)
         parts << fmtTs(session.durationSec);
     return parts.join(QStringLiteral(" · "));

@@ -41,6 +41,7 @@ Page {
             }
             IconButton {
                 id: searchButton
+                objectName: "searchButton"
                 visible: Events.searchScreen !== null
                 icon.width: 24
                 contentItem: Icon { name: "manage_search"; size: 24; color: C.onSurface }

@@ -5,6 +5,7 @@
 #include "event_dates.h"
 #include "event_kinds.h"
 #include "i18n.h"
+#include "service_text.h"
 
 #include <algorithm>
 
@@ -84,7 +85,7 @@ QString eventDateLine(const EventRecord &event, const QString &lang)
     if (!date.isEmpty())
         parts << date;
     if (!event.venue.isEmpty())
-        parts << event.venue;
+        parts << isolated(event.venue);
     return parts.isEmpty() ? app::tr(QStringLiteral("no_date")) : parts.join(QStringLiteral(" · "));
 }
 

@@ -6,6 +6,7 @@
 #include "app_services.h"
 #include "files_intent.h"
 #include "i18n.h"
+#include "json_numbers.h"
 #include "qml_flow.h"
 
 #include <QJsonObject>
@@ -131,8 +132,7 @@ QCoro::Task<> FilesTabState::load(bool keep)
         co_return;
     }
     const QJsonObject page = reply.toObject();
-    const double total = page.value(QLatin1String("total")).toDouble(0);
-    m_totalCount = std::isfinite(total) && total > 0 ? int(qMin(total, 1e9)) : 0;
+    m_totalCount = int(integerOf(page.value(QLatin1String("total")), 0, 0, 1000000000));
     m_model.reset(page.value(QLatin1String("items")).toArray());
     m_hasFiles = true;
     setLoadError({});

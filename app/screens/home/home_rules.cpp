@@ -5,6 +5,8 @@
 #include "event_dates.h"
 #include "event_kinds.h"
 #include "i18n.h"
+#include "json_numbers.h"
+#include "service_text.h"
 
 #include <QTextBoundaryFinder>
 
@@ -25,8 +27,7 @@ bool present(const QJsonValue &v)
 // Whole numbers as the service counts them; anything else counts as 0.
 qint64 count(const QJsonObject &stats, const char *key)
 {
-    const QJsonValue v = stats.value(QLatin1String(key));
-    return v.isDouble() ? qint64(v.toDouble()) : 0;
+    return integerOf(stats.value(QLatin1String(key)), 0, LLONG_MIN, LLONG_MAX);
 }
 
 QVariantMap tile(const char *key, const QString &value, const QString &label, const char *tone, int tab)
@@ -59,7 +60,7 @@ QList<UpcomingRow> upcomingEvents(const QJsonArray &events, const QDate &today, 
         row.day = QString::number(day.day());
         row.month = dateLocale(lang).toString(day, QStringLiteral("MMM"));
         QStringList parts;
-        for (const QString &part : {fmtDate(date, lang), text(e, "venue")}) {
+        for (const QString &part : {fmtDate(date, lang), isolated(text(e, "venue"))}) {
             if (!part.isEmpty())
                 parts << part;
         }

@@ -11,6 +11,7 @@
 #include "platform_info.h"
 #include "push.h"
 #include "screen_urls.h"
+#include "service_text.h"
 #include "settings_rules.h"
 #include "toast_queue.h"
 #include "url_launcher.h"
@@ -78,7 +79,7 @@ QString MoreTabState::profileInitial() const
 QString MoreTabState::profileSubtitle() const
 {
     const QJsonObject user = m_api.user();
-    return user.value(QLatin1String("name")).toString() + QStringLiteral(" · ")
+    return isolated(user.value(QLatin1String("name")).toString()) + QStringLiteral(" · ")
         + user.value(QLatin1String("email")).toString();
 }
 

@@ -4,6 +4,7 @@
 #include "app_log.h"
 #include "app_services.h"
 #include "i18n.h"
+#include "service_text.h"
 #include "toast_queue.h"
 
 #include <QJsonArray>
@@ -227,7 +228,7 @@ QCoro::Task<void> TeamScreenState::removeTask(int row)
     QPointer<TeamScreenState> self(this);
     const TeamMember member = m_model.members().at(row);
     const bool yes = co_await dialogs().confirm(app::tr(QStringLiteral("remove")),
-        app::tr(QStringLiteral("confirm_remove")), member.name + QStringLiteral(" · ") + member.email);
+        app::tr(QStringLiteral("confirm_remove")), isolated(member.name) + QStringLiteral(" · ") + member.email);
     if (!self || !yes)
         co_return;
     try {

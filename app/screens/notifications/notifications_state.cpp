@@ -5,6 +5,7 @@
 #include "app_services.h"
 #include "files_intent.h"
 #include "i18n.h"
+#include "json_numbers.h"
 #include "navigation.h"
 #include "open_notification_target.h"
 
@@ -75,7 +76,7 @@ QCoro::Task<> NotificationsState::load()
         m_failure = nullptr;
         m_loaded = true;
         m_model.setItems(items);
-        setUnread(qint64(reply.toObject().value(QLatin1String("unread")).toDouble()));
+        setUnread(integerOf(reply.toObject().value(QLatin1String("unread")), 0, LLONG_MIN, LLONG_MAX));
     } catch (...) {
         if (!self)
             co_return;

@@ -42,13 +42,16 @@ Rectangle {
                 pixelSize: 22
                 bold: true
             }
+            // The title, or what keeps audio from being written.
             Label {
+                objectName: "miniTitle"
+                readonly property string problem: root.rec ? root.rec.captureErrorKey : ""
                 Layout.fillWidth: true
-                text: root.screenState.title
+                text: problem === "" ? root.screenState.title : I18n.tr(problem)
                 textFormat: Text.PlainText
                 font.family: Theme.fontFamily
                 font.pixelSize: 12
-                color: C.muted
+                color: problem === "" ? C.muted : C.live
                 elide: Text.ElideRight
             }
             LevelMeter {

@@ -105,10 +105,27 @@ Card {
             icon: "volume_off"
             text: I18n.tr("rec_screen_denied")
         }
+        // Nothing is being written: said as what it is, apart from uploads.
+        Banner2 {
+            objectName: "captureWarn"
+            readonly property string cause: root.rec ? root.rec.captureError : ""
+            Layout.fillWidth: true
+            visible: cause !== ""
+            icon: cause === "mic" ? "mic_off" : "disc_full"
+            text: cause === "" ? "" : I18n.tr(root.rec.captureErrorKey)
+        }
+        Banner2 {
+            objectName: "diskLow"
+            Layout.fillWidth: true
+            visible: root.rec !== null && root.rec.diskLow && root.rec.captureError === ""
+            warn: true
+            icon: "storage"
+            text: I18n.tr("rec_disk_low", {n: root.rec ? root.rec.lowDiskMinutes : 0})
+        }
         Banner2 {
             objectName: "netWarn"
             Layout.fillWidth: true
-            visible: root.rec !== null && (root.rec.error === "mic" || root.rec.error === "network")
+            visible: root.rec !== null && root.rec.uploadError === "network"
             warn: true
             icon: "wifi_off"
             text: I18n.tr("rec_net_warn")

@@ -1,5 +1,7 @@
 #include "search_results_model.h"
 
+#include "service_text.h"
+
 namespace quillory::app {
 
 void SearchResultsModel::setHits(const QList<SearchHit> &hits)
@@ -24,7 +26,7 @@ QVariant SearchResultsModel::data(const QModelIndex &index, int role) const
     case TitleRole:
         return hit.title;
     case EventLineRole:
-        return hit.event + QStringLiteral(" · ") + hit.ts;
+        return isolated(hit.event) + QStringLiteral(" · ") + hit.ts;
     case SnippetRole:
         return hit.snippet;
     case SessionIdRole:

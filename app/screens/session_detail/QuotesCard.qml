@@ -12,24 +12,28 @@ SectionCard {
     icon: "format_quote"
     title: I18n.tr("quotes")
 
+    // Positioners, not layouts: a layout kept the places it gave while the
+    // wrapped quotes were still growing, so the chips piled up.
     Repeater {
         model: root.summary.quotes
-        delegate: RowLayout {
+        delegate: Item {
             id: quote
             required property var modelData
             Layout.fillWidth: true
-            spacing: 10
+            implicitHeight: column.height
             Rectangle {
-                Layout.fillHeight: true
-                implicitWidth: 3
+                width: 3
+                height: parent.height
                 radius: 1.5
                 color: C.accent
             }
-            ColumnLayout {
-                Layout.fillWidth: true
+            Column {
+                id: column
+                x: 13
+                width: parent.width - x
                 spacing: 6
                 PlainSelectable {
-                    Layout.fillWidth: true
+                    width: parent.width
                     text: quote.modelData.text
                     font.italic: true
                 }

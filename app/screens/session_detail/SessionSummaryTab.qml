@@ -15,6 +15,7 @@ Item {
 
     Flickable {
         id: flick
+        objectName: "summaryScroller"
         anchors.fill: parent
         contentHeight: column.implicitHeight + 40
         clip: true

@@ -34,35 +34,45 @@ SectionCard {
         color: C.muted
     }
 
+    // Positioners, not layouts: a layout kept the places it gave while the
+    // wrapped texts were still growing, so a note sat on the next row.
     Repeater {
         model: root.summary.todos
-        delegate: RowLayout {
+        delegate: Item {
             id: row
             required property int index
             required property string text
             required property string note
             required property bool done
             Layout.fillWidth: true
-            spacing: 4
+            implicitHeight: Math.max(check.implicitHeight, texts.y + texts.height)
             CheckBox {
+                id: check
                 objectName: "todoCheck" + row.index
-                Layout.alignment: Qt.AlignTop
                 checked: row.done
                 enabled: root.summary.canTick
                 onToggled: root.summary.setTodoDone(row.index, checked)
             }
-            ColumnLayout {
-                Layout.fillWidth: true
-                Layout.topMargin: 10
+            FontMetrics {
+                id: line
+                font: first.font
+            }
+            Column {
+                id: texts
+                x: check.implicitWidth + 4
+                // The first line level with the check box.
+                y: Math.max(0, (check.implicitHeight - line.height) / 2)
+                width: parent.width - x
                 spacing: 2
                 PlainSelectable {
-                    Layout.fillWidth: true
+                    id: first
+                    width: parent.width
                     text: row.text
                     font.strikeout: row.done
                     color: row.done ? C.muted : C.onSurface
                 }
                 PlainSelectable {
-                    Layout.fillWidth: true
+                    width: parent.width
                     visible: row.note !== ""
                     text: row.note
                     font.pixelSize: 13

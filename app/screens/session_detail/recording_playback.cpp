@@ -3,6 +3,7 @@
 #include "api_helpers.h"
 #include "audio_player.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillory::app {
@@ -61,6 +62,16 @@ void RecordingPlayback::setPosition(qint64 ms)
         emit sliderChanged();
 }
 
+namespace {
+// A position in seconds from the service (a time link, a duration) as the
+// player's milliseconds, within 2^31 s as fmtTs shows it: the product of a
+// larger one would not fit the integer.
+qint64 millisecondsOf(double seconds)
+{
+    return qRound64((std::isfinite(seconds) ? std::clamp(seconds, 0.0, 2147483648.0) : 0.0) * 1000);
+}
+} // namespace
+
 void RecordingPlayback::setDuration(double seconds)
 {
     if (!std::isfinite(seconds) || seconds < 0)
@@ -107,7 +118,7 @@ void RecordingPlayback::jump(double second)
     emit jumped(second);
     if (!m_player)
         return;
-    m_player->seek(qRound64(second * 1000));
+    m_player->seek(millisecondsOf(second));
     m_player->play();
 }
 
@@ -127,7 +138,7 @@ void RecordingPlayback::seekTo(double value)
 {
     m_held.reset();
     if (m_player && m_duration > 0)
-        m_player->seek(qRound64(qBound(0.0, value, m_duration) * 1000));
+        m_player->seek(millisecondsOf(qBound(0.0, value, m_duration)));
     emit sliderChanged();
 }
 

@@ -2,6 +2,8 @@
 
 #include "api_helpers.h"
 #include "i18n.h"
+#include "json_numbers.h"
+#include "service_text.h"
 
 #include <QRegularExpression>
 
@@ -57,7 +59,7 @@ QString headLine(const SessionRecord &session)
     parts << app::tr(session.live() ? QStringLiteral("src_live") : QStringLiteral("src_upload"));
     // The session form writes "" for no speaker.
     if (!session.speaker.isEmpty())
-        parts << session.speaker;
+        parts << isolated(session.speaker);
     if (session.durationSec > 0)
         parts << fmtTs(session.durationSec);
     return parts.join(QStringLiteral(" · "));
@@ -65,15 +67,14 @@ QString headLine(const SessionRecord &session)
 
 ContinuePoint continuePoint(const QJsonArray &segments)
 {
-    std::optional<double> idx, end;
+    std::optional<qint64> idx, end;
     for (const QJsonValue &v : segments) {
         const QJsonObject s = v.toObject();
-        const QJsonValue i = s.value(QLatin1String("idx"));
-        const QJsonValue e = s.value(QLatin1String("endSec"));
-        if (i.isDouble() && std::isfinite(i.toDouble()))
-            idx = std::max(idx.value_or(i.toDouble()), i.toDouble());
-        if (e.isDouble() && std::isfinite(e.toDouble()))
-            end = std::max(end.value_or(e.toDouble()), e.toDouble());
+        // The next index is idx + 1: the largest idx leaves room for it.
+        if (const auto i = integerIn(s.value(QLatin1String("idx")), INT_MIN, INT_MAX - 1))
+            idx = std::max(idx.value_or(*i), *i);
+        if (const auto e = integerIn(s.value(QLatin1String("endSec")), INT_MIN, INT_MAX))
+            end = std::max(end.value_or(*e), *e);
     }
     return {idx ? int(*idx) + 1 : 0, end ? int(*end) : 0};
 }
@@ -98,13 +99,13 @@ SessionView sessionView(const SessionDetail *detail, bool loadFailed)
         break;
     case SessionStatus::Recording:
         v.body = SessionView::Body::Recording;
-        // A viewer may only look: continuing or finishing records into the session.
-        v.liveActions = !v.ro;
+        // Shown whatever the access: the service decides, and its refusal is shown as an error.
+        v.liveActions = true;
         break;
     case SessionStatus::Failed:
         v.body = SessionView::Body::Failed;
         v.pull = true;
-        v.retry = !v.ro;
+        v.retry = true;
         v.failureKey = failureKey(s.error);
         break;
     case SessionStatus::Done:
@@ -113,7 +114,7 @@ SessionView sessionView(const SessionDetail *detail, bool loadFailed)
         v.pull = true;
         v.audioExpired = detail->audioExpired;
         v.partial = partialCount(s.error);
-        v.retryMissing = v.partial && !v.audioExpired && !v.ro;
+        v.retryMissing = v.partial && !v.audioExpired;
         break;
     default:
         v.body = SessionView::Body::Working;

@@ -17,6 +17,24 @@ namespace quillory::app {
 namespace {
 constexpr int kMaxNameBytes = 200;
 
+// Control characters (a NUL ends a path), format characters (bidi
+// overrides and isolates reorder what the user reads) and lone surrogates
+// never reach a file name. The zero-width (non-)joiners and emoji tag
+// characters stay: emoji and some scripts need them, and they reorder
+// nothing.
+bool keptInFileName(char32_t cp)
+{
+    switch (QChar::category(cp)) {
+    case QChar::Other_Control:
+    case QChar::Other_Surrogate:
+        return false;
+    case QChar::Other_Format:
+        return cp == 0x200C || cp == 0x200D || (cp >= 0xE0020 && cp <= 0xE007F);
+    default:
+        return true;
+    }
+}
+
 QString heading(const char *level, const char *key)
 {
     return QLatin1String(level) + app::tr(QLatin1String(key));
@@ -107,19 +125,37 @@ QString summaryMarkdown(const QJsonObject &detail, bool transcript)
 
 QString pdfFileName(const QJsonValue &title)
 {
-    QString name = textOf(title);
-    for (QChar &ch : name) {
-        if (QStringView(u"\\/:*?\"<>|\n\r").contains(ch))
-            ch = QLatin1Char(' ');
+    QString name;
+    const QString given = textOf(title);
+    name.reserve(given.size());
+    for (qsizetype at = 0; at < given.size();) {
+        const QChar ch = given.at(at);
+        const bool pair = ch.isHighSurrogate() && at + 1 < given.size() && given.at(at + 1).isLowSurrogate();
+        const char32_t cp = pair ? QChar::surrogateToUcs4(ch, given.at(at + 1)) : ch.unicode();
+        const qsizetype length = pair ? 2 : 1;
+        if (QStringView(u"\\/:*?\"<>|\n\r").contains(ch) || QChar::isSpace(cp))
+            name += QLatin1Char(' ');
+        else if (keptInFileName(cp))
+            name += QStringView(given).mid(at, length);
+        at += length;
     }
     name = name.trimmed();
+    // A leading dot would hide the file (and "." or ".." name no file).
+    while (name.startsWith(u'.'))
+        name = name.mid(1).trimmed();
     if (name.toUtf8().size() > kMaxNameBytes) {
         // Linux names end at 255 bytes: keep the longest run of whole
         // graphemes that fits, so a long Thai title still makes a file.
         QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, name);
         qsizetype fits = 0;
+        qsizetype bytes = 0;
         for (qsizetype at = graphemes.toNextBoundary(); at > 0; at = graphemes.toNextBoundary()) {
-            if (QStringView(name).left(at).toUtf8().size() > kMaxNameBytes)
+            // Qt puts a boundary inside the surrogate pair of some unassigned
+            // code points: a cut there would leave half a character.
+            if (at < name.size() && name.at(at).isLowSurrogate() && name.at(at - 1).isHighSurrogate())
+                continue;
+            bytes += QStringView(name).mid(fits, at - fits).toUtf8().size();
+            if (bytes > kMaxNameBytes)
                 break;
             fits = at;
         }

@@ -19,8 +19,10 @@ QJsonArray spokenSegments(const QJsonValue &segments);
 QString summaryMarkdown(const QJsonObject &detail, bool transcript = true);
 
 // The exported PDF's file name for a session title: the characters a file
-// name cannot carry made blanks, trimmed, "summary" when nothing is left,
-// cut to at most 200 UTF-8 bytes at a grapheme boundary, then ".pdf".
+// name cannot carry and every kind of blank made blanks, control and format
+// characters dropped, trimmed, leading dots dropped, "summary" when nothing
+// is left, cut to at most 200 UTF-8 bytes at a grapheme boundary, then
+// ".pdf".
 QString pdfFileName(const QJsonValue &title);
 
 // Writes `bytes` as `fileName` into App's private temporary directory,

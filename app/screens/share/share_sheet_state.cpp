@@ -6,6 +6,7 @@
 #include "app_services.h"
 #include "dialogs.h"
 #include "i18n.h"
+#include "json_numbers.h"
 #include "qml_flow.h"
 #include "toast_queue.h"
 
@@ -80,13 +81,13 @@ QCoro::Task<bool> ShareSheetState::add(QString text)
         co_return false;
     m_adding = true;
     QPointer<ShareSheetState> self(this);
-    double added = 0;
+    qint64 added = 0;
     QString error;
     bool ok = false;
     try {
         const QJsonObject body{{QStringLiteral("emails"), emails}};
         const QJsonValue reply = co_await services().api().post(m_path, body);
-        added = reply.toObject().value(QLatin1String("added")).toDouble(0);
+        added = integerOf(reply.toObject().value(QLatin1String("added")), 0, 0, INT_MAX);
         ok = true;
     } catch (const ApiError &e) {
         error = e.code() == QLatin1String("invalid_email") ? quillory::app::tr(QStringLiteral("err_invalid_email"))
@@ -102,7 +103,7 @@ QCoro::Task<bool> ShareSheetState::add(QString text)
             toast(error, true);
         co_return false;
     }
-    toast(quillory::app::tr(QStringLiteral("share_added"), {{QStringLiteral("n"), qint64(added)}}));
+    toast(quillory::app::tr(QStringLiteral("share_added"), {{QStringLiteral("n"), added}}));
     load();
     co_return true;
 }

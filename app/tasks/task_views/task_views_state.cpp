@@ -5,6 +5,7 @@
 #include "app_log.h"
 #include "app_services.h"
 #include "i18n.h"
+#include "json_numbers.h"
 #include "task_record.h"
 
 #include <QJsonArray>
@@ -168,11 +169,14 @@ void TaskViewsState::applyPage(const QJsonObject &reply)
     for (const QJsonValue &v : reply.value(QLatin1String("items")).toArray())
         tasks << TaskRecord::fromJson(v.toObject());
     m_model.setTasks(tasks);
-    m_total = reply.value(QLatin1String("total")).toInt(0);
-    m_totalPages = reply.contains(QLatin1String("totalPages")) ? reply.value(QLatin1String("totalPages")).toInt(1) : 1;
-    if (reply.value(QLatin1String("page")).isDouble())
-        m_page = reply.value(QLatin1String("page")).toInt(m_page);
-    m_counts = reply.value(QLatin1String("counts")).toObject().toVariantMap();
+    m_total = intOf(reply, "total");
+    m_totalPages = intOf(reply, "totalPages", 1);
+    m_page = intOf(reply, "page", m_page);
+    // Counts as ints once, so that no reader casts a service double.
+    m_counts.clear();
+    const QJsonObject counts = reply.value(QLatin1String("counts")).toObject();
+    for (auto it = counts.begin(); it != counts.end(); ++it)
+        m_counts.insert(it.key(), int(integerOf(it.value(), 0, 0, INT_MAX)));
     emit queryChanged();
 }
 

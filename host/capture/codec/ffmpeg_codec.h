@@ -5,10 +5,12 @@
 namespace quillory::host {
 
 // The codec module's parts, on FFmpeg.
-ChunkEncoder *createEncoder(const QString &path, int rate, QString *error);
+ChunkEncoder *createEncoder(const QString &path, int rate, QString *error, int *errnum);
 Resampler *createResampler(int rate, int channels, QString *error);
 
 // av_strerror as text.
 QString avErrorText(int err);
+// The errno behind an FFmpeg error code (EIO for FFmpeg's own), 0 for none.
+int systemError(int err);
 
 } // namespace quillory::host

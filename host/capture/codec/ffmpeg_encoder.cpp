@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -18,6 +20,7 @@ namespace quillory::host {
 
 namespace {
 constexpr int bitRate = 64000;
+constexpr std::int64_t fragmentMicroseconds = 1000000;
 
 struct Deleters {
     void operator()(AVFormatContext *ctx) const
@@ -35,12 +38,16 @@ struct Deleters {
 class FfmpegEncoder : public ChunkEncoder {
 public:
     ~FfmpegEncoder() override { finish(); }
-    static std::unique_ptr<FfmpegEncoder> create(const QString &path, int rate, QString *error);
+    static std::unique_ptr<FfmpegEncoder> create(const QString &path, int rate, QString *error, int *errnum);
     bool write(const float *samples, std::size_t count) override;
     bool finish() override;
     std::int64_t samplesWritten() const override { return m_written; }
+    int lastError() const override { return systemError(m_error); }
 
 private:
+    // Hands what the muxer has written to the system; the file's error so far.
+    int flushed();
+
     bool encodeFrame(int frames);
     bool sendAndWrite(AVFrame *frame);
 
@@ -54,8 +61,16 @@ private:
     std::int64_t m_written = 0;
     bool m_open = false; // header written
     bool m_finished = false;
+    bool m_finishedOk = false;
+    int m_error = 0; // first write failure, sticky: the file holds nothing after it
 };
 } // namespace
+
+int systemError(int err)
+{
+    // FFmpeg's codes for system errors are the negated errno.
+    return err < 0 && err > -4096 ? -err : (err < 0 ? EIO : 0);
+}
 
 QString avErrorText(int err)
 {
@@ -65,11 +80,13 @@ QString avErrorText(int err)
     return QString::fromUtf8(text);
 }
 
-std::unique_ptr<FfmpegEncoder> FfmpegEncoder::create(const QString &path, int rate, QString *error)
+std::unique_ptr<FfmpegEncoder> FfmpegEncoder::create(const QString &path, int rate, QString *error, int *errnum)
 {
-    auto fail = [error](int err) -> std::unique_ptr<FfmpegEncoder> {
+    auto fail = [error, errnum](int err) -> std::unique_ptr<FfmpegEncoder> {
         if (error)
             *error = avErrorText(err);
+        if (errnum)
+            *errnum = systemError(err);
         return nullptr;
     };
     if (path.isEmpty())
@@ -127,7 +144,20 @@ std::unique_ptr<FfmpegEncoder> FfmpegEncoder::create(const QString &path, int ra
     av_dict_free(&options);
     if (err < 0)
         return fail(err);
-    if ((err = avformat_write_header(fmt, nullptr)) < 0)
+    // Fragmented: a fragment of about a second goes to disk as it is cut,
+    // so a crash or a failed trailer loses at most that second. delay_moov
+    // writes the header with the first fragment, which lets it carry the
+    // edit list that hides the encoder's priming.
+    AVDictionary *muxOptions = nullptr;
+    err = av_dict_set(&muxOptions, "movflags", "empty_moov+default_base_moof+delay_moov", 0);
+    if (err >= 0)
+        err = av_dict_set_int(&muxOptions, "frag_duration", fragmentMicroseconds, 0);
+    if (err >= 0)
+        err = avformat_write_header(fmt, &muxOptions);
+    av_dict_free(&muxOptions);
+    if (err < 0)
+        return fail(err);
+    if ((err = w->flushed()) < 0)
         return fail(err);
 
     w->m_frame.reset(av_frame_alloc());
@@ -142,7 +172,8 @@ std::unique_ptr<FfmpegEncoder> FfmpegEncoder::create(const QString &path, int ra
 
 bool FfmpegEncoder::write(const float *samples, std::size_t count)
 {
-    if (m_finished || !m_open)
+    // After a failed write nothing reaches the file any more.
+    if (m_finished || !m_open || m_error)
         return false;
     if (count == 0)
         return true;
@@ -194,7 +225,7 @@ bool FfmpegEncoder::sendAndWrite(AVFrame *frame)
         av_packet_rescale_ts(pkt, m_codec->time_base, m_stream->time_base);
         pkt->stream_index = m_stream->index;
         const int wrote = av_interleaved_write_frame(m_format.get(), pkt); // takes the packet's reference
-        if (wrote < 0) {
+        if (wrote < 0 && !m_error) {
             qCWarning(lcCapture) << "chunk write failed:" << avErrorText(wrote);
             ok = false;
         }
@@ -203,13 +234,28 @@ bool FfmpegEncoder::sendAndWrite(AVFrame *frame)
         qCWarning(lcCapture) << "encoder failed:" << avErrorText(err);
         ok = false;
     }
-    return ok;
+    return flushed() >= 0 && ok;
+}
+
+int FfmpegEncoder::flushed()
+{
+    AVIOContext *pb = m_format->pb;
+    if (!pb)
+        return m_error ? m_error : AVERROR(EIO);
+    // A finished fragment waits in the I/O buffer until flushed; a kill
+    // would lose it there.
+    avio_flush(pb);
+    if (pb->error < 0 && !m_error) {
+        m_error = pb->error;
+        qCWarning(lcCapture) << "chunk file write failed:" << avErrorText(m_error);
+    }
+    return m_error;
 }
 
 bool FfmpegEncoder::finish()
 {
     if (m_finished)
-        return true;
+        return m_finishedOk;
     m_finished = true;
     if (!m_open)
         return false;
@@ -220,17 +266,23 @@ bool FfmpegEncoder::finish()
     int err = av_write_trailer(m_format.get());
     if (err < 0)
         qCWarning(lcCapture) << "chunk trailer failed:" << avErrorText(err);
+    if (err >= 0 && m_format->pb && m_format->pb->error < 0)
+        err = m_format->pb->error;
     const int closed = avio_closep(&m_format->pb);
     if (closed < 0) {
         qCWarning(lcCapture) << "chunk close failed:" << avErrorText(closed);
         err = closed;
     }
-    return err >= 0;
+    if (err < 0 && !m_error)
+        m_error = err;
+    // A file whose writes failed earlier is not whole even if its trailer went.
+    m_finishedOk = err >= 0 && m_error == 0;
+    return m_finishedOk;
 }
 
-ChunkEncoder *createEncoder(const QString &path, int rate, QString *error)
+ChunkEncoder *createEncoder(const QString &path, int rate, QString *error, int *errnum)
 {
-    return FfmpegEncoder::create(path, rate, error).release();
+    return FfmpegEncoder::create(path, rate, error, errnum).release();
 }
 
 } // namespace quillory::host
