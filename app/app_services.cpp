@@ -204,7 +204,7 @@ AppLock &AppServices::appLock()
 
 Push &AppServices::push()
 {
-    return d->push.get(d->closing, [] { return std::make_unique<Push>(); });
+    return d->push.get(d->closing, [] { return std::make_unique<Push>(nullptr); });
 }
 
 FilesIntent &AppServices::filesIntent()

@@ -1,3 +1,4 @@
+#include "desktop_dialogs.h"
 #include "main_window.h"
 #include "web_auth_socket.h"
 
@@ -15,6 +16,8 @@ int main(int argc, char *argv[])
     // The office-document viewer's web engine (loaded only when such a
     // document is shown) needs shared GL contexts, set before the app exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The desktop's own file chooser where it offers one; set before the app exists.
+    quillory::app::preferDesktopDialogs();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Quillory"));
     QGuiApplication::setOrganizationName(QStringLiteral("Quillory"));

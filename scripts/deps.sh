@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   cmake g++ pkg-config ninja-build
   qt6-base-dev qt6-declarative-dev qt6-multimedia-dev qt6-webengine-dev qt6-pdf-dev qt6-svg-dev
-  qt6-l10n-tools qt6-translations-l10n
+  qt6-l10n-tools qt6-translations-l10n qt6-xdgdesktopportal-platformtheme qt6-gtk-platformtheme
   qtkeychain-qt6-dev libsecret-1-0 qcoro-qt6-dev
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtqml-workerscript

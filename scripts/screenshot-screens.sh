@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 BUILD_DIR="${BUILD_DIR:-build/main}"
 OUT="${1:-docs/screenshots}"
 SIZES="${SIZES:-1366x768}"
-HARNESSES="${HARNESSES:-signin lock home notif events event tasks docs settings session summary}"
+HARNESSES="${HARNESSES:-signin lock home notif events event tasks docs settings session summary feedback}"
 T="$BUILD_DIR/tests"
 mkdir -p "$OUT"
 
@@ -65,6 +65,7 @@ harness() {
         summary) bin=summary/summary-shots ;;
         event) bin=event_detail/event-shots ;;
         events) bin=events/events-shots ;;
+        feedback) bin=ui/feedback-shots ;;
       esac
       QUILLORY_THEME=$scheme SHOT_HEIGHT=$h xrun "$T/$bin" "$WORK" "$scheme" ;;
   esac

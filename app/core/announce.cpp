@@ -71,13 +71,14 @@ QCoro::Task<void> Announce::recordingStarted()
         CueWait wait;
         QObject::connect(player.get(), &CuePlayer::completed, &wait, &CueWait::finish);
         QObject::connect(player.get(), &CuePlayer::failed, &wait, &CueWait::finish);
-        const Clock::TimerId cap = clock->singleShot(kCapMs, &wait, [&wait] { wait.finish(); });
+        // The cap goes with `wait`: nothing touches the clock once the cue has
+        // ended, which may be after the screen and its services are gone.
+        clock->singleShot(kCapMs, &wait, [&wait] { wait.finish(); });
         player->setSource(
             path.startsWith(QLatin1Char(':')) ? QUrl(QStringLiteral("qrc") + path) : QUrl::fromLocalFile(path));
         player->play();
         if (!wait.over)
             co_await qCoro(&wait, &CueWait::done);
-        clock->cancel(cap);
     } catch (const std::exception &e) {
         qCDebug(lcAnnounce) << "cue failed:" << e.what();
     }

@@ -1,6 +1,7 @@
 #include "api.h"
 
 #include "app_services.h"
+#include "core/qml_singleton.h"
 
 namespace quillory::app {
 
@@ -42,9 +43,7 @@ Api::~Api() = default;
 
 Api *Api::create(QQmlEngine *, QJSEngine *)
 {
-    Api *api = &services().api();
-    QJSEngine::setObjectOwnership(api, QJSEngine::CppOwnership);
-    return api;
+    return servedSingleton(services().api());
 }
 
 } // namespace quillory::app

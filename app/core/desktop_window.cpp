@@ -1,8 +1,11 @@
 #include "desktop_window.h"
 
+#include "app_log.h"
 #include "app_services.h"
 #include "platform_info.h"
 #include "qt_window_backend.h"
+
+#include <QLoggingCategory>
 
 namespace quillory::app {
 namespace {
@@ -106,6 +109,21 @@ QCoro::Task<void> DesktopWindow::exitMini()
         w->center();
     }
     emit notifier().miniChanged();
+}
+
+QCoro::Task<void> DesktopWindow::leaveMiniForDialog()
+{
+    if (!state().mini)
+        co_return;
+    const std::shared_ptr<WindowBackend> w = state().backend;
+    try {
+        auto leaving = exitMini();
+        co_await std::move(leaving);
+    } catch (const std::exception &e) {
+        qCWarning(lcUi) << "the window refused to leave the mini bar:" << e.what();
+    }
+    if (w)
+        w->activate();
 }
 
 } // namespace quillory::app

@@ -45,6 +45,11 @@ public:
     // set before the first window call, so an overlapping second call is a no-op.
     static QCoro::Task<void> enterMini();
     static QCoro::Task<void> exitMini();
+    // Before a dialog or sheet opens over the window: out of the mini bar
+    // (a dialog would open cut off inside it) into the normal window, raised
+    // and focused. Nothing when not mini. Never throws: a refusing window
+    // manager is logged and the dialog opens all the same.
+    static QCoro::Task<void> leaveMiniForDialog();
 
 private:
     static QCoro::Task<void> lock(QSize size);

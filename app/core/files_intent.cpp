@@ -1,6 +1,7 @@
 #include "files_intent.h"
 
 #include "app_services.h"
+#include "core/qml_singleton.h"
 
 namespace quillory::app {
 
@@ -11,9 +12,7 @@ FilesIntent::FilesIntent(QObject *parent)
 
 FilesIntent *FilesIntent::create(QQmlEngine *, QJSEngine *)
 {
-    FilesIntent *intent = &services().filesIntent();
-    QQmlEngine::setObjectOwnership(intent, QQmlEngine::CppOwnership);
-    return intent;
+    return servedSingleton(services().filesIntent());
 }
 
 void FilesIntent::set(const QString &q, const QString &scope)

@@ -2,6 +2,7 @@
 
 #include "app_log.h"
 #include "app_services.h"
+#include "core/qml_singleton.h"
 #include "fill_params.h"
 #include "prefs.h"
 
@@ -10,9 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLibraryInfo>
 #include <QLoggingCategory>
-#include <QTranslator>
 
 namespace quillory::app {
 namespace {
@@ -65,9 +64,7 @@ I18n::I18n(QObject *parent)
 
 I18n *I18n::create(QQmlEngine *, QJSEngine *)
 {
-    I18n *i18n = &services().i18n();
-    QQmlEngine::setObjectOwnership(i18n, QQmlEngine::CppOwnership);
-    return i18n;
+    return servedSingleton(services().i18n());
 }
 
 QStringList I18n::supported()
@@ -151,18 +148,10 @@ void I18n::applyToolkitLanguage()
     auto *app = QCoreApplication::instance();
     if (!app)
         return;
-    if (m_qtTranslator) {
-        QCoreApplication::removeTranslator(m_qtTranslator.get());
-        m_qtTranslator.reset();
-    }
-    // Qt's own texts (standard dialogs, context menus) where the system ships
-    // a catalogue for the language; Thai has none and stays in English.
-    auto translator = std::make_unique<QTranslator>();
-    if (translator->load(QLocale(m_lang), QStringLiteral("qt"), QStringLiteral("_"),
-            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(translator.get());
-        m_qtTranslator = std::move(translator);
-    }
+    // Qt's own texts (standard dialogs, context menus) in the same language.
+    if (!m_toolkit)
+        m_toolkit = std::make_unique<ToolkitTexts>(*this);
+    m_toolkit->install(m_lang);
     if (m_engine)
         m_engine->retranslate();
 }
@@ -171,10 +160,8 @@ void I18n::reset()
 {
     m_table.clear();
     m_lang = kDefaultLang;
-    if (m_qtTranslator) {
-        QCoreApplication::removeTranslator(m_qtTranslator.get());
-        m_qtTranslator.reset();
-    }
+    if (m_toolkit)
+        m_toolkit->remove();
     QLocale::setDefault(QLocale(QLocale::C));
     emit langChanged();
 }

@@ -3,13 +3,13 @@
 #include <QCoroTask>
 
 #include "app_services.h"
+#include "toolkit_texts.h"
 #include <QHash>
 #include <QLocale>
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
 #include <QStringList>
-#include <QTranslator>
 #include <QVariantMap>
 
 #include <memory>
@@ -80,7 +80,7 @@ private:
 
     QString m_lang = QStringLiteral("th");
     QHash<QString, QString> m_table;
-    std::unique_ptr<QTranslator> m_qtTranslator;
+    std::unique_ptr<ToolkitTexts> m_toolkit;
     QPointer<QQmlEngine> m_engine;
 };
 

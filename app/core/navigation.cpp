@@ -2,6 +2,7 @@
 
 #include "app_log.h"
 #include "app_services.h"
+#include "core/qml_singleton.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -55,9 +56,7 @@ Navigator &navKey()
 
 Navigator *Navigator::create(QQmlEngine *, QJSEngine *)
 {
-    Navigator *navigator = &services().navigator();
-    QQmlEngine::setObjectOwnership(navigator, QQmlEngine::CppOwnership);
-    return navigator;
+    return servedSingleton(services().navigator());
 }
 
 void Navigator::attach(QQuickItem *stackView)

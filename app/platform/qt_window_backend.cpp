@@ -77,6 +77,14 @@ void QtWindowBackend::setMaximizable(bool on)
     setFlag(Qt::WindowMaximizeButtonHint, on);
 }
 
+void QtWindowBackend::activate()
+{
+    if (!m_window)
+        return;
+    m_window->raise();
+    m_window->requestActivate();
+}
+
 void QtWindowBackend::setResizable(bool)
 {
     // Qt has no resizable flag: equal minimum and maximum sizes (set by the

@@ -28,6 +28,7 @@ public:
     void setOnAllWorkspaces(bool on) override;
     void alignTopRight() override;
     QSize room() const override;
+    void activate() override;
 
 private:
     void setFlag(Qt::WindowType flag, bool on);

@@ -1,6 +1,9 @@
 #include "quick_file_picker.h"
 
 #include "app_log.h"
+#include "color_roles.h"
+#include "color_scheme.h"
+#include "core/desktop_window.h"
 #include "dialogs.h"
 #include "i18n.h"
 
@@ -11,8 +14,10 @@
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStandardPaths>
 
 #include <memory>
 
@@ -49,6 +54,54 @@ private:
     }
 };
 
+// Qt Quick's own dialog hangs from the window, outside the app's themed
+// tree, and is drawn partly from the window's palette and partly from its
+// Material colours: the window gets both from `context`'s theme (the
+// desktop's own dialogs keep theirs). `qml` resolves "Material".
+void themeWindow(QQuickWindow *window, QQmlContext *qml, const QQuickItem *context)
+{
+    const ColorScheme *scheme = C::scheme(context);
+    auto role = [scheme](const char *name) { return scheme->property(name).value<QColor>(); };
+    const QColor surface = role("surface"), onSurface = role("onSurface"), primary = role("primary");
+    const QColor muted = C::muted(context), line = C::line(context), sunk = C::sunk(context);
+    const QList<std::pair<const char *, QVariant>> material{{"Material.theme", C::dark(context) ? 1 : 0},
+        {"Material.primary", primary}, {"Material.accent", primary}, {"Material.background", surface},
+        {"Material.foreground", onSurface}};
+    for (const auto &[name, value] : material) {
+        QQmlProperty property(window, QString::fromLatin1(name), qml);
+        if (!property.isValid() || !property.write(value))
+            qCWarning(lcPicker) << "cannot give the file dialog" << name;
+    }
+    const QList<std::pair<const char *, QColor>> palette{{"window", surface}, {"windowText", onSurface},
+        {"base", surface}, {"alternateBase", sunk}, {"text", onSurface}, {"button", sunk}, {"buttonText", onSurface},
+        {"brightText", onSurface}, {"light", surface}, {"midlight", line}, {"mid", line}, {"dark", muted},
+        {"shadow", QColor(Qt::black)}, {"highlight", primary}, {"highlightedText", onSurface},
+        {"placeholderText", muted}, {"link", primary}, {"linkVisited", primary}, {"toolTipBase", surface},
+        {"toolTipText", onSurface}};
+    for (const auto &[name, colour] : palette) {
+        QQmlProperty property(window, QStringLiteral("palette.") + QString::fromLatin1(name), qml);
+        if (!property.isValid() || !property.write(colour))
+            qCWarning(lcPicker) << "cannot give the file dialog the palette's" << name;
+    }
+}
+
+// Qt 6.4's own dialog draws its folder bar on a fixed white, whatever the
+// palette: that one background takes the palette's base colour.
+void paintFolderBar(QQuickWindow *window)
+{
+    const QColor base = qvariant_cast<QObject *>(window->property("palette"))
+        ? qvariant_cast<QObject *>(window->property("palette"))->property("base").value<QColor>()
+        : QColor();
+    if (!base.isValid())
+        return;
+    for (QQuickItem *item : window->findChildren<QQuickItem *>()) {
+        if (!QByteArray(item->metaObject()->className()).startsWith("FolderBreadcrumbBar"))
+            continue;
+        if (auto *background = item->property("background").value<QQuickItem *>())
+            background->setProperty("color", base);
+    }
+}
+
 struct DialogAnswer {
     // False when no dialog could be shown.
     bool shown = false;
@@ -56,8 +109,12 @@ struct DialogAnswer {
     QList<QUrl> urls;
 };
 
-QCoro::Task<DialogAnswer> runFileDialog(QQuickItem *context, QVariantMap props)
+QCoro::Task<DialogAnswer> runFileDialog(QQuickItem *contextArg, QVariantMap props)
 {
+    const QPointer<QQuickItem> guard(contextArg);
+    auto leaving = DesktopWindow::leaveMiniForDialog();
+    co_await std::move(leaving);
+    QQuickItem *context = guard.data();
     QQmlEngine *engine = context ? qmlEngine(context) : nullptr;
     QQuickWindow *window = context ? context->window() : nullptr;
     if (!engine || !window) {
@@ -79,6 +136,7 @@ QCoro::Task<DialogAnswer> runFileDialog(QQuickItem *context, QVariantMap props)
         co_return DialogAnswer{};
     }
     QQmlEngine::setObjectOwnership(created, QQmlEngine::CppOwnership);
+    themeWindow(window, qmlContext(created), context);
     // Goes with the window when that closes first.
     created->setParent(window);
     const QPointer<QObject> dialog(created);
@@ -87,6 +145,7 @@ QCoro::Task<DialogAnswer> runFileDialog(QQuickItem *context, QVariantMap props)
     QObject::connect(dialog, SIGNAL(rejected()), waiter.get(), SLOT(reject()));
     QObject::connect(dialog, &QObject::destroyed, waiter.get(), &DialogWaiter::gone);
     QMetaObject::invokeMethod(dialog, "open");
+    paintFolderBar(window);
     if (!waiter->answered)
         co_await qCoro(waiter.get(), &DialogWaiter::finished);
     DialogAnswer answer;
@@ -101,15 +160,29 @@ QCoro::Task<DialogAnswer> runFileDialog(QQuickItem *context, QVariantMap props)
 
 } // namespace
 
+QString QuickFilePicker::openFolder() const
+{
+    if (!m_lastFolder.isEmpty() && QFileInfo(m_lastFolder).isDir())
+        return m_lastFolder;
+    const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+    if (!music.isEmpty() && QFileInfo(music).isDir())
+        return music;
+    return QDir::homePath();
+}
+
 QCoro::Task<FilePick> QuickFilePicker::openFiles(QQuickItem *context)
 {
-    const QVariantMap props{{QStringLiteral("fileMode"), kOpenFiles}};
+    const QVariantMap props{
+        {QStringLiteral("fileMode"), kOpenFiles}, {QStringLiteral("currentFolder"), QUrl::fromLocalFile(openFolder())}};
     const DialogAnswer answer = co_await runFileDialog(context, props);
     FilePick pick;
     if (!answer.shown)
         pick.outcome = FilePick::Outcome::Failed;
     else if (answer.accepted && !answer.urls.isEmpty())
         pick = {FilePick::Outcome::Picked, answer.urls};
+    // The next pick starts where this one ended.
+    if (!pick.urls.isEmpty() && pick.urls.first().isLocalFile())
+        m_lastFolder = QFileInfo(pick.urls.first().toLocalFile()).absolutePath();
     co_return pick;
 }
 

@@ -25,6 +25,7 @@ QCoro::Task<void> DesktopShareSheet::shareText(QString text, QString, QPointer<Q
 QCoro::Task<void> DesktopShareSheet::shareFile(QString path, QString type, QString, QPointer<QQuickItem> origin)
 {
     SaveRequest request;
+    request.title = app::tr(QStringLiteral("save_as_title"));
     request.folder = saveFolder();
     request.fileName = QFileInfo(path).fileName();
     if (type == QLatin1String("application/pdf"))
@@ -35,15 +36,22 @@ QCoro::Task<void> DesktopShareSheet::shareFile(QString path, QString type, QStri
         co_return;
     if (target.outcome == SaveTarget::Outcome::Failed)
         throw std::runtime_error("the save dialog failed");
-    copyFileSafely(path, target.path);
+    // A place that cannot be written (a typed path to a folder that is not
+    // there or not the user's) is said as such, naming it.
+    try {
+        copyFileSafely(path, target.path);
+    } catch (const UnwritableTarget &) {
+        toast(app::tr(QStringLiteral("err_save_write"), {{QStringLiteral("path"), target.path}}), true);
+        co_return;
+    }
     toast(app::tr(QStringLiteral("saved")));
 }
 
 QString saveFolder()
 {
-    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    if (!downloads.isEmpty() && QFileInfo(downloads).isDir())
-        return downloads;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
     return QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
 }
 
@@ -54,7 +62,7 @@ void copyFileSafely(const QString &source, const QString &dest)
         throw std::runtime_error("cannot read the file to save");
     QSaveFile out(dest);
     if (!out.open(QIODevice::WriteOnly))
-        throw std::runtime_error("cannot write the chosen file");
+        throw UnwritableTarget("cannot write the chosen file");
     char buffer[64 * 1024];
     for (;;) {
         const qint64 n = in.read(buffer, sizeof buffer);
@@ -63,10 +71,10 @@ void copyFileSafely(const QString &source, const QString &dest)
         if (n == 0)
             break;
         if (out.write(buffer, n) != n)
-            throw std::runtime_error("cannot write the chosen file");
+            throw UnwritableTarget("cannot write the chosen file");
     }
     if (!out.commit())
-        throw std::runtime_error("cannot write the chosen file");
+        throw UnwritableTarget("cannot write the chosen file");
 }
 
 } // namespace quillory::app

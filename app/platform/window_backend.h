@@ -26,6 +26,8 @@ public:
     // The largest content size whose framed window fits the screen's work
     // area; invalid when no screen is known (nothing is then bounded).
     virtual QSize room() const { return {}; }
+    // Raises the window and asks for the keyboard focus.
+    virtual void activate() {}
 };
 
 } // namespace quillory::app

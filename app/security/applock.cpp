@@ -4,6 +4,7 @@
 #include "app_log.h"
 #include "app_services.h"
 #include "biometrics.h"
+#include "core/qml_singleton.h"
 #include "i18n.h"
 #include "prefs.h"
 
@@ -53,9 +54,7 @@ AppLock::~AppLock()
 
 AppLock *AppLock::create(QQmlEngine *, QJSEngine *)
 {
-    AppLock *lock = &services().appLock();
-    QQmlEngine::setObjectOwnership(lock, QQmlEngine::CppOwnership);
-    return lock;
+    return servedSingleton(services().appLock());
 }
 
 QCoro::Task<void> AppLock::init(AppLifecycle *lifecycle)

@@ -4,6 +4,7 @@
 #include "app_log.h"
 #include "app_services.h"
 #include "clock.h"
+#include "core/qml_singleton.h"
 #include "files_intent.h"
 #include "i18n.h"
 #include "navigation.h"
@@ -32,9 +33,7 @@ Push::~Push() = default;
 
 Push *Push::create(QQmlEngine *, QJSEngine *)
 {
-    Push *push = &services().push();
-    QQmlEngine::setObjectOwnership(push, QQmlEngine::CppOwnership);
-    return push;
+    return servedSingleton(services().push());
 }
 
 QCoro::Task<void> Push::init(Navigator *navigatorKey)

@@ -27,8 +27,9 @@ class Push : public QObject {
 public:
     static constexpr int kLaunchDelayMs = 600;
 
-    // `messaging`: the platform's service; none on this desktop.
-    explicit Push(std::unique_ptr<PushMessaging> messaging = nullptr, QObject *parent = nullptr);
+    // `messaging`: the platform's service; nullptr on this desktop. No
+    // default: QML would build a Push of its own instead of calling create().
+    explicit Push(std::unique_ptr<PushMessaging> messaging, QObject *parent = nullptr);
     ~Push() override;
 
     // The QML singleton: the services' push.

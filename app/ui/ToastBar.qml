@@ -24,7 +24,7 @@ Rectangle {
         wrapMode: Text.Wrap
         font.family: Theme.fontFamily
         font.pixelSize: 14
-        color: C.scheme.onSnackBar
+        color: root.error ? C.scheme.onError : C.scheme.onSnackBar
     }
     Accessible.role: Accessible.AlertMessage
     Accessible.name: message

@@ -3,6 +3,7 @@
 #include "app_log.h"
 #include "app_services.h"
 #include "color_roles.h"
+#include "core/desktop_window.h"
 #include "i18n.h"
 #include "screen_urls.h"
 
@@ -53,8 +54,12 @@ QQuickItem *windowRoot(QQuickItem *context)
 
 } // namespace
 
-QCoro::Task<QVariant> runPopup(QQuickItem *context, QUrl url, QVariantMap props, const char *answerSignal)
+QCoro::Task<QVariant> runPopup(QQuickItem *contextArg, QUrl url, QVariantMap props, const char *answerSignal)
 {
+    const QPointer<QQuickItem> guard(contextArg);
+    auto leaving = DesktopWindow::leaveMiniForDialog();
+    co_await std::move(leaving);
+    QQuickItem *context = guard.data();
     QQmlEngine *engine = context ? qmlEngine(context) : nullptr;
     QQuickItem *parent = windowRoot(context);
     if (!engine || !parent) {

@@ -2,6 +2,7 @@
 
 #include "app_log.h"
 #include "app_services.h"
+#include "core/qml_singleton.h"
 #include "system_appearance.h"
 
 #include <QFile>
@@ -47,9 +48,7 @@ Theme::Theme(QObject *parent)
 
 Theme *Theme::create(QQmlEngine *, QJSEngine *)
 {
-    Theme *theme = &services().theme();
-    QQmlEngine::setObjectOwnership(theme, QQmlEngine::CppOwnership);
-    return theme;
+    return servedSingleton(services().theme());
 }
 
 bool Theme::dark() const

@@ -1,6 +1,7 @@
 #include "toast_queue.h"
 
 #include "app_services.h"
+#include "core/qml_singleton.h"
 
 namespace quillory::app {
 
@@ -18,9 +19,7 @@ ToastQueue::~ToastQueue()
 
 ToastQueue *ToastQueue::create(QQmlEngine *, QJSEngine *)
 {
-    ToastQueue *queue = &services().toasts();
-    QQmlEngine::setObjectOwnership(queue, QQmlEngine::CppOwnership);
-    return queue;
+    return servedSingleton(services().toasts());
 }
 
 void ToastQueue::setClock(Clock *clock)

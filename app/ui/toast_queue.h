@@ -32,7 +32,9 @@ public:
     static constexpr int kHoldMs = 4000;
     static constexpr int kExitMs = 200;
 
-    explicit ToastQueue(Clock &clock = services().clock(), QObject *parent = nullptr);
+    // No default for `clock`: QML would build a queue of its own instead of
+    // calling create() (see servedSingleton).
+    explicit ToastQueue(Clock &clock, QObject *parent = nullptr);
     ~ToastQueue() override;
 
     // The QML singleton: the services' queue (behind `toast()`).

@@ -193,12 +193,15 @@ private slots:
         QCOMPARE(services().i18n().lang(), code);
     }
 
-    void thaiHasNoQtCatalogue()
+    // Qt ships no Thai catalogue: Qt's texts that the dialogs show come from
+    // the string tables, and switching away drops the previous language's.
+    void thaiQtTextsComeFromTheTables()
     {
         QVERIFY(QCoro::waitFor(services().i18n().setLang(QStringLiteral("de"))));
         QVERIFY(QCoro::waitFor(services().i18n().setLang(QStringLiteral("th"))));
-        // Switching away drops the previous language's Qt texts.
-        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), services().i18n().t("qt_cancel"));
+        QVERIFY(QCoreApplication::translate("QPlatformTheme", "Cancel") != QStringLiteral("Abbrechen"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Help"), QStringLiteral("Help"));
     }
 
 private:

@@ -9,6 +9,7 @@
 #include "app_main.h"
 #include "app_services.h"
 #include "core/api.h"
+#include "core/desktop_window.h"
 #include "core/i18n.h"
 #include "core/prefs.h"
 #include "desktop_window.h"
@@ -36,6 +37,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 using namespace quillory;
 using namespace quillory::app;
@@ -274,23 +276,68 @@ class TestRecorderTable : public QObject {
         QVERIFY(task.isReady());
     }
 
-    void closeWindowMidChunk(World &w)
+    void closeWindowMidChunk(World &w) { closeWindow(w, false); }
+    // The question never opens inside the small bar: the window is back to
+    // its normal size and focused first, and the dialog's buttons are in it.
+    void closeWindowInTheMiniBar(World &w) { closeWindow(w, true); }
+
+    void closeWindow(World &w, bool mini)
     {
         QQuickView view;
         initAppLibrary(view.engine());
+        view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Quillory/ui/Spinner.qml")));
         view.resize(480, 800);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
+        struct WindowReset {
+            ~WindowReset() { DesktopWindow::reset(); }
+        } windowReset;
+        QSize normal;
+        if (mini) {
+            DesktopWindow::setWindow(&view);
+            awaitTask(DesktopWindow::init());
+            normal = view.size();
+            awaitTask(DesktopWindow::enterMini());
+            QCOMPARE(view.size(), DesktopWindow::kMini);
+        }
         auto *guard = new QuitGuard(*w.queue, services().api(), w.clock, &view);
         w.record();
         w.advanceIdle(45000);
         QVERIFY(guard->busy());
+        // Another window has the focus, as while the bar floats over other work.
+        QWindow other;
+        if (mini) {
+            other.resize(200, 200);
+            other.show();
+            other.requestActivate();
+            QTRY_VERIFY(other.isActive());
+        }
         view.close();
         QVERIFY(view.isVisible()); // asked first
         QObject *dialog = nullptr;
         QTRY_VERIFY((dialog = view.contentItem()->findChild<QObject *>(QStringLiteral("confirmDialog"))));
+        auto *confirm = dialog->findChild<QQuickItem *>(QStringLiteral("confirmButton"));
+        QVERIFY(confirm);
+        if (mini) {
+            // Already so when the dialog came into being.
+            QVERIFY(!DesktopWindow::mini());
+            QCOMPARE(view.size(), normal);
+            QTRY_VERIFY(view.isActive());
+            QTRY_VERIFY(dialog->property("opened").toBool());
+            const QRectF window(QPointF(0, 0), view.size());
+            for (const char *name : {"keepButton", "confirmButton"}) {
+                auto *button = dialog->findChild<QQuickItem *>(QString::fromLatin1(name));
+                QVERIFY(button && button->isVisible() && button->width() > 0 && button->height() > 0);
+                QVERIFY2(
+                    window.contains(button->mapRectToScene(QRectF(0, 0, button->width(), button->height()))), name);
+            }
+        }
         QSignalSpy finished(guard, &QuitGuard::finished);
-        QMetaObject::invokeMethod(dialog->findChild<QObject *>(QStringLiteral("confirmButton")), "clicked");
+        if (mini)
+            QTest::mouseClick(&view, Qt::LeftButton, {},
+                confirm->mapToScene(QPointF(confirm->width() / 2, confirm->height() / 2)).toPoint());
+        else
+            QMetaObject::invokeMethod(confirm, "clicked");
         QTRY_VERIFY(w.rec->stopped());
         // The user sees that the last chunks are being sent.
         QTRY_VERIFY(view.contentItem()->findChild<QObject *>(QStringLiteral("quitProgress")));
@@ -735,6 +782,8 @@ private slots:
         const QStringList marker{QStringLiteral("session.json")};
         QTest::newRow("close window mid-chunk") << "close"
                                                 << "0:0 1:30" << QStringList();
+        QTest::newRow("close window in the mini bar") << "close mini"
+                                                      << "0:0 1:30" << QStringList();
         QTest::newRow("desktop session ends mid-chunk") << "session end"
                                                         << "0:0 1:30" << QStringList();
         QTest::newRow("dispose mid-chunk") << "dispose"
@@ -768,6 +817,7 @@ private slots:
         QFETCH(QStringList, filesLeft);
         using Scenario = void (TestRecorderTable::*)(World &);
         const QHash<QString, Scenario> scenarios{{"close", &TestRecorderTable::closeWindowMidChunk},
+            {"close mini", &TestRecorderTable::closeWindowInTheMiniBar},
             {"session end", &TestRecorderTable::sessionEndMidChunk}, {"dispose", &TestRecorderTable::disposeMidChunk},
             {"pause", &TestRecorderTable::stopAfterPause}, {"rotation", &TestRecorderTable::stopDuringRotation},
             {"kill", &TestRecorderTable::killAfterTwoChunksThenRestart},

@@ -40,6 +40,29 @@ QString t(const char *key, const QVariantMap &params = {})
 class TestLockRoot : public QObject {
     Q_OBJECT
 
+    // What the app-lock sheet's flow answered; it may answer after the test
+    // function (the window goes at cleanup), so it outlives each one.
+    std::optional<bool> m_closed;
+
+    // Signed in with a PIN, the settings tab's app-lock sheet open; its
+    // answer lands in m_closed.
+    bool openSheet()
+    {
+        m_closed.reset();
+        m_fx.signIn();
+        if (!m_fx.start())
+            return false;
+        awaitTask(services().appLock().setPin(kPin));
+        auto run = [](QQuickItem *context, std::optional<bool> *out) -> QCoro::Task<void> {
+            *out = co_await openAppLock(services().appLock(), services().navigator(), context);
+        };
+        run(m_fx.view->rootObject(), &m_closed);
+        return QTest::qWaitFor([this] {
+            QObject *sheet = m_fx.findObject("appLockSheet");
+            return sheet && sheet->property("opened").toBool() && m_fx.findAnywhere("bioSwitch");
+        });
+    }
+
 private slots:
     void init()
     {
@@ -252,15 +275,7 @@ private slots:
 
     void sheet()
     {
-        m_fx.signIn();
-        QVERIFY(m_fx.start());
-        awaitTask(services().appLock().setPin(kPin));
-        std::optional<bool> closed;
-        auto run = [](QQuickItem *context, std::optional<bool> *out) -> QCoro::Task<void> {
-            *out = co_await openAppLock(services().appLock(), services().navigator(), context);
-        };
-        run(m_fx.view->rootObject(), &closed);
-        QTRY_VERIFY(m_fx.findAnywhere("bioSwitch"));
+        QVERIFY(openSheet());
         // No biometrics on this device: the switch stays off and disabled.
         QQuickItem *bioSwitch = m_fx.findAnywhere("bioSwitch");
         QTRY_COMPARE(m_fx.findAnywhere("bioRow")->property("subtitle").toString(), t("app_lock_unavailable"));
@@ -284,7 +299,7 @@ private slots:
         QTRY_VERIFY(m_fx.findObject("appLockSheet"));
         QTRY_COMPARE(m_fx.findObject("appLockSheet")->property("opened").toBool(), true);
         QCOMPARE(services().toasts().message(), t("saved"));
-        QVERIFY(!closed);
+        QVERIFY(!m_closed);
         QVERIFY(awaitTask(services().appLock().verify(QStringLiteral("654321"))));
 
         // The delay: the choice sheet, then the new label.
@@ -304,11 +319,43 @@ private slots:
         m_fx.settledTop();
         QTRY_VERIFY(m_fx.find("pinPad")->hasActiveFocus());
         m_fx.typeText(QStringLiteral("654321"));
-        QTRY_VERIFY(closed.has_value());
+        QTRY_VERIFY(m_closed.has_value());
         QCOMPARE(navKey().depth(), 1);
         QTRY_VERIFY(!m_fx.findObject("appLockSheet"));
         QVERIFY(!services().appLock().hasPin());
         QCOMPARE(services().appLock().autoLockMinutes(), 0);
+    }
+
+    // The sheet's biometrics switch, pressed in the window: a granted prompt
+    // switches it on (and a second press off), a refused one leaves it off.
+    void sheetBioSwitch_data()
+    {
+        QTest::addColumn<bool>("granted");
+        QTest::newRow("granted") << true;
+        QTest::newRow("refused") << false;
+    }
+    void sheetBioSwitch()
+    {
+        QFETCH(bool, granted);
+        m_fx.bio->present = true;
+        m_fx.bio->answer = granted;
+        QVERIFY(openSheet());
+        QQuickItem *bioSwitch = m_fx.findAnywhere("bioSwitch");
+        QTRY_VERIFY(bioSwitch->isEnabled());
+        QCOMPARE(m_fx.findAnywhere("bioRow")->property("subtitle").toString(), QString());
+
+        m_fx.click(bioSwitch);
+        QTRY_COMPARE(m_fx.bio->reasons.size(), 1);
+        QTRY_COMPARE(services().appLock().bioEnabled(), granted);
+        QTRY_COMPARE(bioSwitch->property("checked").toBool(), granted);
+        QCOMPARE(services().prefs().boolean(QStringLiteral("lock_bio")), granted);
+        if (!granted)
+            return;
+        // Off needs no prompt; the row itself flips it too.
+        m_fx.click(m_fx.findAnywhere("bioRow"));
+        QTRY_VERIFY(!services().appLock().bioEnabled());
+        QTRY_VERIFY(!bioSwitch->property("checked").toBool());
+        QCOMPARE(m_fx.bio->reasons.size(), 1);
     }
 
 private:

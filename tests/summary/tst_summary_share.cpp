@@ -183,11 +183,13 @@ private slots:
         QCOMPARE(toasts.message(), quillory::app::tr("err_generic"));
     }
 
+    // A place that cannot be written is named in the error.
     void saveFailureIsToasted()
     {
-        picker->save = {SaveTarget::Outcome::Chosen, downloads.filePath("no/such/folder/x.pdf")};
+        const QString target = downloads.filePath("no/such/folder/x.pdf");
+        picker->save = {SaveTarget::Outcome::Chosen, target};
         awaitTask(shareSummaryPdf(services().api(), services().shareSheet(), fx->detail, page.get()));
-        QCOMPARE(toasts.message(), quillory::app::tr("err_generic"));
+        QCOMPARE(toasts.message(), quillory::app::tr("err_save_write", {{"path", target}}));
     }
 };
 

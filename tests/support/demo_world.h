@@ -11,6 +11,8 @@
 #include "support/fake_secret_store.h"
 #include "theme.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 namespace quillory::test {
@@ -26,6 +28,15 @@ inline QString enterDemo(const QTemporaryDir &state, const QString &theme, fake:
         std::make_unique<app::Api>(service.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
     awaitTask(app::services().api().useToken(service.issueToken(user)));
     return user;
+}
+
+// The id of the seeded event called `name`; a fatal error when there is none.
+inline QString eventIdNamed(const fake::FakeService &service, const QString &name)
+{
+    for (const QJsonValue &e : service.events())
+        if (e.toObject().value(QStringLiteral("name")).toString() == name)
+            return e.toObject().value(QStringLiteral("id")).toString();
+    qFatal("no event %s", qPrintable(name));
 }
 
 } // namespace quillory::test

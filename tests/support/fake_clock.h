@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -37,8 +38,13 @@ public:
     void advance(qint64 ms);
     // Delivers posted events until none are left (no time passes).
     static void drain();
-    // Number of armed timers (tests of leaks and clean-up).
-    int pendingTimers() const { return int(m_timers.size()); }
+    // Number of armed timers that can still fire: one whose context is gone
+    // is dropped (tests of leaks and clean-up).
+    int pendingTimers() const
+    {
+        return int(std::count_if(
+            m_timers.begin(), m_timers.end(), [](const Timer &t) { return !t.bound || !t.context.isNull(); }));
+    }
     // Milliseconds from now to the earliest armed timer, or -1 when none is.
     qint64 nextDueIn() const;
 

@@ -64,8 +64,9 @@ Page {
                     visible: !eventState.viewer
                     contentItem: Icon { name: "more_vert"; size: 24; color: C.onSurface }
                     onClicked: pageMenu.open()
-                    EventPageMenu {
+                    AppMenu {
                         id: pageMenu
+                        objectName: "pageMenu"
                         y: menuButton.height
                         entries: eventState.menu
                         onChosen: value => eventState.choose(value)

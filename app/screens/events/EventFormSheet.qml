@@ -7,6 +7,7 @@ import Quillory
 // from what the voice sheet heard. Closes with the saved record.
 EventSheet {
     id: root
+    objectName: "eventFormSheet"
     property var event: null
     property string heard: ""
     property var prefill: null
@@ -104,6 +105,7 @@ EventSheet {
 
     AppTextField {
         id: nameField
+        objectName: "nameField"
         Layout.fillWidth: true
         Layout.topMargin: 4
         label: I18n.tr("item_name")
@@ -148,6 +150,7 @@ EventSheet {
     }
 
     AsyncButton {
+        objectName: "saveButton"
         Layout.fillWidth: true
         Layout.topMargin: 4
         iconName: "check"

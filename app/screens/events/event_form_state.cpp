@@ -7,6 +7,7 @@
 #include "events_api.h"
 #include "i18n.h"
 
+#include <QJSValue>
 #include <QJsonValue>
 #include <QPointer>
 
@@ -16,6 +17,14 @@ QString textOf(const QVariantMap &map, const QString &key)
 {
     const QVariant value = map.value(key);
     return value.isValid() && !value.isNull() ? value.toString() : QString();
+}
+
+// A value as QML hands it over: a JS object arrives wrapped in a QJSValue.
+QVariant plain(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<QJSValue>())
+        return value.value<QJSValue>().toVariant();
+    return value;
 }
 } // namespace
 
@@ -39,8 +48,11 @@ EventFormState::EventFormState(AppServices &services, QObject *parent)
     connect(&m_i18n, &I18n::langChanged, this, &EventFormState::changed);
 }
 
-void EventFormState::init(const QVariant &event, const QVariant &prefill, const QVariant &heard)
+void EventFormState::init(const QVariant &eventArg, const QVariant &prefillArg, const QVariant &heardArg)
 {
+    const QVariant event = plain(eventArg);
+    const QVariant prefill = plain(prefillArg);
+    const QVariant heard = plain(heardArg);
     const bool edit = event.typeId() == QMetaType::QVariantMap;
     const QVariantMap record = event.toMap();
     const QVariantMap pre = prefill.toMap();

@@ -138,26 +138,17 @@ ItemDelegate {
             ToolTip.visible: hovered
             contentItem: Icon { name: "more_vert"; size: 22; color: C.onSurface }
             onClicked: menu.open()
-            Menu {
+            AppMenu {
                 id: menu
-                // A press beside the menu closes it and reaches nothing below.
-                modal: true
+                objectName: "fileMenu"
                 dim: true
-                Overlay.modal: MouseArea {
-                    acceptedButtons: Qt.AllButtons
-                    onPressed: menu.close()
-                    onWheel: wheel => wheel.accepted = true
-                }
-                MenuItem {
-                    text: I18n.tr("share_file")
-                    icon.name: "share"
-                    onTriggered: ShareEntry.showFileShareSheet(root, root.doc.id, root.name)
-                }
-                MenuItem {
-                    visible: root.hasEvent
-                    height: visible ? implicitHeight : 0
-                    text: I18n.tr("share_event_btn")
-                    onTriggered: ShareEntry.showShareSheet(root, root.doc.eventId, root.doc.event || "")
+                entries: [{ value: "file", text: I18n.tr("share_file"), icon: "share" }].concat(
+                    root.hasEvent ? [{ value: "event", text: I18n.tr("share_event_btn"), icon: "person_add_alt" }] : [])
+                onChosen: value => {
+                    if (value === "file")
+                        ShareEntry.showFileShareSheet(root, root.doc.id, root.name)
+                    else
+                        ShareEntry.showShareSheet(root, root.doc.eventId, root.doc.event || "")
                 }
             }
         }

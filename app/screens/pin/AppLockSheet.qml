@@ -102,7 +102,7 @@ Popup {
             subtitle: sheetState.bioKnown && !sheetState.bioAvailable ? I18n.tr("app_lock_unavailable") : ""
             enabled: sheetState.bioKnown && sheetState.bioAvailable
             chevron: false
-            onClicked: root.flipBio(!sheetState.bioEnabled)
+            onClicked: sheetState.setBio(!sheetState.bioEnabled)
             Switch {
                 id: bioSwitch
                 objectName: "bioSwitch"
@@ -112,7 +112,7 @@ Popup {
                     const wanted = checked
                     // Shows the stored value until the prompt answered.
                     checked = Qt.binding(() => sheetState.bioEnabled)
-                    root.flipBio(wanted)
+                    sheetState.setBio(wanted)
                 }
             }
         }

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Quillory
 
-// The session menu: one entry per row of `entries` ({value, label, danger}).
+// The session menu: one entry per row of `entries` ({value, text, icon, danger}).
 IconButton {
     id: root
     property var entries: []
@@ -12,19 +12,11 @@ IconButton {
     contentItem: Icon { name: "more_vert"; size: 24; color: C.onSurface }
     onClicked: menu.open()
 
-    Menu {
+    AppMenu {
         id: menu
+        objectName: "sessionMenuPopup"
         y: root.height
-        Repeater {
-            model: root.entries
-            MenuItem {
-                required property var modelData
-                objectName: "menu_" + modelData.value
-                text: modelData.label
-                font.family: Theme.fontFamily
-                palette.windowText: modelData.danger ? C.live : C.onSurface
-                onTriggered: root.chosen(modelData.value)
-            }
-        }
+        entries: root.entries
+        onChosen: value => root.chosen(value)
     }
 }

@@ -144,8 +144,10 @@ QVariantList SessionDetailScreenState::menu() const
 {
     QVariantList out;
     for (const QString &value : m_view.menu) {
-        out << QVariantMap{{QStringLiteral("value"), value}, {QStringLiteral("label"), app::tr(menuLabel(value))},
-            {QStringLiteral("danger"), value == QLatin1String("delete")}};
+        const bool danger = value == QLatin1String("delete");
+        out << QVariantMap{{QStringLiteral("value"), value}, {QStringLiteral("text"), app::tr(menuLabel(value))},
+            {QStringLiteral("icon"), danger ? QStringLiteral("delete_outline") : QString()},
+            {QStringLiteral("danger"), danger}};
     }
     return out;
 }
