@@ -7,6 +7,7 @@ import Quillory
 // from what the voice sheet heard. Closes with the saved record.
 EventSheet {
     id: root
+    busy: sendButton.running
     property var event: null
     property string heard: ""
     property var prefill: null
@@ -148,6 +149,8 @@ EventSheet {
     }
 
     AsyncButton {
+        id: sendButton
+        objectName: "saveEvent"
         Layout.fillWidth: true
         Layout.topMargin: 4
         iconName: "check"

@@ -152,7 +152,7 @@ QCoro::Task<> TasksTabState::newTasks()
 
 QCoro::QmlTask TasksTabState::newTask()
 {
-    return qmlFlow(this, &TasksTabState::newTasks);
+    return qmlFlowOnce(this, "newTask", &TasksTabState::newTasks);
 }
 
 } // namespace quillory::app
