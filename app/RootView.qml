@@ -13,11 +13,16 @@ Item {
     RootViewState {
         id: rootState
         onFirstPageChanged: stack.push(firstPage.toString(), {}, StackView.Immediate)
+        onLeftMiniLocked: {
+            root.Window.window.requestActivate()
+            if (lock.item)
+                lock.item.forceActiveFocus()
+        }
     }
 
-    // Any press or drag restarts the app lock's inactivity timer; the event
-    // still reaches the control under the pointer.
-    PointerActivity {
+    // Any press, drag, wheel turn or key restarts the app lock's inactivity
+    // timer; the event still reaches the control it was meant for.
+    InputActivity {
         window: root.Window.window
         onActivity: AppLock.touch()
     }
@@ -27,7 +32,15 @@ Item {
         window: root.Window.window
     }
 
-    // Sheets and dialogs open at the moment of locking wait beneath the lock.
+    // A closed popup gives the keys back to the control that opened it, else
+    // to the screens, so Escape and Alt+Left keep going back.
+    FocusReturn {
+        window: root.Window.window
+        fallback: stack
+    }
+
+    // Sheets and dialogs open at the moment of locking wait beneath the lock;
+    // a sign-out closes them all.
     PopupCurtain {
         id: curtain
         window: root.Window.window
@@ -62,6 +75,12 @@ Item {
             }
         }
 
+        // One toast area for the whole window, so a toast outlives its page;
+        // beneath the lock, which covers what the screens report.
+        ToastArea {
+            anchors.fill: parent
+        }
+
         Loader {
             id: lock
             objectName: "lockLayer"
@@ -80,11 +99,6 @@ Item {
                 else if (!curtain.lift())
                     stack.forceActiveFocus()
             }
-        }
-
-        // One toast area for the whole window, so a toast outlives its page.
-        ToastArea {
-            anchors.fill: parent
         }
     }
 }

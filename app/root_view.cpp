@@ -99,6 +99,10 @@ void RootViewState::componentComplete()
     services().api().setOnUnauthorized(&signOutToLogin);
     services().appLock().setOnForgot(&forgotPinSignOut);
     connect(&services().appLock(), &AppLock::changed, this, &leaveMiniWhenLocked);
+    connect(&DesktopWindow::notifier(), &DesktopWindowNotifier::miniChanged, this, [this] {
+        if (!DesktopWindow::mini() && services().appLock().locked())
+            emit leftMiniLocked();
+    });
     leaveMiniWhenLocked();
 }
 

@@ -55,6 +55,9 @@ public:
 
 signals:
     void firstPageChanged();
+    // The window left the mini bar for the lock screen: nobody was at the
+    // bar, so the window and the keypad must ask for the keyboard.
+    void leftMiniLocked();
 
 private:
     QUrl m_firstPage;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Renders the onboarding slides and the app-lock screens under Xvfb
+# Renders the onboarding slides, the app-lock screens and the keyboard's
+# place in popups under Xvfb
 # (SIZE, 1366x768 unless set), light and dark, in Thai and English,
 # into docs/screenshots/ (or $1).
 set -euo pipefail
@@ -10,7 +11,7 @@ SIZE="${SIZE:-1366x768}"
 SHOT="$BUILD_DIR/tests/security/lock_shot"
 [ -x "$SHOT" ] || cmake --build "$BUILD_DIR" --target lock_shot
 mkdir -p "$OUT"
-SCREENS="${SCREENS:-slide1 slide2 slide3 lock-error lock-wait flow sheet}"
+SCREENS="${SCREENS:-slide1 slide2 slide3 lock-error lock-wait flow sheet confirm date suggest unlocked-sheet}"
 for theme in light dark; do
   flag=""
   [ "$theme" = dark ] && flag="--dark"

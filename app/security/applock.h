@@ -58,7 +58,7 @@ public:
     QCoro::Task<void> init(AppLifecycle *lifecycle = nullptr);
     // Drops PIN, biometrics and counters (the auto-lock delay stays); unlocks.
     QCoro::Task<void> clear();
-    // Restarts the inactivity timer; every pointer press and drag calls it.
+    // Restarts the inactivity timer; every press, drag, wheel turn and key calls it.
     Q_INVOKABLE void touch();
     QCoro::Task<void> setPin(QString pin);
     // The counted check: refused without checking during a lock-out.

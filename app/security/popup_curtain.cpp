@@ -3,6 +3,8 @@
 #include "api.h"
 #include "app_services.h"
 
+#include <QSet>
+
 namespace quillory::app {
 namespace {
 // Set in this order before the popup is hidden (a visible popup drops its
@@ -14,6 +16,29 @@ QVariant curtainValue(const char *name)
     return qstrcmp(name, "closePolicy") == 0 ? QVariant(0) : QVariant(false);
 }
 
+// Every popup beneath `object`: popups of the window root and menus declared
+// in pages, which hang off the visual tree rather than the object tree.
+void collectPopups(QObject *object, QList<QPointer<QObject>> &out, QSet<QObject *> &seen)
+{
+    if (!object || seen.contains(object))
+        return;
+    seen.insert(object);
+    if (object->inherits("QQuickPopup"))
+        out.append(object);
+    for (QObject *child : object->children())
+        collectPopups(child, out, seen);
+    if (auto *item = qobject_cast<QQuickItem *>(object)) {
+        for (QQuickItem *child : item->childItems())
+            collectPopups(child, out, seen);
+    }
+}
+
+void collectPopups(QObject *root, QList<QPointer<QObject>> &out)
+{
+    QSet<QObject *> seen;
+    collectPopups(root, out, seen);
+}
+
 // The item that draws the popup and takes its input.
 QQuickItem *popupItem(QObject *popup)
 {
@@ -21,6 +46,28 @@ QQuickItem *popupItem(QObject *popup)
     return content ? content->parentItem() : nullptr;
 }
 } // namespace
+
+PopupCurtain::PopupCurtain(QObject *parent)
+    : QObject(parent)
+{
+    Api &api = services().api();
+    connect(&api, &Api::signedInChanged, this, [this, &api] {
+        if (!api.signedIn())
+            closeAll();
+    });
+}
+
+void PopupCurtain::closeAll()
+{
+    if (!m_window)
+        return;
+    QList<QPointer<QObject>> popups;
+    collectPopups(m_window->contentItem(), popups);
+    for (const QPointer<QObject> &popup : std::as_const(popups)) {
+        if (popup && popup->property("visible").toBool())
+            QMetaObject::invokeMethod(popup, "close");
+    }
+}
 
 void PopupCurtain::setWindow(QQuickWindow *window)
 {
@@ -48,6 +95,7 @@ void PopupCurtain::lower()
         // Out of the overlay: it would still take presses over its old place.
         item->setVisible(false);
         item->setParentItem(nullptr);
+        item->setProperty("curtained", true);
         m_hidden.push_back(std::move(hidden));
     }
 }
@@ -62,6 +110,7 @@ bool PopupCurtain::lift()
             continue;
         entry.item->setParentItem(entry.layer);
         entry.item->setVisible(true);
+        entry.item->setProperty("curtained", QVariant());
         for (auto it = std::rbegin(kKept); it != std::rend(kKept); ++it)
             entry.popup->setProperty(*it, entry.saved.value(QString::fromLatin1(*it)));
         if (close)

@@ -6,7 +6,8 @@ import Quillory
 
 // Modal alert behind confirmDialog(): "keep" gives false, the confirming
 // button true, any other way of closing (outside tap, Escape) false.
-// Emits closedWith(result) once, then destroys itself.
+// Opens with "keep" focused. Emits closedWith(result) once, then destroys
+// itself.
 Popup {
     id: root
     objectName: "confirmDialog"
@@ -80,6 +81,7 @@ Popup {
             spacing: 8
             Item { Layout.fillWidth: true }
             AppButton {
+                id: keepButton
                 objectName: "keepButton"
                 flat: true
                 text: I18n.tr("keep")
@@ -95,6 +97,9 @@ Popup {
             }
         }
     }
+
+    // The safe answer has the keys, shown with its ring: Enter keeps.
+    onOpened: keepButton.forceActiveFocus(Qt.TabFocusReason)
 
     onClosed: {
         closedWith(result)

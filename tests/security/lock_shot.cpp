@@ -1,9 +1,12 @@
-// Renders the onboarding slides and the app-lock screens in the real root
-// view into a PNG, for looking at them under Xvfb (scripts/screenshot-lock.sh).
+// Renders the onboarding slides, the app-lock screens and the keyboard's
+// place in popups in the real root view into a PNG, for looking at them
+// under Xvfb (scripts/screenshot-lock.sh).
 //   lock_shot --screen lock-error --lang th --out shot.png [--dark]
 #include "app_lock_sheet_state.h"
 #include "app_services.h"
+#include "dialogs.h"
 #include "root_fixture.h"
+#include "share_entry.h"
 #include "theme.h"
 
 #include <QCommandLineParser>
@@ -61,6 +64,37 @@ int main(int argc, char *argv[])
             QUrl(QStringLiteral("qrc:/qt/qml/Quillory/screens/pin/PinFlowScreen.qml")), {{QStringLiteral("mode"), 0}});
         QTest::qWait(600);
         fx.typeText(QStringLiteral("1234"));
+    } else if (screen == QLatin1String("confirm")) {
+        // The keys stand on "keep" when the question opens.
+        app::confirmDialog(fx.view->rootObject(), app::tr(QStringLiteral("delete")),
+            app::tr(QStringLiteral("confirm_remove")), QStringLiteral("Kim · kim@example.com"));
+    } else if (screen == QLatin1String("date")) {
+        app::runPopup(fx.view->rootObject(),
+            QUrl(QStringLiteral("qrc:/qt/qml/Quillory/screens/events/EventDatePicker.qml")),
+            {{QStringLiteral("startDay"), QStringLiteral("2025-03-30")}}, SIGNAL(finished(QVariant)));
+        QTest::qWait(600);
+        QTest::keyClick(fx.view.get(), Qt::Key_Right);
+        QTest::keyClick(fx.view.get(), Qt::Key_Down);
+    } else if (screen == QLatin1String("suggest")) {
+        const QString event = fx.service->addEvent(QJsonObject{{"name", "Standup"}}).value("id").toString();
+        fx.service->addMember(QJsonObject{{"name", "Kim Lee"}, {"email", "kim@example.com"}});
+        fx.service->addMember(QJsonObject{{"name", "Kit Chan"}, {"email", "kit@example.com"}});
+        app::showShareSheet(fx.view->rootObject(), event, QStringLiteral("Standup"));
+        QTest::qWait(600);
+        fx.typeText(QStringLiteral("ki"));
+        fx.clock->advance(200);
+        QTest::qWait(400);
+        QTest::keyClick(fx.view.get(), Qt::Key_Down);
+        QTest::keyClick(fx.view.get(), Qt::Key_Down);
+    } else if (screen == QLatin1String("unlocked-sheet")) {
+        // A sheet that waited beneath the lock, back with its dim layer.
+        test::awaitTask(app::services().appLock().setPin(QStringLiteral("123456")));
+        app::confirmDialog(fx.view->rootObject(), app::tr(QStringLiteral("delete")),
+            app::tr(QStringLiteral("confirm_remove")), QStringLiteral("Kim · kim@example.com"));
+        QTest::qWait(600);
+        fx.clock->advance(60 * 1000);
+        QTest::qWait(600);
+        fx.typeText(QStringLiteral("123456"));
     } else if (screen == QLatin1String("sheet")) {
         test::awaitTask(app::services().appLock().setPin(QStringLiteral("123456")));
         app::openAppLock(app::services().appLock(), app::services().navigator(), fx.view->rootObject());

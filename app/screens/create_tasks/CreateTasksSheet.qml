@@ -7,6 +7,7 @@ import Quillory
 // service created; any other close gives null.
 EventSheet {
     id: root
+    busy: sendButton.running
     property string eventId
     property string source: "manual"
     property var items: []
@@ -68,6 +69,7 @@ EventSheet {
     }
 
     AsyncButton {
+        id: sendButton
         objectName: "createTasks"
         Layout.fillWidth: true
         iconName: "add_task"

@@ -72,6 +72,7 @@ Popup {
             spacing: 8
             Item { Layout.fillWidth: true }
             AppButton {
+                id: keepButton
                 objectName: "keepButton"
                 flat: true
                 text: I18n.tr("keep")
@@ -84,6 +85,13 @@ Popup {
                 onClicked: root.confirmed()
             }
         }
+    }
+
+    // Without a field of its own to type in, the safe answer has the keys.
+    onOpened: {
+        const focused = root.contentItem.Window.activeFocusItem
+        if (!focused || focused.cursorPosition === undefined)
+            keepButton.forceActiveFocus(Qt.TabFocusReason)
     }
 
     onClosed: {

@@ -93,12 +93,12 @@ QCoro::QmlTask EventDetailScreenState::generateSummary()
 
 QCoro::QmlTask EventDetailScreenState::createTasks()
 {
-    return qmlFlow(this, &EventDetailScreenState::createTasksFromTodos);
+    return qmlFlowOnce(this, "createTasks", &EventDetailScreenState::createTasksFromTodos);
 }
 
 QCoro::QmlTask EventDetailScreenState::addTask()
 {
-    return qmlFlow(this, &EventDetailScreenState::newTask);
+    return qmlFlowOnce(this, "newTask", &EventDetailScreenState::newTask);
 }
 
 } // namespace quillory::app

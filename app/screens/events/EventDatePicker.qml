@@ -53,6 +53,24 @@ Popup {
         PopupGuard {}
     }
 
+    // Moves the chosen day by `days` (arrow keys), within the allowed range;
+    // the month shown follows it.
+    function moveBy(days) {
+        const d = new Date(selYear, selMonth - 1, selDay + days)
+        const key = d.getFullYear() * 10000 + (d.getMonth() + 1) * 100 + d.getDate()
+        if (key < firstKey || key > lastKey)
+            return
+        selYear = d.getFullYear()
+        selMonth = d.getMonth() + 1
+        selDay = d.getDate()
+        shownYear = selYear
+        shownMonth = selMonth
+    }
+    function pick() {
+        result = {year: selYear, month: selMonth, day: selDay}
+        close()
+    }
+
     function step(delta) {
         const index = Math.max(firstIndex, Math.min(lastIndex, shownIndex + delta))
         shownYear = Math.floor(index / 12)
@@ -133,6 +151,20 @@ Popup {
 
         MonthGrid {
             id: grid
+            objectName: "dayGrid"
+            // The days take the keys: arrows move the chosen day, Enter picks it.
+            focus: true
+            activeFocusOnTab: true
+            Keys.onPressed: event => {
+                const moves = {[Qt.Key_Left]: -1, [Qt.Key_Right]: 1, [Qt.Key_Up]: -7, [Qt.Key_Down]: 7}
+                if (event.modifiers === Qt.NoModifier && moves[event.key] !== undefined) {
+                    root.moveBy(moves[event.key])
+                    event.accepted = true
+                } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                    root.pick()
+                    event.accepted = true
+                }
+            }
             Layout.fillWidth: true
             Layout.leftMargin: 12
             Layout.rightMargin: 12
@@ -161,6 +193,17 @@ Popup {
                     color: cell.chosen ? C.accent : dayTap.hovered && cell.allowed ? C.sunk : "transparent"
                     border.width: cell.isToday && !cell.chosen ? 1 : 0
                     border.color: C.accent
+                }
+                // Where the keys are: a ring around the chosen day.
+                Rectangle {
+                    anchors.centerIn: parent
+                    width: 44
+                    height: 44
+                    radius: 22
+                    visible: cell.chosen && grid.activeFocus
+                    color: "transparent"
+                    border.width: 2
+                    border.color: C.scheme.primary
                 }
                 Text {
                     anchors.centerIn: parent
@@ -201,10 +244,7 @@ Popup {
                 flat: true
                 text: I18n.tr("ev_date_ok")
                 Layout.minimumWidth: 64
-                onClicked: {
-                    root.result = {year: root.selYear, month: root.selMonth, day: root.selDay}
-                    root.close()
-                }
+                onClicked: root.pick()
             }
         }
     }

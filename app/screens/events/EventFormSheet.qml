@@ -8,6 +8,7 @@ import Quillory
 EventSheet {
     id: root
     objectName: "eventFormSheet"
+    busy: sendButton.running
     property var event: null
     property string heard: ""
     property var prefill: null
@@ -150,6 +151,7 @@ EventSheet {
     }
 
     AsyncButton {
+        id: sendButton
         objectName: "saveButton"
         Layout.fillWidth: true
         Layout.topMargin: 4

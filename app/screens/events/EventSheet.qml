@@ -7,12 +7,15 @@ import Quillory
 // The modal bottom sheet of the events area's forms and pickers: top
 // corners rounded (18), a title row with a close button, scrolling content.
 // done(value) closes it with a result; any other close gives null.
-// `finished(result)` fires once, after the sheet has closed.
+// `finished(result)` fires once, after the sheet has closed and its request
+// (while `busy`) has ended.
 Popup {
     id: root
     property string title
     property real maxFraction: 0.92
     property var result: null
+    // Set by a sheet that sends: true while its request runs.
+    property bool busy: false
     default property alias content: body.data
     signal finished(var result)
 
@@ -115,8 +118,12 @@ Popup {
         }
     }
 
-    onClosed: {
-        finished(result)
-        destroy()
+    OutcomeLatch {
+        popup: root
+        busy: root.busy
+        onSettled: {
+            root.finished(root.result)
+            root.destroy()
+        }
     }
 }

@@ -4,6 +4,7 @@
 #include "app_services.h"
 #include "event_list.h"
 #include "events_api.h"
+#include "qml_flow.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -132,7 +133,7 @@ QCoro::Task<> EventsScreenState::newEventTask()
 
 QCoro::QmlTask EventsScreenState::newEvent()
 {
-    return newEventTask();
+    return qmlFlowOnce(this, "newEvent", &EventsScreenState::newEventTask);
 }
 
 } // namespace quillory::app

@@ -260,7 +260,7 @@ QCoro::Task<> FilesTabState::add()
 
 QCoro::QmlTask FilesTabState::addFiles()
 {
-    return qmlFlow(this, &FilesTabState::add);
+    return qmlFlowOnce(this, "add", &FilesTabState::add);
 }
 
 QString FilesTabState::sharedText(const QVariantMap &map) const

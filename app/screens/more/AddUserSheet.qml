@@ -8,6 +8,7 @@ import Quillory
 // stays. Closes with true once added.
 EventSheet {
     id: root
+    busy: sendButton.running
     objectName: "addUserSheet"
     title: I18n.tr("add_user")
 
@@ -51,6 +52,7 @@ EventSheet {
         text: sheet.error
     }
     AsyncButton {
+        id: sendButton
         objectName: "saveButton"
         Layout.fillWidth: true
         text: I18n.tr("save")

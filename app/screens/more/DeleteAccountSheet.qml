@@ -7,6 +7,7 @@ import Quillory
 // address when the account has no password. Closes with true once deleted.
 EventSheet {
     id: root
+    busy: goButton.running
     objectName: "deleteAccountSheet"
     title: I18n.tr("delete_account_title")
 

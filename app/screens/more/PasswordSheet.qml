@@ -7,6 +7,7 @@ import Quillory
 // error shows under the confirmation. Closes with true once changed.
 EventSheet {
     id: root
+    busy: changeButton.running
     objectName: "passwordSheet"
     title: I18n.tr("change_password")
 

@@ -7,6 +7,7 @@ import Quillory
 // which cannot be changed here. Closes with true once the name is saved.
 EventSheet {
     id: root
+    busy: saveButton.running
     objectName: "profileSheet"
     title: I18n.tr("profile")
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "push_messaging.h"
+#include "qml_flow.h"
 #include "settings_dialogs.h"
 
 #include <QCoroQmlTask>
@@ -97,11 +98,17 @@ public:
 
     Q_INVOKABLE QCoro::QmlTask pickMic() { return pickMicTask(); }
     Q_INVOKABLE QCoro::QmlTask pickLanguage() { return pickLanguageTask(); }
-    Q_INVOKABLE QCoro::QmlTask editProfile() { return editProfileTask(); }
-    Q_INVOKABLE QCoro::QmlTask changePassword() { return changePasswordTask(); }
+    Q_INVOKABLE QCoro::QmlTask editProfile() { return qmlFlowOnce(this, "profile", &MoreTabState::editProfileTask); }
+    Q_INVOKABLE QCoro::QmlTask changePassword()
+    {
+        return qmlFlowOnce(this, "password", &MoreTabState::changePasswordTask);
+    }
     Q_INVOKABLE QCoro::QmlTask notifTap() { return notifTapTask(); }
     Q_INVOKABLE QCoro::QmlTask logout() { return logoutTask(); }
-    Q_INVOKABLE QCoro::QmlTask deleteAccount() { return deleteAccountTask(); }
+    Q_INVOKABLE QCoro::QmlTask deleteAccount()
+    {
+        return qmlFlowOnce(this, "deleteAccount", &MoreTabState::deleteAccountTask);
+    }
 
     QCoro::Task<void> pickMicTask();
     QCoro::Task<void> pickLanguageTask();

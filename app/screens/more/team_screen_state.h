@@ -1,5 +1,6 @@
 #pragma once
 
+#include "qml_flow.h"
 #include "settings_dialogs.h"
 #include "team_members_model.h"
 
@@ -95,7 +96,7 @@ public:
 
     Q_INVOKABLE QCoro::QmlTask approve(int row) { return approveTask(row); }
     Q_INVOKABLE QCoro::QmlTask remove(int row) { return removeTask(row); }
-    Q_INVOKABLE QCoro::QmlTask add() { return addTask(); }
+    Q_INVOKABLE QCoro::QmlTask add() { return qmlFlowOnce(this, "add", &TeamScreenState::addTask); }
     QCoro::Task<void> approveTask(int row);
     QCoro::Task<void> removeTask(int row);
     QCoro::Task<void> addTask();

@@ -89,11 +89,16 @@ Rectangle {
             onClicked: root.screenState.togglePause()
         }
         RoundButton {
+            id: stopButton
             objectName: "miniStop"
             enabled: !root.screenState.stopping
             ToolTip.visible: hovered && root.visible && enabled
             ToolTip.text: I18n.tr("stop_and_summarize")
-            background: Rectangle { radius: width / 2; color: C.live; opacity: parent.enabled ? 1 : 0.5 }
+            background: Rectangle {
+                radius: width / 2
+                color: Qt.rgba(C.live.r, C.live.g, C.live.b, stopButton.enabled ? 1 : 0.5)
+                FocusRing { control: stopButton }
+            }
             contentItem: Icon { name: "stop"; size: 22; color: "white" }
             onClicked: root.screenState.stopRecording()
         }

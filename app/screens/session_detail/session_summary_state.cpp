@@ -4,6 +4,7 @@
 #include "app_services.h"
 #include "i18n.h"
 #include "norm_task.h"
+#include "qml_flow.h"
 #include "summary_export.h"
 #include "task_entry.h"
 #include "toast_queue.h"
@@ -228,7 +229,7 @@ QCoro::QmlTask SessionSummaryState::setTodoDone(int position, bool done)
 
 QCoro::QmlTask SessionSummaryState::createTasks(QQuickItem *context)
 {
-    return makeTasks(QPointer<QQuickItem>(context));
+    return qmlFlowOnce(this, "createTasks", &SessionSummaryState::makeTasks, QPointer<QQuickItem>(context));
 }
 
 } // namespace quillory::app

@@ -25,6 +25,7 @@ ColumnLayout {
         objectName: "suggestions"
         Layout.fillWidth: true
         rows: suggester.rows
+        current: field.highlighted
         onPicked: index => field.pick(index)
     }
 }

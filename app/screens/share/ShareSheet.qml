@@ -19,11 +19,18 @@ Popup {
     readonly property alias suggester: suggester
     signal closedWith(var value)
 
+    // The button and Enter in the field share one runner: one request at a time.
     function add() {
-        return sheetState.addPeople(entry.text).then(added => {
+        adder.run(() => sheetState.addPeople(entry.text).then(added => {
             if (added)
                 entry.text = ""
-        })
+        }))
+    }
+    AsyncRunner {
+        id: adder
+    }
+    AsyncRunner {
+        id: remover
     }
 
     modal: true
@@ -111,16 +118,19 @@ Popup {
                 EnterKey.type: Qt.EnterKeyDone
                 onAccepted: root.add()
             }
-            AsyncButton {
+            AppButton {
                 objectName: "shareAdd"
                 iconName: "person_add"
                 text: I18n.tr("share_add")
-                task: () => root.add()
+                busy: adder.busy
+                enabled: !adder.busy
+                onClicked: root.add()
             }
         }
         SuggestionBox {
             Layout.fillWidth: true
             rows: suggester.rows
+            current: entry.highlighted
             onPicked: index => entry.pick(index)
         }
         Label {
@@ -154,13 +164,17 @@ Popup {
             model: sheetState.members
             delegate: ShareMemberRow {
                 width: people.width
-                onRemoveAsked: sheetState.removeMember(modelData)
+                onRemoveAsked: remover.run(() => sheetState.removeMember(modelData))
             }
         }
     }
 
-    onClosed: {
-        closedWith(null)
-        destroy()
+    OutcomeLatch {
+        popup: root
+        busy: adder.busy || remover.busy
+        onSettled: {
+            root.closedWith(null)
+            root.destroy()
+        }
     }
 }

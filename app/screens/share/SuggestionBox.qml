@@ -4,10 +4,11 @@ import QtQuick.Layouts
 import Quillory
 
 // The bordered box of address suggestions under an entry field; a tap on a
-// row picks it.
+// row picks it. `current` is the row the keyboard stands on (-1: none).
 Rectangle {
     id: root
     property var rows: []
+    property int current: -1
     signal picked(int index)
 
     visible: rows.length > 0
@@ -33,7 +34,13 @@ Rectangle {
                 padding: 10
                 leftPadding: 12
                 rightPadding: 12
-                background: Rectangle { color: row.down || row.hovered ? C.sunk : "transparent"; radius: 11 }
+                readonly property bool current: index === root.current
+                background: Rectangle {
+                    color: row.down || row.hovered || row.current ? C.sunk : "transparent"
+                    radius: 11
+                    border.width: row.current ? 2 : 0
+                    border.color: C.scheme.primary
+                }
                 contentItem: RowLayout {
                     spacing: 10
                     Rectangle {

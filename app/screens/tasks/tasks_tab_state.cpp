@@ -157,7 +157,7 @@ QCoro::Task<> TasksTabState::newTasks()
 
 QCoro::QmlTask TasksTabState::newTask()
 {
-    return qmlFlow(this, &TasksTabState::newTasks);
+    return qmlFlowOnce(this, "newTask", &TasksTabState::newTasks);
 }
 
 } // namespace quillory::app

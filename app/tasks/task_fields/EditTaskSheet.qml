@@ -7,6 +7,7 @@ import Quillory
 // true after a successful save; any other close gives null.
 EventSheet {
     id: root
+    busy: sendButton.running
     property var task: ({})
 
     title: I18n.tr("edit_task")
@@ -49,6 +50,7 @@ EventSheet {
     }
 
     AsyncButton {
+        id: sendButton
         objectName: "saveTask"
         Layout.fillWidth: true
         iconName: "check"

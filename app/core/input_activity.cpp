@@ -1,16 +1,20 @@
-#include "pointer_activity.h"
+#include "input_activity.h"
 
 #include <QMouseEvent>
 
 namespace quillory::app {
 
-bool PointerActivity::eventFilter(QObject *watched, QEvent *event)
+bool InputActivity::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TabletPress:
+    // Someone reading with the wheel or typing is not idle either.
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
         emit activity();
         break;
     case QEvent::MouseMove:
