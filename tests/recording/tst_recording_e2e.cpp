@@ -153,6 +153,14 @@ double rms(const std::vector<float> &got, qint64 from, qint64 to)
     return std::sqrt(sum / double(to - from));
 }
 
+// The session's folder holds nothing but its record of who recorded it
+// here and the largest chunk sent (kept until the session is finished from
+// this computer), so no audio waits.
+bool noChunkLeft(const QString &sessionDir)
+{
+    return QDir(sessionDir).entryList(QDir::Files, QDir::Name) == QStringList{QStringLiteral("session.json")};
+}
+
 } // namespace
 
 class TestRecordingE2e : public QObject {
@@ -337,7 +345,7 @@ private slots:
             const auto frames = std::min(audio.samples.size(), std::size_t(std::lround(audio.duration * 48000)));
             joined.insert(joined.end(), audio.samples.begin(), audio.samples.begin() + std::ptrdiff_t(frames));
         }
-        QVERIFY(QDir(queue.sessionDir(sessionId)).entryList(QDir::Files).isEmpty());
+        QVERIFY(noChunkLeft(queue.sessionDir(sessionId)));
 
         const Alignment a = align(joined, signal);
         QVERIFY(a.firstAt >= 0 && a.firstAt < 24000); // from the start of the signal
@@ -437,7 +445,7 @@ private slots:
         app::ChunkQueue queue(app::services().clock(), uploader, root);
         app::followSignIn(queue, app::services().api());
         QTRY_COMPARE_WITH_TIMEOUT(svc.chunks(sessionId).size(), 2, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(QDir(queue.sessionDir(sessionId)).entryList(QDir::Files).isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(noChunkLeft(queue.sessionDir(sessionId)), 10000);
 
         const QList<fake::UploadedChunk> chunks = svc.chunks(sessionId);
         std::vector<float> joined;

@@ -248,7 +248,8 @@ private:
     static void bringIntoView(QQuickItem *item)
     {
         for (QQuickItem *p = item->parentItem(); p; p = p->parentItem()) {
-            if (!p->inherits("QQuickFlickable"))
+            // A list that does not scroll by itself follows the page around it.
+            if (!p->inherits("QQuickFlickable") || !p->property("interactive").toBool())
                 continue;
             const QRectF inFlick = item->mapRectToItem(p, QRectF(0, 0, item->width(), item->height()));
             const qreal y = p->property("contentY").toReal();

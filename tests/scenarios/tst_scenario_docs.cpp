@@ -131,7 +131,8 @@ private slots:
         AppWorld w(lang);
         QVERIFY(w.started);
         QVERIFY(openPreview(w, name));
-        QVERIFY(w.waitFor(body));
+        // A view-only document is fetched and drawn page by page first: slow on a loaded machine.
+        QVERIFY(w.waitFor(body, 30000));
         QVERIFY(w.settle());
         w.snap(QStringLiteral("preview-%1-%2").arg(body, lang));
         QVERIFY_LAYOUT(w.window());

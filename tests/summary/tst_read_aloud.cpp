@@ -74,6 +74,8 @@ private slots:
         page = std::make_unique<QObject>();
         recording = new RecordingPlayback(page.get());
         recording->open(QUrl("http://127.0.0.1:1/rec.m4a"));
+        // Loaded and seekable, so a jump plays at once rather than once it can seek.
+        recorded()->finishLoading();
         recording->toggle(); // the recording plays
         // Only the read-aloud's waits run on the fake clock: the requests
         // keep their real time-outs, so the armed timers are its own.

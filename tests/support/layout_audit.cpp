@@ -1,5 +1,7 @@
 #include "support/layout_audit.h"
 
+#include <QCoreApplication>
+
 #include "app_services.h"
 #include "i18n.h"
 
@@ -174,9 +176,10 @@ struct Walk {
             checkChosenSegment(item);
         if (item->inherits("QQuickAbstractButton") && rect.intersects(clip) && item->isEnabled())
             buttons << item;
-        // A disabled list lies under an overlay (the lock screen) that covers it.
+        // A disabled list lies under an overlay (the lock screen) that covers it;
+        // a list that does not scroll by itself follows the page that holds it.
         if (item->inherits("QQuickFlickable") && !sideScroll && item->width() >= 1 && item->height() >= 1
-            && rect.intersects(clip) && item->isEnabled())
+            && rect.intersects(clip) && item->isEnabled() && item->property("interactive").toBool())
             lists << item;
         if (item->clip())
             clip = clip.intersected(rect);
@@ -282,12 +285,19 @@ struct Walk {
             if (over.isEmpty() || !content)
                 continue;
             const qreal was = list->property("contentY").toReal();
-            const qreal originY = list->property("originY").toReal();
-            const qreal end = qMax(originY - list->property("topMargin").toReal(),
-                originY + list->property("contentHeight").toReal() + list->property("bottomMargin").toReal()
-                    - list->height());
-            list->setProperty("contentY", end);
-            win->grabWindow(); // lays out the rows that come into view
+            // The rows that come into view may correct the list's estimated
+            // height: scroll on until the end stays where it is, as a user would.
+            for (int step = 0; step < 5; ++step) {
+                const qreal originY = list->property("originY").toReal();
+                const qreal end = qMax(originY - list->property("topMargin").toReal(),
+                    originY + list->property("contentHeight").toReal() + list->property("bottomMargin").toReal()
+                        - list->height());
+                if (step > 0 && qFuzzyCompare(list->property("contentY").toReal() + 1, end + 1))
+                    break;
+                list->setProperty("contentY", end);
+                win->grabWindow(); // lays out the rows that come into view
+                QCoreApplication::processEvents();
+            }
             QList<Mark> marks;
             marksIn(content, area.intersected(window), marks);
             for (QQuickItem *button : std::as_const(over)) {
