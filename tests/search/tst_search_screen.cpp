@@ -233,6 +233,8 @@ private slots:
         QQuickItem *screen = NavHarness::top();
         auto *field = screen->findChild<QQuickItem *>(QStringLiteral("searchField"));
         QVERIFY(field);
+        // Typed once the push has ended, and the field still has the keys then.
+        QTRY_VERIFY(screen->x() == 0 && screen->opacity() == 1);
         QTRY_VERIFY(field->hasActiveFocus());
         auto *pageState = screen->property("searchState").value<SearchScreenState *>();
         QVERIFY(pageState);
