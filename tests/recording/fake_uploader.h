@@ -57,7 +57,8 @@ public:
         calls.append(Call{sessionId, idx, start, path, QFileInfo(path).size(), m_clock->monotonicMs()});
         maxInFlight = std::max(maxInFlight, ++inFlight);
         const Step step = m_script.isEmpty() ? Step{m_default} : m_script.takeFirst();
-        co_await Suspend{this, step.hold};
+        Suspend suspend{this, step.hold};
+        co_await suspend;
         --inFlight;
         co_return step.outcome;
     }
@@ -65,7 +66,8 @@ public:
     QCoro::Task<app::ChunkUploadOutcome> finish(QString, int durationSec) override
     {
         finishes.append({durationSec, int(calls.size())});
-        co_await Suspend{this, false};
+        Suspend suspend{this, false};
+        co_await suspend;
         co_return m_finishOutcome;
     }
     void setFinishOutcome(app::ChunkUploadOutcome outcome) { m_finishOutcome = outcome; }
