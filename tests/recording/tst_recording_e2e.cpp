@@ -470,10 +470,11 @@ private slots:
             QVERIFY2(std::abs(double(skipped) / 48.0) <= 25.0,
                 qPrintable(QStringLiteral("a gap of %1 ms at %2 s").arg(double(skipped) / 48.0).arg(at / 48000.0)));
         // Where the recording ends in the signal, against what was playing at
-        // the kill; the sound server's own buffering is allowed on top.
+        // the kill; the sound server's own buffering is allowed on top (PipeWire's
+        // pipe source holds more than PulseAudio's, most on a slow instrumented build).
         const double endsAt = double(a.firstAt + qint64(joined.size())) / 48000.0;
         qInfo("signal played %.2f s at the kill; the chunks end at %.2f s of it", killedAt, endsAt);
-        QVERIFY2(killedAt - endsAt <= 1.0 + 0.4, qPrintable(QStringLiteral("%1 s lost").arg(killedAt - endsAt)));
+        QVERIFY2(killedAt - endsAt <= 1.0 + 0.6, qPrintable(QStringLiteral("%1 s lost").arg(killedAt - endsAt)));
         QVERIFY(endsAt <= killedAt + 0.1);
 
         app::DesktopAudio::useMessenger(nullptr);

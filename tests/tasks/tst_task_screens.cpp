@@ -356,12 +356,14 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         view->rootObject()->property("list").value<QObject *>()->setProperty("eventId", eventId);
-        QQuickItem *badge = nullptr;
-        QTRY_VERIFY(!(itemsNamed(view->contentItem(), "dueBadge")).isEmpty());
-        badge = itemsNamed(view->contentItem(), "dueBadge").first();
-        QCOMPARE(badge->property("text").toString(), QStringLiteral("5 Mar 2026"));
+        // Found anew each time: the card may be rebuilt when the day changes.
+        const auto badgeText = [this] {
+            const QList<QQuickItem *> badges = itemsNamed(view->contentItem(), "dueBadge");
+            return badges.isEmpty() ? QString() : badges.first()->property("text").toString();
+        };
+        QTRY_COMPARE(badgeText(), QStringLiteral("5 Mar 2026"));
         clock.advance(3 * 60 * 1000);
-        QTRY_COMPARE(badge->property("text").toString(), QStringLiteral("Today · 5 Mar 2026"));
+        QTRY_COMPARE(badgeText(), QStringLiteral("Today · 5 Mar 2026"));
         view.reset();
         fx.reset();
     }
