@@ -15,12 +15,20 @@ class TestScenarioDocs : public QObject {
     // Opens the preview of the document `name` from the files tab.
     static QQuickItem *openPreview(AppWorld &w, const QString &name)
     {
-        if (!w.openTab(3) || !w.click(w.scrollToText(QStringLiteral("fileList"), name)))
-            return nullptr;
-        if (!QTest::qWaitFor([] { return AppWorld::topIs("DocPreviewScreen"); }))
-            return nullptr;
-        w.settle();
-        return AppWorld::top();
+        // The files tab may load its list a second time just as the row is
+        // pressed, so the press can land on another row: then back, and again.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!w.openTab(3) || !w.click(w.scrollToText(QStringLiteral("fileList"), name)))
+                return nullptr;
+            if (!QTest::qWaitFor([] { return AppWorld::topIs("DocPreviewScreen"); }))
+                return nullptr;
+            w.settle();
+            if (AppWorld::top()->property("document").toMap().value(QStringLiteral("name")).toString() == name)
+                return AppWorld::top();
+            quillory::app::navKey().pop();
+            w.settle();
+        }
+        return nullptr;
     }
     static qreal scale(QQuickItem *body)
     {
