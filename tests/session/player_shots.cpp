@@ -15,8 +15,7 @@
 #include "session_detail_screen_state.h"
 #include "session_pages.h"
 #include "settings_rules.h"
-#include "support/await_task.h"
-#include "support/fake_secret_store.h"
+#include "support/demo_world.h"
 #include "support/screen_shots.h"
 #include "theme.h"
 
@@ -36,13 +35,9 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(out);
-    QTemporaryDir prefs;
-    app::services().usePrefsFile(prefs.filePath(QStringLiteral("prefs.ini")));
-
+    QTemporaryDir state;
     fake::FakeService service;
-    const QString user = fake::seedDemo(service, QStringLiteral("demo1234"));
-    app::services().setApi(std::make_unique<app::Api>(service.origin(), std::make_unique<test::FakeSecretStore>()));
-    test::awaitTask(app::services().api().useToken(service.issueToken(user)));
+    test::enterDemo(state, QStringLiteral("light"), service);
     const QString event
         = service.addEvent({{"name", QStringLiteral("ประชุมงบประมาณ")}, {"kind", "MEETING"}}).value("id").toString();
     const QString id = service
