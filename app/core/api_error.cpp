@@ -2,6 +2,7 @@
 
 #include "i18n.h"
 #include "platform_info.h"
+#include "shorthands.h"
 
 namespace quillory::app {
 

@@ -180,9 +180,4 @@ QString I18n::t(const QString &key, const QVariantMap &params) const
     return fillParams(text, params);
 }
 
-QString tr(const QString &key, const QVariantMap &params)
-{
-    return services().i18n().t(key, params);
-}
-
 } // namespace quillory::app

@@ -84,8 +84,4 @@ private:
     QPointer<QQmlEngine> m_engine;
 };
 
-// Shorthand for services().i18n().t(...). Call it qualified inside QObject
-// subclasses, where a bare tr() means QObject::tr.
-QString tr(const QString &key, const QVariantMap &params = {});
-
 } // namespace quillory::app

@@ -19,6 +19,7 @@
 #include <QQuickWindow>
 #include <QStandardPaths>
 
+#include "shorthands.h"
 #include <memory>
 
 namespace quillory::app {

@@ -4,6 +4,7 @@
 #include "clipboard.h"
 #include "file_picker.h"
 #include "i18n.h"
+#include "shorthands.h"
 #include "toast_queue.h"
 
 #include <QFile>

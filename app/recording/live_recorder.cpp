@@ -12,6 +12,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 
+#include "shorthands.h"
 #include <cmath>
 
 namespace quillory::app {

@@ -2,6 +2,7 @@
 
 #include "chunk_queue.h"
 #include "core/i18n.h"
+#include "shorthands.h"
 #include "ui/toast_queue.h"
 
 namespace quillory::app {

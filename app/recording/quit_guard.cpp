@@ -14,6 +14,7 @@
 #include <QQuickWindow>
 #include <QUrl>
 
+#include "shorthands.h"
 #include <algorithm>
 
 namespace quillory::app {

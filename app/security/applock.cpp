@@ -8,6 +8,7 @@
 #include "i18n.h"
 #include "prefs.h"
 
+#include "shorthands.h"
 #include <QCryptographicHash>
 #include <QLoggingCategory>
 #include <QRandomGenerator>

@@ -9,6 +9,7 @@
 #include "i18n.h"
 #include "navigation.h"
 #include "open_notification_target.h"
+#include "shorthands.h"
 #include "toast_queue.h"
 
 #include <QLoggingCategory>

@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "event_dates.h"
 #include "i18n.h"
+#include "shorthands.h"
 
 namespace quillory::app {
 namespace {

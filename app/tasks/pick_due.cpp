@@ -3,6 +3,7 @@
 #include "dialogs.h"
 #include "due.h"
 #include "i18n.h"
+#include "shorthands.h"
 
 #include <QJSValue>
 #include <QUrl>

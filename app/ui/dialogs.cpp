@@ -7,6 +7,7 @@
 #include "i18n.h"
 #include "screen_urls.h"
 
+#include "shorthands.h"
 #include <QCoroSignal>
 #include <QLoggingCategory>
 #include <QPointer>

@@ -1,6 +1,7 @@
 #include "job_progress.h"
 
 #include "i18n.h"
+#include "shorthands.h"
 
 #include <algorithm>
 #include <cmath>

@@ -100,9 +100,4 @@ void ToastQueue::setPhase(Phase phase)
     emit phaseChanged();
 }
 
-void toast(const QString &message, bool error)
-{
-    services().toasts().show(message, error);
-}
-
 } // namespace quillory::app

@@ -76,7 +76,4 @@ private:
     Phase m_phase = Idle;
 };
 
-// Shows a toast in the window's toast area.
-void toast(const QString &message, bool error = false);
-
 } // namespace quillory::app

@@ -6,6 +6,7 @@
 #include "seg_layout.h"
 #include "status_style.h"
 
+#include "shorthands.h"
 #include <algorithm>
 
 namespace quillory::app {

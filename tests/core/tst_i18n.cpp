@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "shorthands.h"
 #include <optional>
 
 using namespace quillory::app;

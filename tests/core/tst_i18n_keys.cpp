@@ -3,6 +3,7 @@
 // merged tables, and the texts of one key agree on their placeholders.
 #include "app_main.h"
 
+#include "shorthands.h"
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>

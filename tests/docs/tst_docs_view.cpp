@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QWheelEvent>
 
+#include "shorthands.h"
 #include <unistd.h>
 
 using namespace quillory::app;

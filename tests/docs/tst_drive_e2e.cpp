@@ -11,6 +11,7 @@
 #include "events/events_fixture.h"
 #include "tasks/toast_probe.h"
 
+#include "shorthands.h"
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>

@@ -7,6 +7,7 @@
 #include "events/events_fixture.h"
 #include "tasks/toast_probe.h"
 
+#include "shorthands.h"
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>

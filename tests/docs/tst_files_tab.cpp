@@ -6,6 +6,7 @@
 #include "events/events_fixture.h"
 #include "support/fake_clock.h"
 
+#include "shorthands.h"
 #include <QAbstractItemModelTester>
 #include <QQueue>
 #include <QSignalSpy>

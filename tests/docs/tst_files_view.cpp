@@ -5,6 +5,7 @@
 #include "share_sheet_state.h"
 
 #include "docs_view_fixture.h"
+#include "shorthands.h"
 
 using namespace quillory::app;
 using quillory::fake::Step;

@@ -6,6 +6,7 @@
 #include "support/await_task.h"
 #include "tasks/toast_probe.h"
 
+#include "shorthands.h"
 #include <QSignalSpy>
 #include <QTest>
 

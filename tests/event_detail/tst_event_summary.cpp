@@ -2,6 +2,7 @@
 #include "event_page_fixture.h"
 #include "i18n.h"
 
+#include "shorthands.h"
 #include <QTest>
 
 using namespace quillory::app;

@@ -12,6 +12,7 @@
 
 #include <QCoroTask>
 
+#include "shorthands.h"
 #include <stdexcept>
 
 using namespace quillory::app;

@@ -14,6 +14,7 @@
 
 #include <QCoroTask>
 
+#include "shorthands.h"
 #include <stdexcept>
 
 using namespace quillory::app;

@@ -2,6 +2,7 @@
 #include "i18n.h"
 #include "session_form_state.h"
 
+#include "shorthands.h"
 #include <QTest>
 
 using namespace quillory::app;

@@ -10,6 +10,7 @@
 #include "tasks/scripted_dialogs.h"
 #include "tasks/toast_probe.h"
 
+#include "shorthands.h"
 #include <QSignalSpy>
 #include <QTest>
 

@@ -7,6 +7,7 @@
 #include "fake_mic_recorder.h"
 #include "support/fake_clock.h"
 
+#include "shorthands.h"
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>

@@ -9,6 +9,7 @@
 #include "events/events_fixture.h"
 #include "nav_harness.h"
 
+#include "shorthands.h"
 #include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QSignalSpy>

@@ -29,6 +29,7 @@
 #include "tasks/toast_probe.h"
 #include "ui/fake_window_backend.h"
 
+#include "shorthands.h"
 #include <QDir>
 #include <QQmlComponent>
 #include <QQuickItem>

@@ -13,6 +13,7 @@
 #include "i18n.h"
 #include "navigation.h"
 #include "prefs.h"
+#include "shorthands.h"
 #include "support/fake_file_picker.h"
 #include "support/find_item.h"
 #include "support/layout_audit.h"

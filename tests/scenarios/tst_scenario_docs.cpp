@@ -3,6 +3,7 @@
 // English, on the demo account.
 #include "app_world.h"
 
+#include "shorthands.h"
 #include <QImage>
 #include <QWheelEvent>
 

@@ -2,6 +2,7 @@
 // screen with a wrong password, and the registration with its code step, in
 // Thai and English.
 #include "app_world.h"
+#include "shorthands.h"
 
 using namespace quillory::app;
 using namespace quillory::test;

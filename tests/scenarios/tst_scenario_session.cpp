@@ -4,6 +4,7 @@
 #include "app_world.h"
 
 #include "session_detail_screen_state.h"
+#include "shorthands.h"
 
 using namespace quillory::app;
 using namespace quillory::test;

@@ -9,6 +9,7 @@
 #include "notifications/nav_harness.h"
 #include "support/fake_clock.h"
 
+#include "shorthands.h"
 #include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QSignalSpy>

@@ -7,6 +7,7 @@
 #include "dialogs.h"
 #include "root_fixture.h"
 #include "share_entry.h"
+#include "shorthands.h"
 #include "theme.h"
 
 #include <QCommandLineParser>

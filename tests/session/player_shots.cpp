@@ -15,6 +15,7 @@
 #include "session_detail_screen_state.h"
 #include "session_pages.h"
 #include "settings_rules.h"
+#include "shorthands.h"
 #include "support/demo_world.h"
 #include "support/screen_shots.h"
 #include "theme.h"

@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "shorthands.h"
 #include <algorithm>
 
 using namespace quillory;

@@ -8,6 +8,7 @@
 #include "session_pages.h"
 #include "toast_queue.h"
 
+#include "shorthands.h"
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>

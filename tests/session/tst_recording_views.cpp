@@ -13,6 +13,7 @@
 #include "session_pages.h"
 #include "support/layout_audit.h"
 
+#include "shorthands.h"
 #include <QDir>
 #include <QQmlContext>
 #include <QQmlExpression>

@@ -13,6 +13,7 @@
 #include "support/find_item.h"
 #include "toast_queue.h"
 
+#include "shorthands.h"
 #include <QSignalSpy>
 #include <QTest>
 

@@ -6,6 +6,7 @@
 #include "session_fixture.h"
 #include "session_rules.h"
 
+#include "shorthands.h"
 #include <QSignalSpy>
 #include <QTest>
 

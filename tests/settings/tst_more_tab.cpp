@@ -23,6 +23,7 @@
 
 #include <unistd.h>
 
+#include "shorthands.h"
 #include <QJsonDocument>
 #include <QQuickItem>
 #include <QSignalSpy>

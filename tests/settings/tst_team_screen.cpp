@@ -11,6 +11,7 @@
 #include "settings/scripted_settings_dialogs.h"
 #include "tasks/toast_probe.h"
 
+#include "shorthands.h"
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>

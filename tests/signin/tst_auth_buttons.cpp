@@ -10,6 +10,7 @@
 #include "navigation.h"
 #include "support/find_item.h"
 
+#include "shorthands.h"
 #include <QPointer>
 #include <QSignalSpy>
 

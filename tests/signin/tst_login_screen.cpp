@@ -6,6 +6,7 @@
 #include "i18n.h"
 #include "login_screen.h"
 
+#include "shorthands.h"
 #include <QCoroTask>
 
 using namespace quillory;

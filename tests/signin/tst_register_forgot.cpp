@@ -11,6 +11,7 @@
 #include "navigation.h"
 #include "register_screen.h"
 
+#include "shorthands.h"
 #include <QCoroTask>
 #include <QSignalSpy>
 

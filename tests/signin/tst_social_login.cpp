@@ -9,6 +9,7 @@
 #include "social_login.h"
 #include "support/await_task.h"
 
+#include "shorthands.h"
 #include <QCoroTask>
 
 using namespace quillory;

@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QUrlQuery>
 
+#include "shorthands.h"
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>

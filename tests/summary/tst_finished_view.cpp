@@ -13,6 +13,7 @@
 #include "support/await_task.h"
 #include "support/fake_audio_player.h"
 
+#include "shorthands.h"
 #include <QJSValue>
 #include <QJsonDocument>
 #include <QQuickItem>

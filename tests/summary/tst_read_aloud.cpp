@@ -9,6 +9,7 @@
 #include "support/fake_clock.h"
 #include "tasks/toast_probe.h"
 
+#include "shorthands.h"
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>

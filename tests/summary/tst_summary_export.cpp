@@ -9,6 +9,7 @@
 #include <QTemporaryFile>
 #include <QTest>
 
+#include "shorthands.h"
 #include <sys/stat.h>
 #include <unistd.h>
 

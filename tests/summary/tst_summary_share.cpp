@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include "shorthands.h"
 #include <unistd.h>
 
 using namespace quillory::app;

@@ -4,6 +4,7 @@
 #include "summary/summary_fixture.h"
 #include "tasks/toast_probe.h"
 
+#include "shorthands.h"
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>

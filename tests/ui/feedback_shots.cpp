@@ -13,6 +13,7 @@
 #include "toast_queue.h"
 
 #include "security/root_fixture.h"
+#include "shorthands.h"
 #include "support/demo_world.h"
 #include "support/fake_file_picker.h"
 #include "support/screen_shots.h"

@@ -5,6 +5,7 @@
 #include "status_style.h"
 #include "ui_rules.h"
 
+#include "shorthands.h"
 #include <QtTest>
 
 using namespace quillory::app;

@@ -10,6 +10,7 @@
 #include "security/root_fixture.h"
 #include "ui/contrast.h"
 
+#include "shorthands.h"
 #include <QImage>
 #include <QQmlEngine>
 #include <QtTest>

@@ -1,6 +1,7 @@
 #include "auth_rules.h"
 
 #include "i18n.h"
+#include "shorthands.h"
 
 namespace quillory::app {
 

@@ -6,6 +6,7 @@
 #include "auth_rules.h"
 #include "i18n.h"
 #include "navigation.h"
+#include "shorthands.h"
 
 namespace quillory::app {
 

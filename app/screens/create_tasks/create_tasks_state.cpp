@@ -6,6 +6,7 @@
 #include "i18n.h"
 #include "norm_task.h"
 
+#include "shorthands.h"
 #include <QJsonArray>
 #include <QPointer>
 

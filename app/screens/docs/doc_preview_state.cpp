@@ -9,6 +9,7 @@
 #include "url_launcher.h"
 #include "web_engine_gate.h"
 
+#include "shorthands.h"
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>

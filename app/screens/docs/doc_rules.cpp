@@ -5,6 +5,7 @@
 #include "event_dates.h"
 #include "i18n.h"
 #include "json_numbers.h"
+#include "shorthands.h"
 
 #include <QRegularExpression>
 

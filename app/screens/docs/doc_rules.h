@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document_record.h"
+#include "shorthands.h"
 
 #include <QJsonObject>
 #include <QObject>

@@ -9,6 +9,7 @@
 #include "i18n.h"
 #include "platform_info.h"
 #include "qml_flow.h"
+#include "shorthands.h"
 #include "toast_queue.h"
 #include "web_auth.h"
 

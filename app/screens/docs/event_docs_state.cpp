@@ -7,6 +7,7 @@
 #include "i18n.h"
 #include "json_numbers.h"
 #include "qml_flow.h"
+#include "shorthands.h"
 #include "toast_queue.h"
 
 #include <QFileInfo>

@@ -4,6 +4,7 @@
 #include "doc_rules.h"
 #include "i18n.h"
 #include "qml_flow.h"
+#include "shorthands.h"
 #include "toast_queue.h"
 
 #include <QPointer>

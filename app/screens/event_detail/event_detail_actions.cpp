@@ -8,6 +8,7 @@
 #include "navigation.h"
 #include "qml_flow.h"
 #include "recording_file_chooser.h"
+#include "shorthands.h"
 #include "toast_queue.h"
 
 #include <QFileInfo>

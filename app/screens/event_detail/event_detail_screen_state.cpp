@@ -12,6 +12,7 @@
 #include "json_numbers.h"
 #include "norm_task.h"
 #include "qml_flow.h"
+#include "shorthands.h"
 #include "toast_queue.h"
 
 #include <QJsonArray>

@@ -6,6 +6,7 @@
 #include "event_page_rules.h"
 #include "event_sessions_model.h"
 #include "session_detail_record.h"
+#include "shorthands.h"
 
 #include <QCoroQmlTask>
 #include <QCoroTask>

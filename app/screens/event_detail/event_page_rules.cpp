@@ -7,6 +7,7 @@
 
 #include <QLocale>
 
+#include "shorthands.h"
 #include <cmath>
 
 namespace quillory::app {

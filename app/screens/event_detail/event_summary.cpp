@@ -7,6 +7,7 @@
 #include "event_summary_rules.h"
 #include "i18n.h"
 #include "qml_flow.h"
+#include "shorthands.h"
 
 namespace quillory::app {
 namespace {

@@ -5,6 +5,7 @@
 #include "i18n.h"
 #include "norm_task.h"
 
+#include "shorthands.h"
 #include <QJsonArray>
 
 namespace quillory::app {

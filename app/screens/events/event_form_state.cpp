@@ -7,6 +7,7 @@
 #include "events_api.h"
 #include "i18n.h"
 
+#include "shorthands.h"
 #include <QJSValue>
 #include <QJsonValue>
 #include <QPointer>

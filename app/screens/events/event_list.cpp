@@ -7,6 +7,7 @@
 #include "i18n.h"
 #include "service_text.h"
 
+#include "shorthands.h"
 #include <algorithm>
 
 namespace quillory::app {

@@ -6,6 +6,7 @@
 #include <QVariantList>
 
 #include "event_record.h"
+#include "shorthands.h"
 
 namespace quillory::app {
 

@@ -1,6 +1,7 @@
 #include "session_form_state.h"
 
 #include "i18n.h"
+#include "shorthands.h"
 
 namespace quillory::app {
 namespace {

@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 
+#include "shorthands.h"
 #include <cmath>
 
 namespace quillory::app {

@@ -10,6 +10,7 @@
 
 #include <QTextBoundaryFinder>
 
+#include "shorthands.h"
 #include <algorithm>
 
 namespace quillory::app {

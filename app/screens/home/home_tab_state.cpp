@@ -11,6 +11,7 @@
 #include "qml_flow.h"
 #include "toast_queue.h"
 
+#include "shorthands.h"
 #include <QLoggingCategory>
 
 namespace quillory::app {

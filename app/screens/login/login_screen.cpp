@@ -15,6 +15,7 @@
 #include <QLoggingCategory>
 #include <QUrlQuery>
 
+#include "shorthands.h"
 #include <typeinfo>
 
 namespace quillory::app {

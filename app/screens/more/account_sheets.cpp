@@ -3,6 +3,7 @@
 #include "api.h"
 #include "app_services.h"
 #include "i18n.h"
+#include "shorthands.h"
 #include "toast_queue.h"
 
 #include <QJsonObject>

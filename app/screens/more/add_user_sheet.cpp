@@ -4,6 +4,7 @@
 #include "app_services.h"
 #include "i18n.h"
 
+#include "shorthands.h"
 #include <QJsonObject>
 #include <QPointer>
 

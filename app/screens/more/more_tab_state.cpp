@@ -13,6 +13,7 @@
 #include "screen_urls.h"
 #include "service_text.h"
 #include "settings_rules.h"
+#include "shorthands.h"
 #include "toast_queue.h"
 #include "url_launcher.h"
 

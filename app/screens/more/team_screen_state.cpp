@@ -5,6 +5,7 @@
 #include "app_services.h"
 #include "i18n.h"
 #include "service_text.h"
+#include "shorthands.h"
 #include "toast_queue.h"
 
 #include <QJsonArray>

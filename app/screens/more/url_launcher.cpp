@@ -2,6 +2,7 @@
 
 #include "app_services.h"
 #include "i18n.h"
+#include "shorthands.h"
 #include "toast_queue.h"
 
 #include <QDesktopServices>

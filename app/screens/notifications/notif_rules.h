@@ -1,6 +1,7 @@
 #pragma once
 
 #include "notification_record.h"
+#include "shorthands.h"
 
 #include <QDateTime>
 #include <QString>

@@ -8,6 +8,7 @@
 #include "navigation.h"
 #include "pin_flow_state.h"
 #include "pin_texts.h"
+#include "shorthands.h"
 #include "toast_queue.h"
 
 #include <QLoggingCategory>

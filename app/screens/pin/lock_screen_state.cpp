@@ -7,6 +7,7 @@
 #include "i18n.h"
 #include "pin_texts.h"
 
+#include "shorthands.h"
 #include <QLoggingCategory>
 
 namespace quillory::app {

@@ -5,6 +5,7 @@
 #include "i18n.h"
 #include "pin_texts.h"
 
+#include "shorthands.h"
 #include <QPointer>
 
 namespace quillory::app {

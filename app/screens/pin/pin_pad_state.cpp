@@ -3,6 +3,7 @@
 #include "app_log.h"
 #include "i18n.h"
 
+#include "shorthands.h"
 #include <QLoggingCategory>
 
 namespace quillory::app {

@@ -1,6 +1,7 @@
 #include "pin_texts.h"
 
 #include "i18n.h"
+#include "shorthands.h"
 
 namespace quillory::app {
 

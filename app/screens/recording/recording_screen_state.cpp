@@ -13,6 +13,7 @@
 #include "platform_info.h"
 #include "session_detail_screen_state.h"
 #include "session_pages.h"
+#include "shorthands.h"
 #include "toast_queue.h"
 
 #include <QJsonArray>

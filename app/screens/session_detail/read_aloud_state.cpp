@@ -5,6 +5,7 @@
 #include "audio_player.h"
 #include "i18n.h"
 #include "recording_playback.h"
+#include "shorthands.h"
 #include "summary_export.h"
 #include "toast_queue.h"
 

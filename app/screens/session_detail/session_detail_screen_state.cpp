@@ -5,6 +5,7 @@
 #include "app_services.h"
 #include "i18n.h"
 
+#include "shorthands.h"
 #include <QJsonArray>
 #include <QLoggingCategory>
 

@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 
+#include "shorthands.h"
 #include <cmath>
 
 namespace quillory::app {

@@ -5,6 +5,7 @@
 #include "i18n.h"
 #include "norm_task.h"
 #include "qml_flow.h"
+#include "shorthands.h"
 #include "summary_export.h"
 #include "task_entry.h"
 #include "toast_queue.h"

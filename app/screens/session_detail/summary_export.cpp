@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTextBoundaryFinder>
 
+#include "shorthands.h"
 #include <stdexcept>
 
 namespace quillory::app {

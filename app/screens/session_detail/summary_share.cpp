@@ -4,6 +4,7 @@
 #include "clipboard.h"
 #include "i18n.h"
 #include "share_sheet.h"
+#include "shorthands.h"
 #include "summary_export.h"
 #include "toast_queue.h"
 

@@ -5,6 +5,7 @@
 #include "i18n.h"
 #include "settings_rules.h"
 
+#include "shorthands.h"
 #include <QJsonObject>
 #include <QPointer>
 #include <QRegularExpression>

@@ -3,6 +3,7 @@
 #include "api.h"
 #include "dialogs.h"
 #include "i18n.h"
+#include "shorthands.h"
 
 #include <QPointer>
 #include <QUrl>

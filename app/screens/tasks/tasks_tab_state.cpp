@@ -6,6 +6,7 @@
 #include "event_dates.h"
 #include "i18n.h"
 #include "qml_flow.h"
+#include "shorthands.h"
 #include "task_record.h"
 #include "toast_queue.h"
 

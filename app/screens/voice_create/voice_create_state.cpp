@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLoggingCategory>
 
+#include "shorthands.h"
 #include <stdexcept>
 
 namespace quillory::app {

@@ -1,6 +1,7 @@
 #include "task_details.h"
 
 #include "i18n.h"
+#include "shorthands.h"
 #include "task_record.h"
 
 namespace quillory::app {

@@ -7,6 +7,7 @@
 #include "events_entry.h"
 #include "i18n.h"
 #include "qml_flow.h"
+#include "shorthands.h"
 #include "toast_queue.h"
 
 #include <QPointer>

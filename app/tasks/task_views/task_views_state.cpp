@@ -8,6 +8,7 @@
 #include "json_numbers.h"
 #include "task_record.h"
 
+#include "shorthands.h"
 #include <QJsonArray>
 #include <QPointer>
 
