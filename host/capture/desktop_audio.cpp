@@ -59,7 +59,24 @@ DesktopAudio::~DesktopAudio()
 
 void DesktopAudio::post(std::function<void()> work)
 {
-    QMetaObject::invokeMethod(m_q, std::move(work), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_q,
+        [this, work = std::move(work)] {
+            drain();
+            work();
+        },
+        Qt::QueuedConnection);
+}
+
+void DesktopAudio::drain()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_inboxMutex);
+        m_taken.swap(m_inbox);
+    }
+    for (Delivery &delivery : m_taken)
+        onSamples(delivery.source, delivery.generation, std::move(delivery.samples), delivery.rate);
+    m_taken.clear();
 }
 
 DesktopAudio::Snapshot DesktopAudio::snapshot()
@@ -68,6 +85,7 @@ DesktopAudio::Snapshot DesktopAudio::snapshot()
     QMetaObject::invokeMethod(
         m_q,
         [&] {
+            drain();
             s.mic = engine != nullptr;
             s.system = stream != nullptr;
             s.timers = int(m_q->findChildren<QTimer *>().size()) - (m_reconnectTimer ? 1 : 0);
@@ -266,11 +284,11 @@ audio::StreamCallbacks DesktopAudio::callbacksFor(Source source)
 {
     const std::uint64_t generation = m_generation;
     audio::StreamCallbacks callbacks;
-    // Both run on the back end's thread: copy, then hand over to `q`.
+    // Both run on the back end's thread. A buffer waits in the inbox for
+    // `q`'s next step; a failure is handed over at once.
     callbacks.data = [this, source, generation](std::vector<float> samples, int sampleRate) {
-        post([this, source, generation, samples = std::move(samples), sampleRate]() mutable {
-            onSamples(source, generation, std::move(samples), sampleRate);
-        });
+        std::lock_guard<std::mutex> lock(m_inboxMutex);
+        m_inbox.push_back(Delivery{source, generation, sampleRate, std::move(samples)});
     };
     if (source == Source::System)
         callbacks.failed = [this, generation] { post([this, generation] { onSystemStopped(generation); }); };
@@ -318,6 +336,7 @@ void DesktopAudio::onMicLost(std::uint64_t generation)
 
 void DesktopAudio::reconnect()
 {
+    drain(); // what the old streams delivered counts
     // Streams of a dead server go first: the connection is made afresh.
     engine.reset();
     if (m_wantSystem)
@@ -344,6 +363,7 @@ void DesktopAudio::reconnect()
 
 void DesktopAudio::mix(bool flush)
 {
+    drain();
     const std::vector<float> &frames = m_mixer.mix(flush);
     if (frames.empty())
         return;

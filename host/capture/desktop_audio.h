@@ -12,7 +12,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <vector>
 
 class QTimer;
 
@@ -33,6 +35,10 @@ namespace quillory::host {
 // `q` in call order and answers from there (replies reach App queued on the
 // main thread), `inputs` too, so a hung sound server never stalls the
 // window. The reply of `stop` touches no capture state.
+//
+// The back end's buffers wake no thread: its thread only appends them to an
+// inbox, which the capture thread empties at its next mixing step, and
+// before any other work, so every buffer is taken in order of arrival.
 //
 // A microphone stream that fails or goes away (a sound-server restart) makes
 // `level` answer the error "mic" until a reconnection, tried every second,
@@ -95,8 +101,10 @@ public:
 private:
     enum class Source { System, Mic };
 
+    // Runs `work` on `q` after the buffers handed over so far are taken.
     void post(std::function<void()> work);
     // On `q`:
+    void drain();
     void teardown();
     void startCapture(bool system, std::optional<std::uint32_t> mic, Result result);
     audio::BackendStatus startMic(std::optional<std::uint32_t> device);
@@ -109,6 +117,15 @@ private:
     void reconnect();
 
     std::unique_ptr<audio::AudioBackend> m_backend;
+    struct Delivery {
+        Source source;
+        std::uint64_t generation;
+        int rate;
+        std::vector<float> samples;
+    };
+    std::mutex m_inboxMutex;
+    std::vector<Delivery> m_inbox; // appended on the back end's thread
+    std::vector<Delivery> m_taken; // `q`'s side of the swap, kept for its capacity
     QThread q;
     QObject *m_q = nullptr; // lives in `q`; receives the posted work
     std::unique_ptr<audio::CaptureStream> stream; // system sound (monitor of the default sink)
