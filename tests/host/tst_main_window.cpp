@@ -1,3 +1,4 @@
+#include "app_main.h"
 #include "main_window.h"
 #include "plugins.h"
 
@@ -87,6 +88,19 @@ private slots:
         const QByteArray mapped = maps.readAll();
         for (const char *library : {"libavcodec", "libavformat", "libswresample"})
             QVERIFY2(!mapped.contains(library), library);
+    }
+
+    // The end of the desktop session before App runs in the window: nothing
+    // to stop, the program ends at once.
+    void theSessionEndWithoutAppEndsTheProgram()
+    {
+        MainWindow window;
+        QTimer::singleShot(0, qApp, [&] { app::endSession(window.view()); });
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
+        guard.start(20000);
+        QCOMPARE(QCoreApplication::exec(), 0);
     }
 
     // Last: it runs the application's own event loop until the window closes.
