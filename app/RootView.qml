@@ -76,9 +76,14 @@ Item {
         }
 
         // One toast area for the whole window, so a toast outlives its page;
-        // beneath the lock, which covers what the screens report.
+        // above sheets and their dim layers, hidden by the lock, which covers
+        // what the screens report.
         ToastArea {
+            // The root's overlay, once the root is in its window.
+            parent: root.Window.window ? root.Overlay.overlay : null
             anchors.fill: parent
+            z: 1000
+            visible: !AppLock.locked
         }
 
         Loader {

@@ -4,13 +4,28 @@ import QtQuick.Layouts
 import Quillory
 
 // An inline warning (`warn` true) or error banner: icon, text, optional action.
+// Bound through `shown` (rather than `visible`), it opens and closes its room
+// with a short animation, so the content below glides instead of jumping.
 Pane {
     id: root
     property string text
     property string icon: "error_outline"
     property bool warn: false
     property Item action: null
+    property bool shown: true
+    // 0 closed .. 1 open: the share of its height the banner takes.
+    property real reveal: shown ? 1 : 0
+    readonly property real fullHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                                                implicitContentHeight + topPadding + bottomPadding)
     readonly property color foreground: warn ? C.warn : C.live
+
+    visible: shown || reveal > 0
+    implicitHeight: fullHeight * reveal
+    // In a column the spacing after it opens with it too.
+    Layout.bottomMargin: parent && parent.spacing !== undefined ? -parent.spacing * (1 - reveal) : 0
+    opacity: reveal
+    clip: reveal < 1
+    Behavior on reveal { NumberAnimation { duration: 180; easing.type: Easing.OutCubic } }
 
     padding: 12
     leftPadding: 14

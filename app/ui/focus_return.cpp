@@ -64,7 +64,7 @@ void FocusReturn::focusMoved()
     if (popup && !known && popup != popupItemOf(m_last)) {
         // A popup just took the focus: whoever had it opened the popup. Its
         // item hides once the popup has closed, exit transition and all.
-        m_opened.push_back({popup, m_last});
+        m_opened.push_back({popup, m_last, m_lastByKeys});
         connect(popup, &QQuickItem::visibleChanged, this, &FocusReturn::queueRestore, Qt::UniqueConnection);
         connect(popup, &QObject::destroyed, this, &FocusReturn::queueRestore, Qt::UniqueConnection);
     } else if (popup && isPopupItem(now) && known && m_opened.back().popupItem != popup) {
@@ -72,8 +72,10 @@ void FocusReturn::focusMoved()
         // popup as a whole rather than to the control that opened the other.
         queueRestore();
     }
-    if (!isPopupItem(now))
+    if (!isPopupItem(now)) {
         m_last = now;
+        m_lastByKeys = now && now->property("visualFocus").toBool();
+    }
 }
 
 void FocusReturn::queueRestore()
@@ -106,10 +108,12 @@ void FocusReturn::restore()
         return;
     // The popups that closed since, newest last; the newest one's opener wins.
     QPointer<QQuickItem> opener;
+    bool byKeys = false;
     bool closed = false;
     while (!m_opened.empty() && !stillOpen(m_opened.back().popupItem)) {
         closed = true;
         opener = m_opened.back().opener;
+        byKeys = m_opened.back().byKeys;
         m_opened.pop_back();
     }
     // Nothing closed yet: a popup on its way out (its transition runs).
@@ -120,7 +124,7 @@ void FocusReturn::restore()
     if (!adrift)
         return;
     if (usable(opener))
-        opener->forceActiveFocus(Qt::PopupFocusReason);
+        opener->forceActiveFocus(byKeys ? Qt::TabFocusReason : Qt::PopupFocusReason);
     else if (nothingFocused() && usable(m_fallback))
         m_fallback->forceActiveFocus(Qt::PopupFocusReason);
 }

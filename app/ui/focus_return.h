@@ -38,6 +38,8 @@ private:
     struct Opened {
         QPointer<QQuickItem> popupItem;
         QPointer<QQuickItem> opener;
+        // The opener had the focus from the keyboard: it gets it back so.
+        bool byKeys = false;
     };
 
     void focusMoved();
@@ -50,6 +52,7 @@ private:
     QPointer<QQuickWindow> m_window;
     QPointer<QQuickItem> m_fallback;
     QPointer<QQuickItem> m_last;
+    bool m_lastByKeys = false;
     std::vector<Opened> m_opened;
     bool m_restoreQueued = false;
 };

@@ -4,6 +4,7 @@
 #include "events_fixture.h"
 #include "i18n.h"
 #include "navigation.h"
+#include "support/find_item.h"
 
 #include <QQuickItem>
 #include <QQuickView>
@@ -133,6 +134,9 @@ private slots:
         QVERIFY(awaitOpen(opened));
         QCOMPARE(inside(opened, spot), !outside);
         const QStringList before = openOverlays();
+        // A press beside a popup that just opened is held back a moment.
+        if (outside)
+            QTRY_VERIFY_WITH_TIMEOUT(quillory::test::scrimsQuiet(view.get()), 3000);
 
         QTest::mouseClick(view.get(), Qt::LeftButton, {}, spot);
         // A reaction below would open its overlay within the click itself.

@@ -245,6 +245,15 @@ struct PanelView {
     QString banners() const
     {
         QStringList out;
+        // Banners open and close with a short animation: as they rest.
+        (void)QTest::qWaitFor([this] {
+            for (const char *name : {"captureWarn", "diskLow", "netWarn"}) {
+                auto *b = panel->findChild<QQuickItem *>(QLatin1String(name));
+                if (b && b->property("reveal").toReal() != (b->property("shown").toBool() ? 1.0 : 0.0))
+                    return false;
+            }
+            return true;
+        });
         for (const char *name : {"captureWarn", "diskLow", "netWarn"}) {
             auto *b = panel->findChild<QQuickItem *>(QLatin1String(name));
             if (!b || !b->isVisible() || b->height() <= 0)

@@ -63,6 +63,32 @@ Page {
     }
 }
 )";
+// A page whose button fills the top of the window, beside any bottom sheet.
+const QByteArray kProbePage = R"(
+import QtQuick
+import QtQuick.Controls
+Page {
+    property int presses: 0
+    Button {
+        objectName: "probeButton"
+        width: parent.width
+        height: 120
+        onClicked: presses++
+    }
+}
+)";
+
+// The dim layers in the window's overlay.
+QList<QQuickItem *> scrims(QQuickWindow *window)
+{
+    QList<QQuickItem *> out;
+    const auto children = window->contentItem()->childItems();
+    for (QQuickItem *layer : children)
+        for (QQuickItem *item : layer->childItems())
+            if (QByteArray(item->metaObject()->className()).startsWith("ModalScrim"))
+                out.append(item);
+    return out;
+}
 } // namespace
 
 class TestOverlays : public QObject {
@@ -115,6 +141,50 @@ private:
     }
 
     QImage shot() const { return m_fx.view->grabWindow(); }
+
+    // Scrolls the nearest list or page around `item` until it is in the window.
+    void scrollIntoView(QQuickItem *item)
+    {
+        QQuickItem *flick = item->parentItem();
+        while (flick && !flick->inherits("QQuickFlickable"))
+            flick = flick->parentItem();
+        if (!flick)
+            return;
+        const QRectF inFlick = item->mapRectToItem(flick, QRectF(0, 0, item->width(), item->height()));
+        if (inFlick.top() >= 0 && inFlick.bottom() <= flick->height())
+            return;
+        const qreal top = flick->property("contentY").toReal() + inFlick.top() - 24;
+        const qreal last = flick->property("contentHeight").toReal() - flick->height();
+        flick->setProperty("contentY", std::clamp(top, 0.0, std::max(0.0, last)));
+        QTRY_VERIFY(QRect(QPoint(0, 0), m_fx.view->size()).contains(m_fx.centreOf(item)));
+    }
+
+    // The probe page on top; its button lies beside a bottom sheet.
+    QQuickItem *pushProbe()
+    {
+        auto *component = new QQmlComponent(m_fx.view->engine(), m_fx.view.get());
+        component->setData(kProbePage, QUrl());
+        [](QQmlComponent *c) -> QCoro::Task<void> { co_await navKey().push(QVariant::fromValue(c)); }(component);
+        return m_fx.settledTop();
+    }
+
+    // A settings sheet opened as the settings tab opens it; its answer lands in `out`.
+    QObject *openSheet(const QString &file, std::optional<bool> *out)
+    {
+        auto run = [](QQuickItem *context, QString f, std::optional<bool> *o) -> QCoro::Task<void> {
+            KitSettingsDialogs dialogs(context);
+            *o = co_await dialogs.sheet(f, {});
+        };
+        run(m_fx.view->rootObject(), file, out);
+        QObject *popup = nullptr;
+        if (!QTest::qWaitFor([&] {
+                const QList<QObject *> shown = shownPopups();
+                popup = shown.isEmpty() ? nullptr : shown.first();
+                return popup && popup->property("opened").toBool();
+            }))
+            return nullptr;
+        return popup;
+    }
 
 private slots:
     void init()
@@ -275,6 +345,212 @@ private slots:
         QTRY_COMPARE(shot().copy(barRect), before.copy(barRect));
     }
 
+    // A sheet that waited beneath the lock comes back dimmed and modal.
+    void sheetComesBackDimmedAfterUnlock()
+    {
+        startSignedIn();
+        QQuickItem *probe = pushProbe();
+        QQuickItem *button = m_fx.find("probeButton");
+        const QPoint beside = m_fx.centreOf(button);
+        const QColor plain = shot().pixelColor(beside);
+        awaitTask(services().appLock().setPin(kPin));
+        std::optional<bool> answer;
+        QPointer<QObject> sheet = openSheet(QStringLiteral("ProfileSheet.qml"), &answer);
+        QVERIFY(sheet);
+        QTRY_COMPARE(scrims(m_fx.view.get()).size(), 1);
+        QTRY_VERIFY(shot().pixelColor(beside) != plain);
+        const QColor dimmed = shot().pixelColor(beside);
+
+        m_fx.clock->advance(60 * 1000);
+        QVERIFY(services().appLock().locked());
+        QTRY_VERIFY(m_fx.find("pinPad") && m_fx.find("pinPad")->hasActiveFocus());
+        m_fx.typeText(kPin);
+        QTRY_VERIFY(!services().appLock().locked());
+        QTRY_VERIFY(!m_fx.find("lockLayer") || !m_fx.find("lockLayer")->property("item").value<QQuickItem *>());
+        QVERIFY(sheet && sheet->property("opened").toBool());
+        QVERIFY(sheet->property("modal").toBool());
+        QVERIFY(sheet->property("dim").toBool());
+        const QList<QQuickItem *> layers = scrims(m_fx.view.get());
+        QCOMPARE(layers.size(), 1);
+        QQuickItem *scrim = layers.first();
+        QVERIFY(scrim->isVisible());
+        QCOMPARE(scrim->opacity(), 1.0);
+        QCOMPARE(scrim->size(), QSizeF(m_fx.view->size()));
+        QTRY_COMPARE(shot().pixelColor(beside), dimmed);
+
+        // A press beside the sheet closes it (after a quiet moment) and never
+        // reaches the page below.
+        m_fx.clock->advance(2000);
+        QTest::mouseClick(m_fx.view.get(), Qt::LeftButton, {}, beside);
+        QTRY_VERIFY(answer.has_value());
+        QVERIFY(!*answer);
+        QCOMPARE(probe->property("presses").toInt(), 0);
+        QTRY_VERIFY(scrims(m_fx.view.get()).isEmpty());
+        m_fx.click(button);
+        QTRY_COMPARE(probe->property("presses").toInt(), 1);
+    }
+
+    // --- a press on the dim area ------------------------------------------------
+
+    void pressOnTheDimArea_data()
+    {
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<bool>("busy");
+        QTest::addColumn<int>("after"); // ms on the clock before the press
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("right after opening (a double click)") << false << false << 0 << false;
+        QTest::newRow("right after typing") << true << false << 0 << false;
+        QTest::newRow("a moment after typing") << true << false << 1000 << true;
+        QTest::newRow("busy, long after") << true << true << 10 * 1000 << false;
+    }
+    void pressOnTheDimArea()
+    {
+        QFETCH(bool, typed);
+        QFETCH(bool, busy);
+        QFETCH(int, after);
+        QFETCH(bool, closes);
+        startSignedIn();
+        QQuickItem *probe = pushProbe();
+        const QPoint beside = m_fx.centreOf(m_fx.find("probeButton"));
+        std::optional<bool> answer;
+        QPointer<QObject> sheet = openSheet(QStringLiteral("ProfileSheet.qml"), &answer);
+        QVERIFY(sheet);
+        QQuickItem *field = m_fx.findAnywhere("nameField");
+        QTRY_VERIFY(field->hasActiveFocus());
+        if (typed) {
+            m_fx.clock->advance(2000);
+            m_fx.typeText(QStringLiteral("Zo"));
+        }
+        const QString text = field->property("text").toString();
+        if (busy) {
+            m_fx.service->script("PATCH", QStringLiteral("/api/auth/profile"), Step::stall());
+            m_fx.click(m_fx.findAnywhere("saveButton"));
+            QTRY_COMPARE(m_fx.service->stalledCount(), 1);
+            QVERIFY(sheet->property("busy").toBool());
+        }
+        m_fx.clock->advance(after);
+        QTest::mouseClick(m_fx.view.get(), Qt::LeftButton, {}, beside);
+        // A press that closes starts the closing at once.
+        QCOMPARE(sheet->property("opened").toBool(), !closes);
+        QCOMPARE(probe->property("presses").toInt(), 0);
+        if (closes) {
+            QTRY_VERIFY(answer.has_value());
+            QVERIFY(!*answer);
+            QVERIFY(m_fx.service->requests("PATCH", QStringLiteral("/api/auth/profile")).isEmpty());
+            return;
+        }
+        QCOMPARE(field->property("text").toString(), text);
+        QVERIFY(!answer);
+        if (busy) {
+            m_fx.service->releaseStalls();
+            QTRY_VERIFY(answer.has_value());
+            QVERIFY(*answer);
+        }
+    }
+
+    // --- toasts over sheets ---------------------------------------------------------
+
+    // Raised through the queue the toast area draws.
+    void raiseToast(const QString &text)
+    {
+        QQmlExpression raise(qmlContext(m_fx.view->rootObject()), m_fx.view->rootObject(),
+            QStringLiteral("Toast.show(\"%1\")").arg(text));
+        raise.evaluate();
+        QVERIFY(!raise.hasError());
+    }
+    QRect sceneRect(QQuickItem *item) const
+    {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).toRect();
+    }
+
+    // Over an open sheet the toast is drawn above the dim layer, clear of the
+    // sheet; a press on it closes nothing and reaches nothing beneath.
+    void toastReadsAboveASheet()
+    {
+        startSignedIn();
+        QQuickItem *probe = pushProbe();
+        std::optional<bool> answer;
+        QPointer<QObject> sheet = openSheet(QStringLiteral("ProfileSheet.qml"), &answer);
+        QVERIFY(sheet);
+        m_fx.clock->advance(2000);
+        raiseToast(QStringLiteral("Saved"));
+        QQuickItem *bar = m_fx.find("toastBar");
+        QVERIFY(bar);
+        QTRY_COMPARE(bar->opacity(), 1.0);
+        auto *sheetItem = sheet->property("contentItem").value<QQuickItem *>()->parentItem();
+        QTRY_VERIFY(!sceneRect(bar).intersects(sceneRect(sheetItem)));
+        QTRY_VERIFY(bar->y() == bar->property("restY").toReal());
+        const QRect barRect = sceneRect(bar);
+        QVERIFY(QRect(QPoint(0, 0), m_fx.view->size()).contains(barRect));
+        // Drawn in its own colour, not dimmed.
+        const QColor own = bar->property("color").value<QColor>();
+        const QColor drawn = shot().pixelColor(barRect.left() + 6, barRect.center().y());
+        QVERIFY2(qAbs(drawn.lightness() - own.lightness()) < 8, qPrintable(drawn.name() + " vs " + own.name()));
+        QTest::mouseClick(m_fx.view.get(), Qt::LeftButton, {}, barRect.center());
+        QVERIFY(sheet->property("opened").toBool());
+        QVERIFY(!answer);
+        QCOMPARE(probe->property("presses").toInt(), 0);
+    }
+
+    // On the main shell the toast stands above the tab bar: every tab stays
+    // pressable while it shows.
+    void toastLeavesTheTabBarFree()
+    {
+        startSignedIn();
+        raiseToast(QStringLiteral("Saved"));
+        QQuickItem *bar = m_fx.find("toastBar");
+        QTRY_COMPARE(bar->opacity(), 1.0);
+        QTRY_VERIFY(bar->y() == bar->property("restY").toReal());
+        for (int i = 0; i < 5; ++i) {
+            QQuickItem *tab = m_fx.find(QStringLiteral("nav_%1").arg(i).toLatin1().constData());
+            QVERIFY(tab);
+            QVERIFY2(!sceneRect(bar).intersects(sceneRect(tab)), qPrintable(QString::number(i)));
+        }
+        m_fx.click(m_fx.find("nav_4"));
+        QTRY_VERIFY(m_fx.find("MoreTab") && m_fx.find("MoreTab")->isVisible());
+    }
+
+    // --- a banner in a sheet ---------------------------------------------------------
+
+    // The sheet grows from its bottom edge: the banner that appears above the
+    // button leaves the button where the pointer is.
+    void sheetBannerLeavesTheButtonInPlace()
+    {
+        m_fx.service->setUserField(m_fx.userId, QStringLiteral("role"), QStringLiteral("OWNER"));
+        m_fx.service->setUserField(
+            m_fx.userId, QStringLiteral("org"), QJsonObject{{"id", "org-1"}, {"name", "Org"}, {"role", "OWNER"}});
+        startSignedIn();
+        std::optional<bool> answer;
+        QPointer<QObject> sheet = openSheet(QStringLiteral("AddUserSheet.qml"), &answer);
+        QVERIFY(sheet);
+        const QStringList fields{"nameField", "Bo", "emailField", "bo@example.com", "passwordField", "password-9"};
+        for (qsizetype i = 0; i + 1 < fields.size(); i += 2) {
+            QQuickItem *field = m_fx.findAnywhere(fields[i].toLatin1().constData());
+            m_fx.click(field);
+            QTRY_VERIFY(field->hasActiveFocus());
+            m_fx.typeText(fields[i + 1]);
+        }
+        QQuickItem *save = m_fx.findAnywhere("saveButton");
+        QQuickItem *banner = m_fx.findAnywhere("errorBanner");
+        QVERIFY(!banner->isVisible());
+        const QPoint at = m_fx.centreOf(save);
+        m_fx.service->script("POST", QStringLiteral("/api/users"), Step::error(409, QStringLiteral("email_taken")));
+        m_fx.click(save);
+        QTRY_VERIFY(banner->isVisible());
+        // Every frame of the banner's opening keeps the button under the pointer.
+        QTRY_VERIFY([&] {
+            if (m_fx.centreOf(save) != at)
+                return true; // fails below
+            return banner->property("reveal").toReal() == 1.0;
+        }());
+        QCOMPARE(m_fx.centreOf(save), at);
+        QVERIFY(banner->height() > 0);
+        QVERIFY(!sceneRect(banner).intersects(sceneRect(save)));
+        QVERIFY(!sceneRect(banner).intersects(sceneRect(m_fx.findAnywhere("roleField"))));
+        QVERIFY(sheet->property("opened").toBool());
+        QVERIFY(!answer);
+    }
+
     // --- one press, one flow ----------------------------------------------------
 
     void onePressOneFlow_data()
@@ -282,6 +558,8 @@ private slots:
         QTest::addColumn<int>("tab");
         QTest::addColumn<QString>("button");
         QTest::newRow("new task") << 2 << "newTask";
+        QTest::newRow("profile") << 4 << "profileRow";
+        QTest::newRow("password") << 4 << "passwordRow";
     }
     void onePressOneFlow()
     {
@@ -293,6 +571,7 @@ private slots:
         QQuickItem *target = nullptr;
         QTRY_VERIFY((target = m_fx.find(button.toLatin1().constData())) && target->isVisible());
         QTRY_VERIFY(target->isEnabled());
+        scrollIntoView(target);
         m_fx.click(target);
         // Two quick presses: the second lands before the first sheet shows.
         QTest::mouseClick(m_fx.view.get(), Qt::LeftButton, {}, m_fx.centreOf(target));
@@ -306,6 +585,39 @@ private slots:
     }
 
     // --- the keyboard ---------------------------------------------------------------
+
+    void focusComesBackToTheSettingsRow_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::newRow("profile") << "profileRow";
+        QTest::newRow("password") << "passwordRow";
+        QTest::newRow("account deletion") << "deleteAccountButton";
+    }
+    void focusComesBackToTheSettingsRow()
+    {
+        QFETCH(QString, row);
+        startSignedIn();
+        openTab(4);
+        QQuickItem *opener = nullptr;
+        QTRY_VERIFY((opener = m_fx.find(row.toLatin1().constData())) && opener->isVisible());
+        scrollIntoView(opener);
+        opener->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(opener->hasActiveFocus());
+        QTest::keyClick(m_fx.view.get(), Qt::Key_Space);
+        auto opened = [this] {
+            const QList<QObject *> shown = shownPopups();
+            return shown.size() == 1 && shown.first()->property("opened").toBool();
+        };
+        QTRY_VERIFY(opened());
+        QVERIFY(!opener->hasActiveFocus());
+        QTest::keyClick(m_fx.view.get(), Qt::Key_Escape);
+        QTRY_VERIFY(shownPopups().isEmpty());
+        QTRY_VERIFY(opener->hasActiveFocus());
+        // Its ring shows, and the keys act on it again.
+        QVERIFY(m_fx.findIn(opener, QStringLiteral("focusRing"))->isVisible());
+        QTest::keyClick(m_fx.view.get(), Qt::Key_Space);
+        QTRY_VERIFY(opened());
+    }
 
     void keysComeBackToTheOpener()
     {

@@ -167,6 +167,30 @@ private slots:
         QVERIFY(rig->untilReplaced());
     }
 
+    // Reached with Tab, the mini bar's Stop draws its focus ring; Space stops.
+    void miniStopShowsItsFocus()
+    {
+        rig->cue(-1);
+        QVERIFY(rig->open());
+        rig->step();
+        QTRY_VERIFY(rig->state()->mini());
+        QQuickItem *stop = rig->item("miniStop");
+        QTRY_VERIFY(drawn(stop));
+        QQuickItem *ring = stop->findChild<QQuickItem *>(QStringLiteral("focusRing"));
+        QVERIFY(ring);
+        QVERIFY(!ring->isVisible());
+        const QRect around = stop->mapRectToScene(QRectF(-4, -4, stop->width() + 8, stop->height() + 8)).toRect();
+        const QImage before = rig->nav.view->grabWindow().copy(around);
+        for (int i = 0; i < 8 && !stop->hasActiveFocus(); ++i)
+            QTest::keyClick(rig->nav.view.get(), Qt::Key_Tab);
+        QVERIFY(stop->hasActiveFocus());
+        QVERIFY(ring->isVisible());
+        QTRY_VERIFY(rig->nav.view->grabWindow().copy(around) != before);
+        QTest::keyClick(rig->nav.view.get(), Qt::Key_Space);
+        QTRY_VERIFY(rig->state()->stopping());
+        QVERIFY(rig->untilReplaced());
+    }
+
     // After a crash: the page says the session was recorded here (never "on
     // another device"), how many chunks still go, and "Continue here" starts
     // after every index this computer knows, sent or on disk.

@@ -234,7 +234,7 @@ private slots:
         }
         if (!banner.isEmpty()) {
             QCOMPARE(rig->item(qPrintable(banner))->property("text").toString(), quillory::app::tr(text));
-            QVERIFY(rig->item(qPrintable(banner))->height() > 0);
+            QTRY_VERIFY(rig->item(qPrintable(banner))->height() > 0);
         }
         if (banner == QLatin1String("startError")) {
             QVERIFY(!shown(rig->item("panel")));

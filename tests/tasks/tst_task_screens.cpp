@@ -10,6 +10,7 @@
 #include "fake_service.h"
 #include "navigation.h"
 #include "support/fake_clock.h"
+#include "support/find_item.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -196,6 +197,8 @@ private slots:
             }
         }
         QVERIFY2(at.y() >= 0, "no card lies at the chosen side of the sheet");
+        // Once the moment after the opening has passed.
+        QTRY_VERIFY_WITH_TIMEOUT(quillory::test::scrimsQuiet(view.get()), 3000);
         QTest::mouseClick(view.get(), Qt::LeftButton, {}, at);
         QTRY_COMPARE(openPopups(*view), onSheet ? 1 : 0);
         QCOMPARE(spies.first()->count(), 1);

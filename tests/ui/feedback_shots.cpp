@@ -8,6 +8,7 @@
 #include "dialogs.h"
 #include "event_detail_screen_state.h"
 #include "quick_file_picker.h"
+#include "settings_dialogs.h"
 #include "share_sheet.h"
 #include "theme.h"
 #include "toast_queue.h"
@@ -107,7 +108,9 @@ int main(int argc, char **argv)
         fx.secrets->values.insert(QStringLiteral("token"), fx.service->issueToken(demo));
         if (!fx.start())
             return 1;
-        fx.view->resize(480, height);
+        const int width
+            = qEnvironmentVariableIntValue("SHOT_WIDTH") > 0 ? qEnvironmentVariableIntValue("SHOT_WIDTH") : 480;
+        fx.view->resize(width, height);
         QTest::qWait(300);
 
         // The event page: its menu, the edit form, end and reopen, a refusal.
@@ -193,6 +196,25 @@ int main(int argc, char **argv)
             toastShot(fx, "toast-copied");
             back();
         }
+
+        // A toast over the main shell stands above its tab bar; over a sheet,
+        // above the sheet and its dim layer.
+        app::toast(app::tr(QStringLiteral("saved")));
+        toastShot(fx, "toast-over-shell");
+        auto editing = [](QQuickItem *context) -> QCoro::Task<void> {
+            app::KitSettingsDialogs dialogs(context);
+            co_await dialogs.sheet(QStringLiteral("ProfileSheet.qml"), {});
+        }(fx.view->rootObject());
+        openPopup(*fx.view, "profileSheet");
+        app::toast(app::tr(QStringLiteral("saved")));
+        toastShot(fx, "toast-over-sheet");
+        // A refused save: its error toast over the sheet.
+        fx.service->script("PATCH", "/api/auth/profile", fake::Step::error(500, QStringLiteral("server_error")));
+        fx.click(fx.find("saveButton"));
+        toastShot(fx, "toast-error-over-sheet");
+        fx.service->clearScripts();
+        test::closePopups(*fx.view);
+        QTest::qWaitFor([&] { return editing.isReady(); });
 
         // A question raised while the window is the mini bar opens in the normal window.
         app::DesktopWindow::setWindow(fx.view.get());

@@ -3,6 +3,7 @@
 #include "color_roles.h"
 #include "dialogs.h"
 #include "i18n.h"
+#include "support/find_item.h"
 
 #include <QCoroTask>
 #include <QQmlComponent>
@@ -148,6 +149,55 @@ private slots:
         delete holder;
     }
 
+    // A banner that appears or clears moves what is below it by a short
+    // glide, never by a jump; at rest nothing overlaps.
+    void bannerGlidesOpenAndShut_data()
+    {
+        QTest::addColumn<bool>("opening");
+        QTest::newRow("appears") << true;
+        QTest::newRow("clears") << false;
+    }
+    void bannerGlidesOpenAndShut()
+    {
+        QFETCH(bool, opening);
+        QQuickItem *column = load(QByteArray(R"(
+import QtQuick.Layouts
+ColumnLayout {
+    width: 400
+    spacing: 12
+    property alias banner: banner
+    property alias below: below
+    Banner2 { id: banner; Layout.fillWidth: true; shown: )")
+            + (opening ? "false" : "true") + R"(; text: "The service cannot be reached." }
+    Rectangle { id: below; Layout.fillWidth: true; implicitHeight: 40; color: "grey" }
+}
+)");
+        QVERIFY(column);
+        auto *banner = column->property("banner").value<QQuickItem *>();
+        auto *below = column->property("below").value<QQuickItem *>();
+        QCOMPARE(banner->isVisible(), !opening);
+        const qreal from = below->y();
+        banner->setProperty("shown", opening);
+        // The room opens over frames, not at once.
+        QCOMPARE(below->y(), from);
+        QList<qreal> seen{from};
+        const qreal full = banner->property("fullHeight").toReal();
+        QVERIFY(full > 20);
+        const qreal to = opening ? from + full + 12 : 0;
+        QTRY_VERIFY([&] {
+            if (below->y() != seen.last())
+                seen.append(below->y());
+            return qAbs(below->y() - to) < 0.5 && banner->property("reveal").toReal() == (opening ? 1.0 : 0.0);
+        }());
+        QVERIFY2(seen.size() >= 4, qPrintable(QString::number(seen.size())));
+        for (qsizetype i = 1; i < seen.size(); ++i)
+            QVERIFY(qAbs(seen[i] - seen[i - 1]) < full * 0.75);
+        QCOMPARE(banner->isVisible(), opening);
+        if (opening)
+            QVERIFY(banner->y() + banner->height() <= below->y());
+        delete column;
+    }
+
     void confirmDialogDismissals_data()
     {
         QTest::addColumn<QString>("how");
@@ -168,6 +218,8 @@ private slots:
         if (how == QLatin1String("escape")) {
             QTest::keyClick(view.get(), Qt::Key_Escape);
         } else if (how == QLatin1String("outside")) {
+            // Once the moment after the opening has passed.
+            QTRY_VERIFY_WITH_TIMEOUT(quillory::test::scrimsQuiet(view.get()), 3000);
             QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(4, 4));
         } else {
             auto *button = dlg->findChild<QObject *>(

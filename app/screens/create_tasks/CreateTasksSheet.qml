@@ -63,7 +63,7 @@ EventSheet {
 
     Banner2 {
         Layout.fillWidth: true
-        visible: sheet.error !== ""
+        shown: sheet.error !== ""
         text: sheet.error
         icon: "error_outline"
     }

@@ -145,7 +145,7 @@ EventSheet {
 
     Banner2 {
         Layout.fillWidth: true
-        visible: form.error !== ""
+        shown: form.error !== ""
         text: form.error
         icon: "error_outline"
     }

@@ -48,7 +48,7 @@ EventSheet {
     Banner2 {
         objectName: "errorBanner"
         Layout.fillWidth: true
-        visible: sheet.error !== ""
+        shown: sheet.error !== ""
         text: sheet.error
     }
     AsyncButton {

@@ -116,7 +116,7 @@ Card {
         Banner2 {
             objectName: "screenDenied"
             Layout.fillWidth: true
-            visible: root.rec !== null && root.rec.startWarning === "screen_denied"
+            shown: root.rec !== null && root.rec.startWarning === "screen_denied"
             warn: true
             icon: "volume_off"
             text: I18n.tr("rec_screen_denied")
@@ -126,14 +126,14 @@ Card {
             objectName: "captureWarn"
             readonly property string cause: root.rec ? root.rec.captureError : ""
             Layout.fillWidth: true
-            visible: cause !== ""
+            shown: cause !== ""
             icon: cause === "mic" ? "mic_off" : "disc_full"
             text: cause === "" ? "" : I18n.tr(root.rec.captureErrorKey)
         }
         Banner2 {
             objectName: "diskLow"
             Layout.fillWidth: true
-            visible: root.rec !== null && root.rec.diskLow && root.rec.captureError === ""
+            shown: root.rec !== null && root.rec.diskLow && root.rec.captureError === ""
             warn: true
             icon: "storage"
             text: I18n.tr("rec_disk_low", {n: root.rec ? root.rec.lowDiskMinutes : 0})
@@ -141,7 +141,7 @@ Card {
         Banner2 {
             objectName: "netWarn"
             Layout.fillWidth: true
-            visible: root.rec !== null && root.rec.uploadError === "network"
+            shown: root.rec !== null && root.rec.uploadError === "network"
             warn: true
             icon: "wifi_off"
             text: I18n.tr("rec_net_warn")

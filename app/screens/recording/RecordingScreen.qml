@@ -87,7 +87,7 @@ Page {
         Banner2 {
             objectName: "startError"
             Layout.fillWidth: true
-            visible: recState.startError !== ""
+            shown: recState.startError !== ""
             icon: "mic_off"
             text: recState.startError
         }
@@ -101,7 +101,7 @@ Page {
         Banner2 {
             objectName: "drainText"
             Layout.fillWidth: true
-            visible: recState.drainText !== ""
+            shown: recState.drainText !== ""
             warn: true
             icon: "cloud_upload"
             text: recState.drainText

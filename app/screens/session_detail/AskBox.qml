@@ -74,7 +74,7 @@ SectionCard {
     Banner2 {
         objectName: "askError"
         Layout.fillWidth: true
-        visible: root.askBox.error !== ""
+        shown: root.askBox.error !== ""
         text: root.askBox.error
     }
 }

@@ -17,7 +17,7 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.margins: 16
         Layout.bottomMargin: 0
-        visible: root.pageState.audioExpired
+        shown: root.pageState.audioExpired
         warn: true
         icon: "schedule"
         text: I18n.tr("audio_expired_notice")

@@ -42,7 +42,7 @@ Item {
             Banner2 {
                 objectName: "partialWarning"
                 Layout.fillWidth: true
-                visible: root.pageState.partialShown
+                shown: root.pageState.partialShown
                 warn: true
                 icon: "warning_amber"
                 text: I18n.tr("partial_warn", {n: root.pageState.partialCount})

@@ -97,7 +97,7 @@ EventSheet {
 
     Banner2 {
         Layout.fillWidth: true
-        visible: voice.error !== ""
+        shown: voice.error !== ""
         text: voice.error
     }
 
