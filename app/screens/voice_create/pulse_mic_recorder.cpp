@@ -1,6 +1,7 @@
 #include "pulse_mic_recorder.h"
 
 #include "app_log.h"
+#include "app_services.h"
 #include "capture/aac_writer.h"
 #include "capture/pulse_backend.h"
 
