@@ -48,6 +48,9 @@ void initAppLibrary(QQmlEngine *engine)
     }
     if (engine && !engine->importPathList().contains(QStringLiteral("qrc:/qt/qml")))
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // The dialogs of this engine leave the mini bar first.
+    if (engine && AppServices::installed())
+        services().desktopWindow().serveTo(engine);
 }
 
 namespace {

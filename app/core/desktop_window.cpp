@@ -113,11 +113,21 @@ QCoro::Task<void> DesktopWindow::leaveMiniForDialog()
         w->activate();
 }
 
+namespace {
+const char *const kEngineProperty = "quilloryDesktopWindow";
+} // namespace
+
+void DesktopWindow::serveTo(QQmlEngine *engine)
+{
+    engine->setProperty(kEngineProperty, QVariant::fromValue(QPointer<DesktopWindow>(this)));
+}
+
 QCoro::Task<void> DesktopWindow::leaveMiniForDialog(QQuickItem *context)
 {
     QQmlEngine *engine = context ? qmlEngine(context) : nullptr;
-    const int type = qmlTypeId("Quillory", 1, 0, "DesktopWindow");
-    const QPointer<DesktopWindow> window = engine ? engine->singletonInstance<DesktopWindow *>(type) : nullptr;
+    if (!engine)
+        co_return;
+    const QPointer<DesktopWindow> window = engine->property(kEngineProperty).value<QPointer<DesktopWindow>>();
     if (!window)
         co_return;
     auto leaving = window->leaveMiniForDialog();

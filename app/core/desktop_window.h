@@ -65,8 +65,10 @@ public:
     // manager is logged and the dialog opens all the same.
     QCoro::Task<void> leaveMiniForDialog();
     // The same for a dialog over `context`, through the window served to its
-    // QML engine; nothing without one.
+    // QML engine (serveTo); nothing without one.
     static QCoro::Task<void> leaveMiniForDialog(QQuickItem *context);
+    // Makes this the window of the dialogs of `engine`.
+    void serveTo(QQmlEngine *engine);
 
 private:
     QCoro::Task<void> lock(QSize size);
