@@ -48,6 +48,9 @@ void initAppLibrary(QQmlEngine *engine)
     }
     if (engine && !engine->importPathList().contains(QStringLiteral("qrc:/qt/qml")))
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // The dialogs of this engine leave the mini bar first.
+    if (engine && AppServices::installed())
+        services().desktopWindow().serveTo(engine);
 }
 
 namespace {
@@ -84,10 +87,10 @@ QCoro::Task<void> startUp(QQuickView *view, QQmlEngine *engine)
     co_await services().i18n().init();
     // X-Timezone; the default zone stays when the system has none.
     services().api().readDeviceTimeZone();
-    DesktopWindow::setWindow(view);
+    services().desktopWindow().setWindow(view);
     if (auto *lifecycle = qobject_cast<QtAppLifecycle *>(&services().lifecycle()))
         lifecycle->setWindow(view);
-    co_await DesktopWindow::init();
+    co_await services().desktopWindow().init();
     loadRootView(view);
     // The likely first screen is compiled on the QML loader thread
     // meanwhile; the choice itself still waits for the keyring.
@@ -126,7 +129,7 @@ void appMain(QQuickView *view, QQmlEngine *engine, engine::BinaryMessenger *mess
     services().webAuth().listen();
     // The capture channel's host end lives behind this messenger.
     DesktopAudio::useMessenger(messenger);
-    SecureWindow::setMessenger(messenger);
+    services().secureWindow().setMessenger(messenger);
     // Chunks of earlier runs are sent once their user is signed in again;
     // a close of the window during a recording asks first.
     ChunkQueue &queue = services().chunkQueue();

@@ -1,5 +1,6 @@
 #include "app_services.h"
 
+#include "announce.h"
 #include "api.h"
 #include "api_chunk_uploader.h"
 #include "api_helpers.h"
@@ -8,6 +9,7 @@
 #include "chunk_queue.h"
 #include "clipboard.h"
 #include "clock.h"
+#include "desktop_window.h"
 #include "file_picker.h"
 #include "files_intent.h"
 #include "i18n.h"
@@ -18,7 +20,9 @@
 #include "qr_scanner.h"
 #include "quick_file_picker.h"
 #include "secrets.h"
+#include "secure_window.h"
 #include "share_sheet.h"
+#include "social_login.h"
 #include "theme.h"
 #include "toast_queue.h"
 #include "wake_lock.h"
@@ -50,6 +54,31 @@ template <class T> struct Held {
         return *own;
     }
 };
+
+// The set's clock as it is at each call (a stand-in while one is set), for
+// the services that keep a clock for life but must follow a stand-in.
+class CurrentClock final : public Clock {
+public:
+    explicit CurrentClock(std::function<Clock &()> current)
+        : m_current(std::move(current))
+    {
+    }
+    qint64 monotonicMs() const override { return m_current().monotonicMs(); }
+    qint64 wallMs() const override { return m_current().wallMs(); }
+    QTimeZone timeZone() const override { return m_current().timeZone(); }
+    TimerId singleShot(qint64 ms, QObject *context, std::function<void()> fn) override
+    {
+        return m_current().singleShot(ms, context, std::move(fn));
+    }
+    TimerId periodic(qint64 ms, QObject *context, std::function<void()> fn) override
+    {
+        return m_current().periodic(ms, context, std::move(fn));
+    }
+    void cancel(TimerId id) override { m_current().cancel(id); }
+
+private:
+    std::function<Clock &()> m_current;
+};
 } // namespace
 
 struct AppServices::Parts {
@@ -72,6 +101,7 @@ struct AppServices::Parts {
     }
     // Declared in the order of their dependencies: destroyed in reverse.
     Held<Clock> clock;
+    std::unique_ptr<CurrentClock> currentClock;
     Held<Prefs> prefs;
     Held<I18n> i18n;
     Held<Api> api;
@@ -91,6 +121,10 @@ struct AppServices::Parts {
     Held<WakeLock> wakeLock;
     Held<ChunkUploader> chunkUploader;
     Held<ChunkQueue> chunkQueue;
+    Held<Announce> announce;
+    Held<DesktopWindow> desktopWindow;
+    Held<SecureWindow> secureWindow;
+    Held<SocialLogin> socialLogin;
 };
 
 AppServices::Setup AppServices::production()
@@ -103,6 +137,7 @@ AppServices::AppServices(Setup setup)
     , m_previous(s_current)
 {
     d->setup = std::move(setup);
+    d->currentClock = std::make_unique<CurrentClock>([this]() -> Clock & { return clock(); });
     s_current = this;
 }
 
@@ -113,6 +148,10 @@ AppServices::~AppServices()
     // and they go in the reverse order of their making.
     d->facades.clear();
     d->closing = true;
+    d->socialLogin.own.reset();
+    d->secureWindow.own.reset();
+    d->desktopWindow.own.reset();
+    d->announce.own.reset();
     d->chunkQueue.own.reset();
     d->chunkUploader.own.reset();
     d->wakeLock.own.reset();
@@ -162,13 +201,18 @@ Prefs &AppServices::prefs()
 
 I18n &AppServices::i18n()
 {
-    return d->i18n.get(d->closing, [] { return std::make_unique<I18n>(nullptr); });
+    return d->i18n.get(d->closing, [this] { return std::make_unique<I18n>(prefs()); });
 }
 
 Api &AppServices::api()
 {
-    return d->api.get(d->closing,
-        [this] { return std::make_unique<Api>(d->setup.origin, d->setup.secrets ? d->setup.secrets() : nullptr); });
+    return d->api.get(
+        d->closing, [this] { return makeApi(d->setup.origin, d->setup.secrets ? d->setup.secrets() : nullptr); });
+}
+
+std::unique_ptr<Api> AppServices::makeApi(QUrl origin, std::unique_ptr<SecretStore> secrets)
+{
+    return std::make_unique<Api>(std::move(origin), std::move(secrets), prefs(), i18n(), *d->currentClock);
 }
 
 Navigator &AppServices::navigator()
@@ -253,6 +297,27 @@ ChunkQueue &AppServices::chunkQueue()
         d->closing, [this] { return std::make_unique<ChunkQueue>(chunkUploader(), ChunkQueue::defaultRoot()); });
 }
 
+Announce &AppServices::announce()
+{
+    return d->announce.get(
+        d->closing, [this] { return std::make_unique<Announce>(prefs(), i18n(), *d->currentClock); });
+}
+
+DesktopWindow &AppServices::desktopWindow()
+{
+    return d->desktopWindow.get(d->closing, [] { return std::make_unique<DesktopWindow>(nullptr); });
+}
+
+SecureWindow &AppServices::secureWindow()
+{
+    return d->secureWindow.get(d->closing, [] { return std::make_unique<SecureWindow>(); });
+}
+
+SocialLogin &AppServices::socialLogin()
+{
+    return d->socialLogin.get(d->closing, [] { return std::make_unique<SocialLogin>(); });
+}
+
 std::shared_ptr<void> &AppServices::facadeSlot(const std::type_info &type)
 {
     if (d->closing)
@@ -278,7 +343,11 @@ void AppServices::setPush(std::unique_ptr<Push> push)
 void AppServices::usePrefsFile(const QString &path)
 {
     d->setup.prefsFile = path;
-    d->prefs.own = std::make_unique<Prefs>(path);
+    // In place: the services made so far keep their reference to it.
+    if (d->prefs.own)
+        *d->prefs.own = Prefs(path);
+    else
+        d->prefs.own = std::make_unique<Prefs>(path);
 }
 
 void AppServices::setClock(Clock *clock)

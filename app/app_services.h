@@ -9,6 +9,7 @@
 
 namespace quillory::app {
 
+class Announce;
 class Api;
 class AppLifecycle;
 class AppLock;
@@ -16,6 +17,7 @@ class ChunkQueue;
 class ChunkUploader;
 class Clipboard;
 class Clock;
+class DesktopWindow;
 class FilePicker;
 class FilesIntent;
 class I18n;
@@ -25,7 +27,9 @@ class Prefs;
 class Push;
 class QrScanner;
 class SecretStore;
+class SecureWindow;
 class ShareSheet;
+class SocialLogin;
 class Theme;
 class ToastQueue;
 class WakeLock;
@@ -82,6 +86,14 @@ public:
     ChunkUploader &chunkUploader();
     // The live chunks on disk and their uploads.
     ChunkQueue &chunkQueue();
+    Announce &announce();
+    DesktopWindow &desktopWindow();
+    SecureWindow &secureWindow();
+    SocialLogin &socialLogin();
+
+    // A client over this set's preferences, language and clock (the one
+    // current at each use), for setApi.
+    std::unique_ptr<Api> makeApi(QUrl origin, std::unique_ptr<SecretStore> secrets);
 
     // Replacements (tests and the phone paths). An owned replacement given as
     // nullptr is made afresh from the setup on the next use; a borrowed one

@@ -82,12 +82,12 @@ bool RootViewState::desktop() const
 
 void leaveMiniWhenLocked()
 {
-    if (!services().appLock().locked() || !DesktopWindow::mini())
+    if (!services().appLock().locked() || !services().desktopWindow().mini())
         return;
     // The keypad does not fit the 380 x 112 bar; the recording goes on.
     []() -> QCoro::Task<void> {
         try {
-            co_await DesktopWindow::exitMini();
+            co_await services().desktopWindow().exitMini();
         } catch (const std::exception &e) {
             qCWarning(lcRoot) << "leaving the mini bar for the lock screen failed:" << e.what();
         }
@@ -99,8 +99,8 @@ void RootViewState::componentComplete()
     services().api().setOnUnauthorized(&signOutToLogin);
     services().appLock().setOnForgot(&forgotPinSignOut);
     connect(&services().appLock(), &AppLock::changed, this, &leaveMiniWhenLocked);
-    connect(&DesktopWindow::notifier(), &DesktopWindowNotifier::miniChanged, this, [this] {
-        if (!DesktopWindow::mini() && services().appLock().locked())
+    connect(&services().desktopWindow().notifier(), &DesktopWindowNotifier::miniChanged, this, [this] {
+        if (!services().desktopWindow().mini() && services().appLock().locked())
             emit leftMiniLocked();
     });
     leaveMiniWhenLocked();

@@ -42,7 +42,7 @@ int main(int argc, char **argv)
         service.addSession(id,
             {{"title", QStringLiteral("Session %1 with a title that may wrap").arg(i + 1)}, {"status", statuses[i % 5]},
                 {"source", i % 2 ? "LIVE" : "UPLOAD"}, {"durationSec", 60 + i}, {"progress", 40}, {"speaker", "Ann"}});
-    app::services().setApi(std::make_unique<app::Api>(service.origin(), std::make_unique<test::FakeSecretStore>()));
+    app::services().setApi(app::services().makeApi(service.origin(), std::make_unique<test::FakeSecretStore>()));
     test::awaitTask(app::services().api().useToken(service.issueToken(user)));
 
     QQuickView view;

@@ -159,8 +159,8 @@ int liveTranscript(fake::FakeService &service, int count, const QString &user, c
     host.setInputs(QVariantList{QVariantMap{{"id", 1}, {"name", "Built-in Audio"}, {"isDefault", true}}});
     app::DesktopAudio::useMessenger(&messenger);
     auto window = std::make_shared<FakeWindowBackend>();
-    app::DesktopWindow::setBackend(window);
-    app::Announce::setEnabled(false);
+    app::services().desktopWindow().setBackend(window);
+    app::services().announce().setEnabled(false);
 
     QQuickView view;
     app::initAppLibrary(view.engine());
@@ -186,7 +186,7 @@ int liveTranscript(fake::FakeService &service, int count, const QString &user, c
     app::navKey().popToFirst();
     QTest::qWait(500);
     app::DesktopAudio::useMessenger(nullptr);
-    app::DesktopWindow::reset();
+    app::services().desktopWindow().reset();
     return 0;
 }
 } // namespace
@@ -202,7 +202,7 @@ int main(int argc, char **argv)
     fake::FakeService service;
     const QString user = service.addUser("bench@example.com", "secret12", "Bench");
     const QString eventId = service.addEvent({{"name", "Weekly"}, {"kind", "MEETING"}}).value("id").toString();
-    app::services().setApi(std::make_unique<app::Api>(service.origin(), std::make_unique<test::FakeSecretStore>()));
+    app::services().setApi(app::services().makeApi(service.origin(), std::make_unique<test::FakeSecretStore>()));
     test::awaitTask(app::services().api().useToken(service.issueToken(user)));
     app::services().i18n().load(QStringLiteral("en"));
 

@@ -108,7 +108,7 @@ int main(int argc, char **argv)
     const QString id
         = service.addSession(eventId, {{"title", "Weekly"}, {"status", "RECORDING"}}).value("id").toString();
     app::services().setApi(
-        std::make_unique<app::Api>(service.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
+        app::services().makeApi(service.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
     test::awaitTask(app::services().api().useToken(service.issueToken(user)));
     app::services().chunkQueue().setUser(user);
 
@@ -119,8 +119,8 @@ int main(int argc, char **argv)
     host.setInputs(QVariantList{QVariantMap{{"id", 1}, {"name", "Built-in Audio"}, {"isDefault", true}}});
     app::DesktopAudio::useMessenger(&messenger);
     auto window = std::make_shared<FakeWindowBackend>();
-    app::DesktopWindow::setBackend(window);
-    app::Announce::setEnabled(false);
+    app::services().desktopWindow().setBackend(window);
+    app::services().announce().setEnabled(false);
 
     QQuickView view;
     app::initAppLibrary(view.engine());
@@ -221,6 +221,6 @@ int main(int argc, char **argv)
     app::navKey().pop();
     QTest::qWait(500);
     app::DesktopAudio::useMessenger(nullptr);
-    app::DesktopWindow::reset();
+    app::services().desktopWindow().reset();
     return 0;
 }

@@ -137,7 +137,7 @@ int main(int argc, char **argv)
                            .toString();
     service.setSessionDetail(id, segments, QJsonObject{{"tldr", "A long day."}}, QStringLiteral("/media/day.m4a"));
     app::services().setApi(
-        std::make_unique<app::Api>(service.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
+        app::services().makeApi(service.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
     test::awaitTask(app::services().api().useToken(service.issueToken(user)));
 
     QQuickView view;

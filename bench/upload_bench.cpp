@@ -53,7 +53,7 @@ int client(int argc, char **argv)
     auto origin = app::checkOrigin(QString::fromLocal8Bit(argv[2]));
     if (!origin)
         return 2;
-    app::services().setApi(std::make_unique<app::Api>(*origin, std::make_unique<app::MemorySecretStore>()));
+    app::services().setApi(app::services().makeApi(*origin, std::make_unique<app::MemorySecretStore>()));
     app::Api &api = app::services().api();
     test::awaitTask(api.useToken(QString::fromLocal8Bit(argv[3])));
     const QString file = QString::fromLocal8Bit(argv[5]);

@@ -1,7 +1,6 @@
 #include "announce.h"
 
 #include "app_log.h"
-#include "app_services.h"
 #include "i18n.h"
 #include "prefs.h"
 
@@ -11,17 +10,6 @@
 
 namespace quillory::app {
 namespace {
-struct Seams {
-    CuePlayer::Factory factory;
-    Clock *clock = nullptr;
-    QString assetDir = QStringLiteral(":/assets/audio/");
-};
-
-Seams &seams()
-{
-    return services().facadeState<Seams>();
-}
-
 // Fires `done` once: on completion, failure or the cap.
 class CueWait : public QObject {
     Q_OBJECT
@@ -39,19 +27,26 @@ signals:
 };
 } // namespace
 
-bool Announce::enabled()
+Announce::Announce(Prefs &prefs, const I18n &language, Clock &clock)
+    : m_prefs(prefs)
+    , m_language(language)
+    , m_ownClock(clock)
 {
-    return services().prefs().boolean(QStringLiteral("rec_announce"), true);
+}
+
+bool Announce::enabled() const
+{
+    return m_prefs.boolean(QStringLiteral("rec_announce"), true);
 }
 
 void Announce::setEnabled(bool on)
 {
-    services().prefs().set(QStringLiteral("rec_announce"), on);
+    m_prefs.set(QStringLiteral("rec_announce"), on);
 }
 
-QString Announce::cuePath(const QString &lang)
+QString Announce::cuePath(const QString &lang) const
 {
-    return seams().assetDir + QStringLiteral("rec_start_") + lang + QStringLiteral(".mp3");
+    return m_seams.assetDir + QStringLiteral("rec_start_") + lang + QStringLiteral(".mp3");
 }
 
 QCoro::Task<void> Announce::recordingStarted()
@@ -60,14 +55,14 @@ QCoro::Task<void> Announce::recordingStarted()
         co_return;
     try {
         const CuePlayer::Factory factory
-            = seams().factory ? seams().factory : CuePlayer::Factory(&CuePlayer::createDefault);
+            = m_seams.factory ? m_seams.factory : CuePlayer::Factory(&CuePlayer::createDefault);
         std::unique_ptr<CuePlayer> player = factory();
-        const QString path = cuePath(services().i18n().lang());
+        const QString path = cuePath(m_language.lang());
         if (!player || !QFile::exists(path)) {
-            qCDebug(lcAnnounce) << "no cue for" << services().i18n().lang();
+            qCDebug(lcAnnounce) << "no cue for" << m_language.lang();
             co_return;
         }
-        Clock *clock = seams().clock ? seams().clock : &services().clock();
+        Clock *clock = m_seams.clock ? m_seams.clock : &m_ownClock;
         CueWait wait;
         QObject::connect(player.get(), &CuePlayer::completed, &wait, &CueWait::finish);
         QObject::connect(player.get(), &CuePlayer::failed, &wait, &CueWait::finish);
@@ -86,22 +81,22 @@ QCoro::Task<void> Announce::recordingStarted()
 
 void Announce::setPlayerFactory(CuePlayer::Factory factory)
 {
-    seams().factory = std::move(factory);
+    m_seams.factory = std::move(factory);
 }
 
 void Announce::setClock(Clock *clock)
 {
-    seams().clock = clock;
+    m_seams.clock = clock;
 }
 
 void Announce::setAssetDir(const QString &dir)
 {
-    seams().assetDir = dir;
+    m_seams.assetDir = dir;
 }
 
 void Announce::reset()
 {
-    seams() = {};
+    m_seams = {};
 }
 
 } // namespace quillory::app

@@ -1,25 +1,24 @@
 #include "api.h"
 
-#include "app_services.h"
-#include "core/qml_singleton.h"
-
 namespace quillory::app {
 
 struct Api::Parts {
     std::unique_ptr<ApiSignIn> signIn;
     std::unique_ptr<ApiTransport> transport;
 
-    static Parts make(QUrl origin, std::unique_ptr<SecretStore> secrets)
+    static Parts make(
+        QUrl origin, std::unique_ptr<SecretStore> secrets, Prefs &prefs, const I18n &language, Clock &clock)
     {
         Parts parts;
-        parts.signIn = std::make_unique<ApiSignIn>(std::move(secrets));
-        parts.transport = std::make_unique<ApiTransport>(std::move(origin), *parts.signIn);
+        parts.signIn = std::make_unique<ApiSignIn>(std::move(secrets), prefs);
+        parts.transport = std::make_unique<ApiTransport>(std::move(origin), *parts.signIn, language, clock);
         return parts;
     }
 };
 
-Api::Api(QUrl origin, std::unique_ptr<SecretStore> secrets, QObject *parent)
-    : Api(Parts::make(std::move(origin), std::move(secrets)), parent)
+Api::Api(QUrl origin, std::unique_ptr<SecretStore> secrets, Prefs &prefs, const I18n &language, Clock &clock,
+    QObject *parent)
+    : Api(Parts::make(std::move(origin), std::move(secrets), prefs, language, clock), parent)
 {
 }
 
@@ -40,10 +39,5 @@ Api::Api(Parts parts, QObject *parent)
 }
 
 Api::~Api() = default;
-
-Api *Api::create(QQmlEngine *, QJSEngine *)
-{
-    return servedSingleton(services().api());
-}
 
 } // namespace quillory::app

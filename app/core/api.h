@@ -31,6 +31,9 @@
 
 namespace quillory::app {
 
+class I18n;
+class Prefs;
+
 // The one client of the service, as QML and the screens see it: it owns the
 // transport (addresses, headers, time-outs, error mapping) and the sign-in
 // state (token in the secret store, user record in the preferences), and
@@ -54,10 +57,13 @@ public:
     using Progress = ApiSessions::Progress;
     using Family = ApiTransport::Family;
 
-    Api(QUrl origin, std::unique_ptr<SecretStore> secrets, QObject *parent = nullptr);
+    // `prefs` (the user record), `language` (the requests' language) and
+    // `clock` (time-outs, retry waits) must outlive the client.
+    Api(QUrl origin, std::unique_ptr<SecretStore> secrets, Prefs &prefs, const I18n &language, Clock &clock,
+        QObject *parent = nullptr);
     ~Api() override;
 
-    // The QML singleton: the services' client.
+    // The QML singleton: the services' client (defined by the root).
     static Api *create(QQmlEngine *, QJSEngine *);
 
     QUrl origin() const { return m_transport->origin(); }
@@ -86,7 +92,7 @@ public:
     // the system has none configured.
     void readDeviceTimeZone() { m_transport->readDeviceTimeZone(); }
     // The clock of every time-out and upload retry wait; nullptr (the
-    // default) follows the services' clock.
+    // default) goes back to the one given at construction.
     void setClock(Clock *clock) { m_transport->setClock(clock); }
 
     // An address handed out by the service, made absolute: one that begins

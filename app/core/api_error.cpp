@@ -2,7 +2,6 @@
 
 #include "i18n.h"
 #include "platform_info.h"
-#include "shorthands.h"
 
 namespace quillory::app {
 
@@ -20,9 +19,9 @@ QString ApiError::toString() const
 
 namespace {
 // A key counts only when the table has a text for it.
-bool textFor(const QString &key, QString *out)
+bool textFor(const I18n &i18n, const QString &key, QString *out)
 {
-    const QString text = quillory::app::tr(key);
+    const QString text = i18n.t(key);
     if (text == key)
         return false;
     *out = text;
@@ -30,29 +29,29 @@ bool textFor(const QString &key, QString *out)
 }
 } // namespace
 
-QString errText(const std::exception &error)
+QString errText(const std::exception &error, const I18n &i18n)
 {
     if (const auto *api = dynamic_cast<const ApiError *>(&error)) {
         const QString key = QStringLiteral("err_") + api->code();
         QString text;
-        if (isApple() && textFor(key + QStringLiteral("_ios"), &text))
+        if (isApple() && textFor(i18n, key + QStringLiteral("_ios"), &text))
             return text;
-        if (textFor(key, &text))
+        if (textFor(i18n, key, &text))
             return text;
     }
-    return quillory::app::tr(QStringLiteral("err_generic"));
+    return i18n.t(QStringLiteral("err_generic"));
 }
 
-QString errText(std::exception_ptr error)
+QString errText(std::exception_ptr error, const I18n &i18n)
 {
     try {
         if (error)
             std::rethrow_exception(error);
     } catch (const std::exception &e) {
-        return errText(e);
+        return errText(e, i18n);
     } catch (...) {
     }
-    return quillory::app::tr(QStringLiteral("err_generic"));
+    return i18n.t(QStringLiteral("err_generic"));
 }
 
 } // namespace quillory::app

@@ -34,8 +34,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The user-facing text of any error: "err_" + code (with "_ios" first on Apple
-// platforms) for an ApiError when the table has it, otherwise "err_generic".
+class I18n;
+
+// The user-facing text of any error in `i18n`'s language: "err_" + code
+// (with "_ios" first on Apple platforms) for an ApiError when the table has
+// it, otherwise "err_generic".
+QString errText(const std::exception &error, const I18n &i18n);
+QString errText(std::exception_ptr error, const I18n &i18n);
+// The same in the services' language: shorthands for the screens, defined
+// by the root.
 QString errText(const std::exception &error);
 QString errText(std::exception_ptr error);
 

@@ -17,8 +17,9 @@ using RequestHeaders = QList<std::pair<QByteArray, QByteArray>>;
 // The headers of a request of `family`, in the one order that every request
 // and every upload part sends them: User-Agent, Accept-Language, then for
 // the standard family Authorization (while signed in), X-Timezone, X-Lang.
-// `sentToken` gets the token they carry (left as it is for none).
+// `lang` is the interface language; `sentToken` gets the token they carry
+// (left as it is for none).
 RequestHeaders requestHeaders(const QByteArray &agent, ApiTransport::Family family, const ApiSignIn &signIn,
-    const QString &timeZone, QString &sentToken);
+    const QString &timeZone, const QString &lang, QString &sentToken);
 
 } // namespace quillory::app

@@ -3,8 +3,6 @@
 #include "api_helpers.h"
 #include "api_multipart.h"
 #include "api_transport.h"
-#include "app_services.h"
-#include "i18n.h"
 
 using namespace std::chrono_literals;
 
@@ -89,7 +87,7 @@ QCoro::Task<QJsonValue> ApiSessions::ttsState(QString id)
 QCoro::Task<QByteArray> ApiSessions::sessionPdf(QString id)
 {
     co_return co_await m_transport.bytes(
-        sessionPath(id, QStringLiteral("/pdf?lang=")) + queryValue(services().i18n().lang()));
+        sessionPath(id, QStringLiteral("/pdf?lang=")) + queryValue(m_transport.lang()));
 }
 
 } // namespace quillory::app

@@ -3,7 +3,6 @@
 #include "api_error.h"
 #include "api_helpers.h"
 #include "app_log.h"
-#include "app_services.h"
 #include "prefs.h"
 #include "service_text.h"
 
@@ -19,9 +18,10 @@ const QString kTokenKey = QStringLiteral("token");
 const QString kUserKey = QStringLiteral("user");
 } // namespace
 
-ApiSignIn::ApiSignIn(std::unique_ptr<SecretStore> secrets, QObject *parent)
+ApiSignIn::ApiSignIn(std::unique_ptr<SecretStore> secrets, Prefs &prefs, QObject *parent)
     : QObject(parent)
     , m_secrets(std::move(secrets))
+    , m_prefs(prefs)
 {
     if (!m_secrets)
         m_secrets = std::make_unique<MemorySecretStore>();
@@ -29,7 +29,7 @@ ApiSignIn::ApiSignIn(std::unique_ptr<SecretStore> secrets, QObject *parent)
 
 bool ApiSignIn::keptSignInLikely() const
 {
-    return services().prefs().has(kUserKey);
+    return m_prefs.has(kUserKey);
 }
 
 void ApiSignIn::setState(std::optional<QString> token, std::optional<QJsonObject> user)
@@ -56,18 +56,18 @@ QCoro::Task<void> ApiSignIn::restore()
     else if (token)
         qCWarning(lcApi) << "stored token is malformed; ignoring it";
     std::optional<QJsonObject> user;
-    if (adopted && services().prefs().has(kUserKey)) {
+    if (adopted && m_prefs.has(kUserKey)) {
         // A stored user that does not parse as an object counts as absent;
         // the token stays.
         QJsonParseError error{};
-        const QJsonDocument doc = QJsonDocument::fromJson(services().prefs().string(kUserKey).toUtf8(), &error);
+        const QJsonDocument doc = QJsonDocument::fromJson(m_prefs.string(kUserKey).toUtf8(), &error);
         if (error.error == QJsonParseError::NoError && doc.isObject())
             user = withoutBidiControls(QJsonValue(doc.object())).toObject(); // stored by an older version
         else
             qCWarning(lcApi) << "stored user record is malformed; ignoring it";
-    } else if (!adopted && services().prefs().has(kUserKey)) {
-        services().prefs().remove(kUserKey);
-        services().prefs().sync();
+    } else if (!adopted && m_prefs.has(kUserKey)) {
+        m_prefs.remove(kUserKey);
+        m_prefs.sync();
     }
     setState(adopted, user);
 }
@@ -95,19 +95,18 @@ QCoro::Task<void> ApiSignIn::save()
                 qCWarning(lcApi) << "could not remove the stored token";
             if (!self)
                 co_return;
-            services().prefs().remove(kUserKey);
+            m_prefs.remove(kUserKey);
         } else {
             if (!co_await m_secrets->write(kTokenKey, *token))
                 qCWarning(lcApi) << "could not store the token; it is kept in memory only";
             if (!self)
                 co_return;
             if (user)
-                services().prefs().set(
-                    kUserKey, QString::fromUtf8(QJsonDocument(*user).toJson(QJsonDocument::Compact)));
+                m_prefs.set(kUserKey, QString::fromUtf8(QJsonDocument(*user).toJson(QJsonDocument::Compact)));
             else
-                services().prefs().remove(kUserKey);
+                m_prefs.remove(kUserKey);
         }
-        services().prefs().sync();
+        m_prefs.sync();
         m_saveDone = generation;
     }
     m_saving = false;

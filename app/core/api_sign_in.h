@@ -14,6 +14,8 @@
 
 namespace quillory::app {
 
+class Prefs;
+
 // Who is signed in: the token (in the secret store) and the user record (in
 // the preferences), in memory and stored. Every change in memory is followed
 // by a save; overlapping saves end with what memory holds.
@@ -21,7 +23,8 @@ class ApiSignIn : public QObject {
     Q_OBJECT
 
 public:
-    explicit ApiSignIn(std::unique_ptr<SecretStore> secrets, QObject *parent = nullptr);
+    // `prefs` (the user record's store) must outlive the state.
+    ApiSignIn(std::unique_ptr<SecretStore> secrets, Prefs &prefs, QObject *parent = nullptr);
 
     QString token() const { return m_token.value_or(QString()); }
     bool signedIn() const { return m_token.has_value(); }
@@ -62,6 +65,7 @@ private:
     void setState(std::optional<QString> token, std::optional<QJsonObject> user);
 
     std::unique_ptr<SecretStore> m_secrets;
+    Prefs &m_prefs;
     std::optional<QString> m_token;
     std::optional<QJsonObject> m_user;
     std::function<void()> m_onUnauthorized;

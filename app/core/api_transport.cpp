@@ -7,7 +7,6 @@
 #include "api_request_headers.h"
 #include "api_sign_in.h"
 #include "app_log.h"
-#include "app_services.h"
 #include "i18n.h"
 #include "service_address.h"
 
@@ -64,10 +63,12 @@ bool isStatusError(QNetworkReply::NetworkError error, int status)
 constexpr qint64 kReadBufferBytes = 1024 * 1024;
 } // namespace
 
-ApiTransport::ApiTransport(QUrl origin, ApiSignIn &signIn, QObject *parent)
+ApiTransport::ApiTransport(QUrl origin, ApiSignIn &signIn, const I18n &language, Clock &clock, QObject *parent)
     : QObject(parent)
     , m_origin(std::move(origin))
     , m_signIn(signIn)
+    , m_language(language)
+    , m_ownClock(clock)
     , m_net(new QNetworkAccessManager(this))
     , m_timeZone(defaultTimeZone())
 {
@@ -81,16 +82,21 @@ void ApiTransport::readDeviceTimeZone()
         m_timeZone = *zone;
 }
 
+QString ApiTransport::lang() const
+{
+    return m_language.lang();
+}
+
 QString ApiTransport::absUrl(const QString &address) const
 {
     return serviceAddress(m_origin, address);
 }
 
 RequestHeaders requestHeaders(const QByteArray &agent, ApiTransport::Family family, const ApiSignIn &signIn,
-    const QString &timeZone, QString &sentToken)
+    const QString &timeZone, const QString &language, QString &sentToken)
 {
     // In place of Qt's own defaults (a browser's agent, the system locale).
-    const QByteArray lang = services().i18n().lang().toUtf8();
+    const QByteArray lang = language.toUtf8();
     RequestHeaders out{{"User-Agent", agent}, {"Accept-Language", lang}};
     if (family == ApiTransport::Family::Std) {
         if (signIn.signedIn()) {
@@ -148,7 +154,8 @@ QCoro::Task<ApiTransport::Response> ApiTransport::transmit(Call call)
 
     QNetworkRequest request(address);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
-    for (const auto &[name, value] : requestHeaders(userAgent(), call.family, m_signIn, m_timeZone, response.sentToken))
+    for (const auto &[name, value] :
+        requestHeaders(userAgent(), call.family, m_signIn, m_timeZone, lang(), response.sentToken))
         request.setRawHeader(name, value);
     if (!call.contentType.isEmpty() && call.family != Family::Bare)
         request.setHeader(QNetworkRequest::ContentTypeHeader, call.contentType);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app_services.h"
 #include "clock.h"
 
 #include <QByteArray>
@@ -20,6 +19,7 @@ class QNetworkAccessManager;
 namespace quillory::app {
 
 class ApiSignIn;
+class I18n;
 class MultipartForm;
 
 // How requests reach the service: addresses, headers, time-outs on the
@@ -53,8 +53,9 @@ public:
         QString sentToken; // the token the request carried ("" for none)
     };
 
-    // `signIn` must outlive the transport.
-    ApiTransport(QUrl origin, ApiSignIn &signIn, QObject *parent = nullptr);
+    // `signIn`, `language` (Accept-Language, X-Lang) and `clock` must
+    // outlive the transport.
+    ApiTransport(QUrl origin, ApiSignIn &signIn, const I18n &language, Clock &clock, QObject *parent = nullptr);
 
     QUrl origin() const { return m_origin; }
     // An address handed out by the service, made absolute (serviceAddress):
@@ -69,10 +70,13 @@ public:
     // the system has none configured.
     void readDeviceTimeZone();
 
+    // The interface language the requests carry.
+    QString lang() const;
+
     // The clock of every time-out and upload retry wait; nullptr (the
-    // default) follows the services' clock.
+    // default) goes back to the one given at construction.
     void setClock(Clock *clock) { m_clock = clock; }
-    Clock &clock() const { return m_clock ? *m_clock : services().clock(); }
+    Clock &clock() const { return m_clock ? *m_clock : m_ownClock; }
 
     static Call json(QByteArray verb, QString path, const QJsonObject &body, Family family = Family::Std);
     static Call form(QString path, MultipartForm &form, std::chrono::milliseconds timeout);
@@ -108,6 +112,8 @@ private:
 
     QUrl m_origin;
     ApiSignIn &m_signIn;
+    const I18n &m_language;
+    Clock &m_ownClock;
     QNetworkAccessManager *m_net;
     QString m_timeZone;
     Clock *m_clock = nullptr;

@@ -2,7 +2,6 @@
 // QtNetwork: the same headers, time-out and reply rules as every other
 // request of the client.
 #include "api_transport.h"
-#include "app_services.h"
 
 #include "api_error.h"
 #include "api_request_headers.h"
@@ -48,7 +47,7 @@ QCoro::Task<QJsonValue> ApiTransport::sendPart(
         ::close(fd);
         co_return co_await settle(std::move(response), Family::Std);
     }
-    request.headers = requestHeaders(userAgent(), Family::Std, m_signIn, m_timeZone, response.sentToken);
+    request.headers = requestHeaders(userAgent(), Family::Std, m_signIn, m_timeZone, lang(), response.sentToken);
     request.headers.emplaceBack("Content-Type", "application/octet-stream");
     auto transfer = std::make_unique<PartTransfer>(std::move(request));
     PartTransfer *raw = transfer.get();

@@ -1,57 +1,44 @@
 #include "desktop_window.h"
 
 #include "app_log.h"
-#include "app_services.h"
 #include "platform_info.h"
 #include "qt_window_backend.h"
 
 #include <QLoggingCategory>
+#include <QQuickItem>
 
 namespace quillory::app {
-namespace {
-struct State {
-    std::shared_ptr<WindowBackend> backend;
-    bool mini = false;
-};
 
-State &state()
+DesktopWindow::DesktopWindow(QObject *parent)
+    : QObject(parent)
 {
-    return services().facadeState<State>();
 }
-} // namespace
+
+DesktopWindow::~DesktopWindow() = default;
 
 void DesktopWindow::setWindow(QWindow *window)
 {
-    state().backend = window ? std::make_shared<QtWindowBackend>(window) : nullptr;
+    m_backend = window ? std::make_shared<QtWindowBackend>(window) : nullptr;
 }
 
 void DesktopWindow::setBackend(std::shared_ptr<WindowBackend> backend)
 {
-    state().backend = std::move(backend);
+    m_backend = std::move(backend);
 }
 
 void DesktopWindow::reset()
 {
-    const bool was = state().mini;
-    state() = {};
+    const bool was = m_mini;
+    m_backend.reset();
+    m_mini = false;
     if (was)
-        emit notifier().miniChanged();
-}
-
-DesktopWindowNotifier &DesktopWindow::notifier()
-{
-    return services().facadeState<DesktopWindowNotifier>();
-}
-
-bool DesktopWindow::mini()
-{
-    return state().mini;
+        emit m_notifier.miniChanged();
 }
 
 QCoro::Task<void> DesktopWindow::lock(QSize size)
 {
     // Hold the backend: a reset() while this runs must not free it under us.
-    const std::shared_ptr<WindowBackend> w = state().backend;
+    const std::shared_ptr<WindowBackend> w = m_backend;
     if (!w)
         co_return;
     // The fixed size wherever it fits; on a smaller screen as much as the
@@ -70,7 +57,7 @@ QCoro::Task<void> DesktopWindow::lock(QSize size)
 
 QCoro::Task<void> DesktopWindow::init()
 {
-    const std::shared_ptr<WindowBackend> w = state().backend;
+    const std::shared_ptr<WindowBackend> w = m_backend;
     if (!isDesktop() || !w)
         co_return;
     w->ensureReady();
@@ -81,10 +68,10 @@ QCoro::Task<void> DesktopWindow::init()
 
 QCoro::Task<void> DesktopWindow::enterMini()
 {
-    const std::shared_ptr<WindowBackend> w = state().backend;
-    if (!isDesktop() || state().mini)
+    const std::shared_ptr<WindowBackend> w = m_backend;
+    if (!isDesktop() || m_mini)
         co_return;
-    state().mini = true;
+    m_mini = true;
     if (w) {
         w->setTitleBarHidden(true);
         co_await lock(kMini);
@@ -92,15 +79,15 @@ QCoro::Task<void> DesktopWindow::enterMini()
         w->setOnAllWorkspaces(true);
         w->alignTopRight();
     }
-    emit notifier().miniChanged();
+    emit m_notifier.miniChanged();
 }
 
 QCoro::Task<void> DesktopWindow::exitMini()
 {
-    const std::shared_ptr<WindowBackend> w = state().backend;
-    if (!isDesktop() || !state().mini)
+    const std::shared_ptr<WindowBackend> w = m_backend;
+    if (!isDesktop() || !m_mini)
         co_return;
-    state().mini = false;
+    m_mini = false;
     if (w) {
         w->setAlwaysOnTop(false);
         w->setOnAllWorkspaces(false);
@@ -108,14 +95,14 @@ QCoro::Task<void> DesktopWindow::exitMini()
         co_await lock(kNormal);
         w->center();
     }
-    emit notifier().miniChanged();
+    emit m_notifier.miniChanged();
 }
 
 QCoro::Task<void> DesktopWindow::leaveMiniForDialog()
 {
-    if (!state().mini)
+    if (!m_mini)
         co_return;
-    const std::shared_ptr<WindowBackend> w = state().backend;
+    const std::shared_ptr<WindowBackend> w = m_backend;
     try {
         auto leaving = exitMini();
         co_await std::move(leaving);
@@ -124,6 +111,27 @@ QCoro::Task<void> DesktopWindow::leaveMiniForDialog()
     }
     if (w)
         w->activate();
+}
+
+namespace {
+const char *const kEngineProperty = "quilloryDesktopWindow";
+} // namespace
+
+void DesktopWindow::serveTo(QQmlEngine *engine)
+{
+    engine->setProperty(kEngineProperty, QVariant::fromValue(QPointer<DesktopWindow>(this)));
+}
+
+QCoro::Task<void> DesktopWindow::leaveMiniForDialog(QQuickItem *context)
+{
+    QQmlEngine *engine = context ? qmlEngine(context) : nullptr;
+    if (!engine)
+        co_return;
+    const QPointer<DesktopWindow> window = engine->property(kEngineProperty).value<QPointer<DesktopWindow>>();
+    if (!window)
+        co_return;
+    auto leaving = window->leaveMiniForDialog();
+    co_await std::move(leaving);
 }
 
 } // namespace quillory::app

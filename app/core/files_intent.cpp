@@ -1,18 +1,10 @@
 #include "files_intent.h"
 
-#include "app_services.h"
-#include "core/qml_singleton.h"
-
 namespace quillory::app {
 
 FilesIntent::FilesIntent(QObject *parent)
     : QObject(parent)
 {
-}
-
-FilesIntent *FilesIntent::create(QQmlEngine *, QJSEngine *)
-{
-    return servedSingleton(services().filesIntent());
 }
 
 void FilesIntent::set(const QString &q, const QString &scope)

@@ -22,7 +22,7 @@ public:
     // No default argument: QML would build a singleton of its own instead of
     // calling create().
     explicit FilesIntent(QObject *parent);
-    // The QML singleton: the services' intent.
+    // The QML singleton: the services' intent (defined by the root).
     static FilesIntent *create(QQmlEngine *, QJSEngine *);
 
     bool pending() const { return m_pending; }

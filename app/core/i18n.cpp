@@ -1,8 +1,6 @@
 #include "i18n.h"
 
 #include "app_log.h"
-#include "app_services.h"
-#include "core/qml_singleton.h"
 #include "fill_params.h"
 #include "prefs.h"
 
@@ -57,14 +55,10 @@ QString pluralForm(const QString &lang, const QVariant &n)
 }
 } // namespace
 
-I18n::I18n(QObject *parent)
+I18n::I18n(Prefs &prefs, QObject *parent)
     : QObject(parent)
+    , m_prefs(prefs)
 {
-}
-
-I18n *I18n::create(QQmlEngine *, QJSEngine *)
-{
-    return servedSingleton(services().i18n());
 }
 
 QStringList I18n::supported()
@@ -75,7 +69,7 @@ QStringList I18n::supported()
 
 QCoro::Task<void> I18n::init(QLocale device)
 {
-    const QString stored = services().prefs().string(kLangPref);
+    const QString stored = m_prefs.string(kLangPref);
     const QString deviceLang = QLocale::languageToCode(device.language());
     const QString fallback = supported().contains(deviceLang) ? deviceLang : kDefaultLang;
     // A stored choice is taken as it stands; when its table is missing (an
@@ -95,13 +89,17 @@ QCoro::Task<bool> I18n::setLang(QString code)
         co_return false;
     if (!load(code))
         co_return false;
-    services().prefs().set(kLangPref, code);
+    m_prefs.set(kLangPref, code);
     co_return true;
 }
 
 void I18n::switchTo(const QString &code)
 {
-    [](QString c) -> QCoro::Task<void> { co_await services().i18n().setLang(c); }(code);
+    // Not awaited by anyone: the language object may go first.
+    [](QPointer<I18n> self, QString c) -> QCoro::Task<void> {
+        if (self)
+            co_await self->setLang(c);
+    }(this, code);
 }
 
 bool I18n::load(const QString &code)

@@ -2,7 +2,6 @@
 
 #include <QCoroTask>
 
-#include "app_services.h"
 #include "toolkit_texts.h"
 #include <QHash>
 #include <QLocale>
@@ -16,6 +15,8 @@
 
 namespace quillory::app {
 
+class Prefs;
+
 // The interface language and its string table. QML reaches it through the
 // `I18n` singleton (I18n.qml), whose tr() re-evaluates on a language switch.
 class I18n : public QObject {
@@ -26,10 +27,9 @@ class I18n : public QObject {
     Q_PROPERTY(QStringList supported READ supported CONSTANT)
 
 public:
-    // No default argument: QML would build a singleton of its own instead of
-    // calling create().
-    explicit I18n(QObject *parent);
-    // The QML singleton: the services' I18n.
+    // `prefs` keeps the chosen language (`lang`) and must outlive this.
+    explicit I18n(Prefs &prefs, QObject *parent = nullptr);
+    // The QML singleton: the services' I18n (defined by the root).
     static I18n *create(QQmlEngine *, QJSEngine *);
 
     // th, en, zh, ja, de: the interface languages, Thai first (the default).
@@ -78,6 +78,7 @@ signals:
 private:
     void applyToolkitLanguage();
 
+    Prefs &m_prefs;
     QString m_lang = QStringLiteral("th");
     QHash<QString, QString> m_table;
     std::unique_ptr<ToolkitTexts> m_toolkit;

@@ -1,8 +1,6 @@
 #include "navigation.h"
 
 #include "app_log.h"
-#include "app_services.h"
-#include "core/qml_singleton.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -47,16 +45,6 @@ Navigator::~Navigator()
     const auto waiters = std::exchange(m_waiters, {});
     for (const auto &waiter : waiters)
         waiter->complete({});
-}
-
-Navigator &navKey()
-{
-    return services().navigator();
-}
-
-Navigator *Navigator::create(QQmlEngine *, QJSEngine *)
-{
-    return servedSingleton(services().navigator());
 }
 
 void Navigator::attach(QQuickItem *stackView)

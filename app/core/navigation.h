@@ -43,7 +43,7 @@ public:
     // calling create().
     explicit Navigator(QObject *parent);
     ~Navigator() override;
-    // The QML singleton: the services' navigator.
+    // The QML singleton: the services' navigator (defined by the root).
     static Navigator *create(QQmlEngine *, QJSEngine *);
 
     // Called by NavStack when it is ready; the navigator follows that view
@@ -111,7 +111,7 @@ private:
     QMetaObject::Connection m_destroyedConnection;
 };
 
-// The services' navigator.
+// The services' navigator (a shorthand of the root, defined there).
 Navigator &navKey();
 
 } // namespace quillory::app

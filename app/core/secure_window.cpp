@@ -1,32 +1,20 @@
 #include "secure_window.h"
 
 #include "app_log.h"
-#include "app_services.h"
 #include "method_channel.h"
 
 #include <QLoggingCategory>
-#include <QPointer>
 
 namespace quillory::app {
-namespace {
-struct Messenger {
-    QPointer<engine::BinaryMessenger> messenger;
-};
-
-QPointer<engine::BinaryMessenger> &messengerSlot()
-{
-    return services().facadeState<Messenger>().messenger;
-}
-} // namespace
 
 void SecureWindow::setMessenger(engine::BinaryMessenger *messenger)
 {
-    messengerSlot() = messenger;
+    m_messenger = messenger;
 }
 
 QCoro::Task<void> SecureWindow::set(bool on)
 {
-    engine::BinaryMessenger *messenger = messengerSlot();
+    engine::BinaryMessenger *messenger = m_messenger;
     if (!messenger)
         co_return;
     try {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QPointer>
 
 namespace quillory::engine {
 class BinaryMessenger;
@@ -13,8 +14,12 @@ namespace quillory::app {
 // registers no handler, so there every call fails; failures are swallowed.
 class SecureWindow {
 public:
-    static void setMessenger(engine::BinaryMessenger *messenger);
-    static QCoro::Task<void> set(bool on);
+    // The host's channel; nullptr (the default): every call does nothing.
+    void setMessenger(engine::BinaryMessenger *messenger);
+    QCoro::Task<void> set(bool on);
+
+private:
+    QPointer<engine::BinaryMessenger> m_messenger;
 };
 
 } // namespace quillory::app

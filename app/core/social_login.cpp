@@ -2,24 +2,13 @@
 
 #include "api.h"
 #include "api_error.h"
-#include "app_services.h"
 #include "i18n.h"
 
-#include "shorthands.h"
 #include <QSet>
 
 namespace quillory::app {
 
 namespace {
-struct Seam {
-    std::shared_ptr<IdentityPlatform> platform;
-};
-
-std::shared_ptr<IdentityPlatform> &current()
-{
-    return services().facadeState<Seam>().platform;
-}
-
 const QSet<QString> &canceledCodes()
 {
     static const QSet<QString> codes{QStringLiteral("web-context-cancelled"), QStringLiteral("canceled"),
@@ -43,21 +32,11 @@ SocialLoginError::SocialLoginError(Source source, QString code, bool canceled)
 {
 }
 
-IdentityPlatform *SocialLogin::platform()
-{
-    return current().get();
-}
-
-void SocialLogin::setPlatform(std::shared_ptr<IdentityPlatform> platform)
-{
-    current() = std::move(platform);
-}
-
-QCoro::Task<QJsonObject> SocialLogin::signIn(QString provider)
+QCoro::Task<QJsonObject> SocialLogin::signIn(QString provider, Api &api)
 {
     if (provider != QLatin1String("google") && provider != QLatin1String("apple"))
         throw std::invalid_argument("unknown sign-in provider");
-    std::shared_ptr<IdentityPlatform> platform = current();
+    std::shared_ptr<IdentityPlatform> platform = m_platform;
     if (!platform)
         throw SocialLoginError(SocialLoginError::Source::IdentityPlatform, QStringLiteral("unavailable"));
 
@@ -68,7 +47,7 @@ QCoro::Task<QJsonObject> SocialLogin::signIn(QString provider)
     try {
         if (idToken.isEmpty())
             throw ApiError(401, QStringLiteral("invalid_social_token"));
-        reply = co_await services().api().socialLogin(idToken);
+        reply = co_await api.socialLogin(idToken);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -78,24 +57,24 @@ QCoro::Task<QJsonObject> SocialLogin::signIn(QString provider)
     co_return reply;
 }
 
-QString SocialLogin::failureText(std::exception_ptr error)
+QString SocialLogin::failureText(std::exception_ptr error, const I18n &i18n)
 {
     try {
         std::rethrow_exception(error);
     } catch (const SocialLoginError &e) {
         if (e.source() == SocialLoginError::Source::GooglePicker)
-            return e.canceled() ? QString() : quillory::app::tr(QStringLiteral("err_social"));
+            return e.canceled() ? QString() : i18n.t(QStringLiteral("err_social"));
         if (e.source() == SocialLoginError::Source::Google)
-            return quillory::app::tr(QStringLiteral("err_social"));
+            return i18n.t(QStringLiteral("err_social"));
         if (canceledCodes().contains(e.code()))
             return {};
         if (configCodes().contains(e.code()))
-            return quillory::app::tr(QStringLiteral("err_social_config"));
-        return quillory::app::tr(QStringLiteral("err_social"));
+            return i18n.t(QStringLiteral("err_social_config"));
+        return i18n.t(QStringLiteral("err_social"));
     } catch (const ApiError &e) {
-        return errText(e);
+        return errText(e, i18n);
     } catch (...) {
-        return quillory::app::tr(QStringLiteral("err_social"));
+        return i18n.t(QStringLiteral("err_social"));
     }
 }
 

@@ -11,6 +11,9 @@
 
 namespace quillory::app {
 
+class Api;
+class I18n;
+
 // A failure of an outside sign-in: the Google account picker or the identity
 // platform. `code` is the platform's error code ("" for the picker).
 class SocialLoginError : public std::runtime_error {
@@ -47,19 +50,23 @@ public:
 class SocialLogin {
 public:
     // The instance chosen at start: none on the desktop. Tests set a fake.
-    static IdentityPlatform *platform();
-    static void setPlatform(std::shared_ptr<IdentityPlatform> platform);
+    IdentityPlatform *platform() const { return m_platform.get(); }
+    void setPlatform(std::shared_ptr<IdentityPlatform> platform) { m_platform = std::move(platform); }
 
-    // Returns the service's reply. Throws std::invalid_argument for a
-    // provider other than "google" and "apple", SocialLoginError, ApiError
-    // (status 401, "invalid_social_token" without an identity token).
-    // The platform is signed out again before this returns or fails.
-    static QCoro::Task<QJsonObject> signIn(QString provider);
+    // Returns the service's reply (through `api`, which must outlive the
+    // call). Throws std::invalid_argument for a provider other than "google"
+    // and "apple", SocialLoginError, ApiError (status 401,
+    // "invalid_social_token" without an identity token). The platform is
+    // signed out again before this returns or fails.
+    QCoro::Task<QJsonObject> signIn(QString provider, Api &api);
 
     // What the sign-in screen shows for a failure of signIn(): "" for a
     // cancellation, else the text of "err_social_config", "err_social" or
     // the service error's errText.
-    static QString failureText(std::exception_ptr error);
+    static QString failureText(std::exception_ptr error, const I18n &i18n);
+
+private:
+    std::shared_ptr<IdentityPlatform> m_platform;
 };
 
 } // namespace quillory::app

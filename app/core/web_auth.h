@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app_services.h"
 #include "clock.h"
 
 #include <QHash>
@@ -79,7 +78,7 @@ public:
     using Opener = std::function<bool(const QUrl &)>;
     // `opener` shows a page in the browser (default: QDesktopServices);
     // `clock` runs the server watch and the peer time-out.
-    explicit BrowserWebAuth(Opener opener = {}, Clock &clock = services().clock(), QObject *parent = nullptr);
+    BrowserWebAuth(Opener opener, Clock &clock, QObject *parent = nullptr);
     ~BrowserWebAuth() override;
 
     QCoro::Task<QUrl> authenticate(QUrl page, QString callbackHost) override;

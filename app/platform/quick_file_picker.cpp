@@ -113,7 +113,7 @@ struct DialogAnswer {
 QCoro::Task<DialogAnswer> runFileDialog(QQuickItem *contextArg, QVariantMap props)
 {
     const QPointer<QQuickItem> guard(contextArg);
-    auto leaving = DesktopWindow::leaveMiniForDialog();
+    auto leaving = DesktopWindow::leaveMiniForDialog(contextArg);
     co_await std::move(leaving);
     QQuickItem *context = guard.data();
     QQmlEngine *engine = context ? qmlEngine(context) : nullptr;

@@ -58,7 +58,7 @@ QQuickItem *windowRoot(QQuickItem *context)
 QCoro::Task<QVariant> runPopup(QQuickItem *contextArg, QUrl url, QVariantMap props, const char *answerSignal)
 {
     const QPointer<QQuickItem> guard(contextArg);
-    auto leaving = DesktopWindow::leaveMiniForDialog();
+    auto leaving = DesktopWindow::leaveMiniForDialog(contextArg);
     co_await std::move(leaving);
     QQuickItem *context = guard.data();
     QQmlEngine *engine = context ? qmlEngine(context) : nullptr;

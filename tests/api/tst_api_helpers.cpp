@@ -145,7 +145,8 @@ private slots:
     {
         QFETCH(QString, address);
         QFETCH(QString, result);
-        Api api(QUrl(QStringLiteral("https://svc.example:8443")), std::make_unique<MemorySecretStore>());
+        const auto made = services().makeApi(QUrl(QStringLiteral("https://svc.example:8443")), nullptr);
+        Api &api = *made;
         QCOMPARE(api.absUrl(address), result);
     }
 
@@ -350,7 +351,8 @@ private slots:
         const QByteArray saved = qgetenv("TZ");
         qputenv("TZ", "Europe/Berlin");
         QCOMPARE(deviceTimeZone(QTimeZone::systemTimeZone()), std::optional<QString>(QStringLiteral("Europe/Berlin")));
-        Api api(QUrl(QStringLiteral("https://svc.example")), std::make_unique<MemorySecretStore>());
+        const auto made = services().makeApi(QUrl(QStringLiteral("https://svc.example")), nullptr);
+        Api &api = *made;
         QCOMPARE(api.timeZone(), QStringLiteral("Asia/Bangkok"));
         api.readDeviceTimeZone();
         QCOMPARE(api.timeZone(), QStringLiteral("Europe/Berlin"));

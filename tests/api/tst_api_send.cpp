@@ -321,7 +321,7 @@ private slots:
             });
         });
         quillory::app::services().setApi(
-            std::make_unique<Api>(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(redirector.serverPort())),
+            quillory::app::services().makeApi(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(redirector.serverPort())),
                 std::make_unique<quillory::test::FakeSecretStore>(f->secrets)));
         f->secrets->values.insert(QStringLiteral("token"), QStringLiteral("tok-secret"));
         awaitTask(f->api().restore());
@@ -367,7 +367,7 @@ private slots:
             }
         });
         quillory::app::services().setApi(
-            std::make_unique<Api>(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(origin.serverPort())),
+            quillory::app::services().makeApi(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(origin.serverPort())),
                 std::make_unique<quillory::test::FakeSecretStore>(f->secrets)));
         f->secrets->values.insert(QStringLiteral("token"), QStringLiteral("tok-secret"));
         awaitTask(f->api().restore());

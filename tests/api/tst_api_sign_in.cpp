@@ -69,7 +69,7 @@ class TstApiSignIn : public QObject {
 
     std::unique_ptr<app::Api> client()
     {
-        auto api = std::make_unique<app::Api>(f->svc->origin(), std::make_unique<GatedSecretStore>(f->secrets, gate));
+        auto api = app::services().makeApi(f->svc->origin(), std::make_unique<GatedSecretStore>(f->secrets, gate));
         api->setClock(&f->clock);
         return api;
     }

@@ -98,7 +98,7 @@ private:
             secrets = std::make_unique<KeychainSecretStore>(m_keyringService);
         else
             secrets = std::make_unique<MemorySecretStore>();
-        services().setApi(std::make_unique<Api>(m_service->origin(), std::move(secrets)));
+        services().setApi(quillory::app::services().makeApi(m_service->origin(), std::move(secrets)));
     }
 
     void start()

@@ -51,7 +51,7 @@ int main(int argc, char **argv)
     fake::FakeService service;
     const QString user = fake::seedDemo(service, QStringLiteral("demo1234"));
     app::services().setApi(
-        std::make_unique<app::Api>(service.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
+        app::services().makeApi(service.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
     test::awaitTask(app::services().api().useToken(service.issueToken(user)));
     const QJsonObject pdf = docNamed(service.docs(), QStringLiteral("QBR-Q4-slides.pdf"));
     const QJsonObject policy = docNamed(service.docs(), QString::fromUtf8("นโยบายการลาพักร้อน 2570.pdf"));

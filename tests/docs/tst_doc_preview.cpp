@@ -176,7 +176,7 @@ private slots:
     void captureProtectionFollowsTheScreen()
     {
         quillory::engine::BinaryMessenger messenger;
-        SecureWindow::setMessenger(&messenger);
+        services().secureWindow().setMessenger(&messenger);
         QList<QVariant> seen;
         quillory::engine::MethodChannel channel(&messenger, QStringLiteral("veshtal/secure"));
         channel.setMethodCallHandler([&](const quillory::engine::MethodCall &call, auto result) {
@@ -189,7 +189,7 @@ private slots:
             QTRY_COMPARE(seen, QList<QVariant>{true});
         }
         QTRY_COMPARE(seen, (QList<QVariant>{true, false}));
-        SecureWindow::setMessenger(nullptr);
+        services().secureWindow().setMessenger(nullptr);
     }
 };
 

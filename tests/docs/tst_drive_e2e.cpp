@@ -45,11 +45,13 @@ private slots:
         m_runtime = std::make_unique<QTemporaryDir>();
         qputenv("XDG_RUNTIME_DIR", m_runtime->path().toLocal8Bit());
         m_browse = {};
-        m_auth = std::make_unique<app::BrowserWebAuth>([this](const QUrl &url) {
-            if (m_browse)
-                m_browse(url);
-            return true;
-        });
+        m_auth = std::make_unique<app::BrowserWebAuth>(
+            [this](const QUrl &url) {
+                if (m_browse)
+                    m_browse(url);
+                return true;
+            },
+            app::services().clock());
         m_auth->listen();
     }
     void cleanup()

@@ -59,7 +59,7 @@ int main(int argc, char **argv)
     const QString user = fake::seedDemo(service, QStringLiteral("demo1234"));
     seedMore(service);
     app::services().setApi(
-        std::make_unique<app::Api>(service.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
+        app::services().makeApi(service.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
     test::awaitTask(app::services().api().useToken(service.issueToken(user)));
 
     QQuickView view;

@@ -35,7 +35,7 @@ int main(int argc, char **argv)
     const QString origin = args[1], token = args[2], sessionId = args[3], root = args[4];
     const double killAt = args[7].toDouble();
     app::services().usePrefsFile(args[5]);
-    app::services().setApi(std::make_unique<app::Api>(QUrl(origin), std::make_unique<test::FakeSecretStore>()));
+    app::services().setApi(app::services().makeApi(QUrl(origin), std::make_unique<test::FakeSecretStore>()));
 
     engine::BinaryMessenger messenger;
     host::DesktopAudio::registerWith(&messenger, std::make_shared<host::DesktopAudio>(audio::makePulseBackend()));

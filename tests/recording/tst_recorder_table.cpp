@@ -69,7 +69,8 @@ struct World {
     World()
     {
         services().usePrefsFile(dir.filePath(QStringLiteral("prefs.ini")));
-        services().setApi(std::make_unique<Api>(svc.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
+        services().setApi(
+            quillory::app::services().makeApi(svc.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
         userId = svc.addUser(QStringLiteral("ann@example.com"), QStringLiteral("secret12"));
         awaitTask(services().api().useToken(svc.issueToken(userId)));
         const QJsonObject event = svc.addEvent({{"name", "Weekly"}, {"kind", "MEETING"}});
@@ -83,8 +84,8 @@ struct World {
     {
         screen.reset();
         delete rec.data();
-        Announce::reset();
-        DesktopWindow::reset();
+        services().announce().reset();
+        services().desktopWindow().reset();
         queue.reset();
         DesktopAudio::useMessenger(nullptr);
         services().setApi(nullptr);
@@ -112,8 +113,8 @@ struct World {
     // page: stop replaces nothing; the cue off, the window faked).
     LiveRecorder *recordOnScreen()
     {
-        Announce::setEnabled(false);
-        DesktopWindow::setBackend(window);
+        services().announce().setEnabled(false);
+        services().desktopWindow().setBackend(window);
         screen = std::make_unique<RecordingScreenState>(services());
         screen->setRecorderDeps({&clock, queue.get(), &wake});
         screen->setSession({{"id", sessionId}, {"title", "Weekly"}});
@@ -300,14 +301,14 @@ class TestRecorderTable : public QObject {
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         struct WindowReset {
-            ~WindowReset() { DesktopWindow::reset(); }
+            ~WindowReset() { services().desktopWindow().reset(); }
         } windowReset;
         QSize normal;
         if (mini) {
-            DesktopWindow::setWindow(&view);
-            awaitTask(DesktopWindow::init());
+            services().desktopWindow().setWindow(&view);
+            awaitTask(services().desktopWindow().init());
             normal = view.size();
-            awaitTask(DesktopWindow::enterMini());
+            awaitTask(services().desktopWindow().enterMini());
             QCOMPARE(view.size(), DesktopWindow::kMini);
         }
         auto *guard = new QuitGuard(*w.queue, services().api(), w.clock, &view);
@@ -330,7 +331,7 @@ class TestRecorderTable : public QObject {
         QVERIFY(confirm);
         if (mini) {
             // Already so when the dialog came into being.
-            QVERIFY(!DesktopWindow::mini());
+            QVERIFY(!services().desktopWindow().mini());
             QCOMPARE(view.size(), normal);
             QTRY_VERIFY(view.isActive());
             QTRY_VERIFY(dialog->property("opened").toBool());

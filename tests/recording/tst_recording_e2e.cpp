@@ -201,7 +201,7 @@ private slots:
         // Service side.
         fake::FakeService svc;
         app::services().setApi(
-            std::make_unique<app::Api>(svc.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
+            app::services().makeApi(svc.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
         const QString token
             = svc.issueToken(svc.addUser(QStringLiteral("e2e@example.com"), QStringLiteral("secret12")));
         awaitTask(app::services().api().useToken(token));
@@ -293,7 +293,7 @@ private slots:
 
         fake::FakeService svc;
         app::services().setApi(
-            std::make_unique<app::Api>(svc.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
+            app::services().makeApi(svc.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
         awaitTask(app::services().api().useToken(
             svc.issueToken(svc.addUser(QStringLiteral("e2e@example.com"), QStringLiteral("secret12")))));
         const QJsonObject event = svc.addEvent({{"name", "Weekly"}, {"kind", "MEETING"}});
@@ -412,7 +412,7 @@ private slots:
 
         fake::FakeService svc;
         app::services().setApi(
-            std::make_unique<app::Api>(svc.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
+            app::services().makeApi(svc.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
         const QString token
             = svc.issueToken(svc.addUser(QStringLiteral("e2e@example.com"), QStringLiteral("secret12")));
         awaitTask(app::services().api().useToken(token));

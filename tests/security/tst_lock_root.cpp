@@ -174,13 +174,13 @@ private slots:
         m_fx.signIn();
         QVERIFY(m_fx.start());
         auto backend = std::make_shared<FakeWindowBackend>();
-        DesktopWindow::setBackend(backend);
+        services().desktopWindow().setBackend(backend);
         awaitTask(services().appLock().setPin(kPin));
-        awaitTask(DesktopWindow::enterMini());
+        awaitTask(services().desktopWindow().enterMini());
         QCOMPARE(backend->size, DesktopWindow::kMini);
         m_fx.clock->advance(60 * 1000);
         QVERIFY(services().appLock().locked());
-        QTRY_VERIFY(!DesktopWindow::mini());
+        QTRY_VERIFY(!services().desktopWindow().mini());
         QCOMPARE(backend->size, DesktopWindow::kNormal);
         QVERIFY(!backend->onTop);
     }

@@ -203,7 +203,7 @@ private slots:
             QTRY_VERIFY(shownPopups().isEmpty());
             QCoreApplication::processEvents();
         }
-        DesktopWindow::reset();
+        services().desktopWindow().reset();
         m_fx.tearDown();
     }
 
@@ -743,9 +743,9 @@ private slots:
     {
         startSignedIn();
         auto backend = std::make_shared<FakeWindowBackend>();
-        DesktopWindow::setBackend(backend);
+        services().desktopWindow().setBackend(backend);
         awaitTask(services().appLock().setPin(kPin));
-        awaitTask(DesktopWindow::enterMini());
+        awaitTask(services().desktopWindow().enterMini());
         // Nobody is at the bar: another window has the keyboard.
         QWindow other;
         other.resize(50, 50);
@@ -754,12 +754,34 @@ private slots:
         QTRY_COMPARE(QGuiApplication::focusWindow(), &other);
         m_fx.clock->advance(60 * 1000);
         QVERIFY(services().appLock().locked());
-        QTRY_VERIFY(!DesktopWindow::mini());
+        QTRY_VERIFY(!services().desktopWindow().mini());
         QTRY_COMPARE(QGuiApplication::focusWindow(), m_fx.view.get());
         QQuickItem *pad = m_fx.find("pinPad");
         QTRY_VERIFY(pad->hasActiveFocus());
         m_fx.typeText(kPin);
         QTRY_VERIFY(!services().appLock().locked());
+    }
+
+    // A question raised while the window is the mini bar opens in the normal
+    // window: the dialog finds the window through its QML engine.
+    void aDialogOverTheMiniBarOpensInTheNormalWindow()
+    {
+        startSignedIn();
+        auto backend = std::make_shared<FakeWindowBackend>();
+        services().desktopWindow().setBackend(backend);
+        awaitTask(services().desktopWindow().enterMini());
+        QCOMPARE(backend->size, DesktopWindow::kMini);
+        auto ask = [](QQuickItem *context) -> QCoro::Task<void> {
+            co_await confirmDialog(context, QStringLiteral("Go"), QStringLiteral("Sure?"));
+        };
+        ask(m_fx.view->rootObject());
+        QObject *dialog = openedPopup("confirmDialog");
+        QVERIFY(dialog);
+        QVERIFY(!services().desktopWindow().mini());
+        QCOMPARE(backend->size, DesktopWindow::kNormal);
+        QVERIFY(!backend->onTop);
+        QVERIFY(dialog->property("width").toReal() > 0);
+        QVERIFY(dialog->property("height").toReal() > 0);
     }
 
     // --- the idle lock --------------------------------------------------------

@@ -68,7 +68,7 @@ int main(int argc, char **argv)
     engine::BinaryMessenger messenger;
     host::DesktopAudio::registerWith(&messenger);
     app::DesktopAudio::useMessenger(&messenger);
-    app::Announce::setEnabled(false);
+    app::services().announce().setEnabled(false);
 
     QQuickView view;
     app::initAppLibrary(view.engine());

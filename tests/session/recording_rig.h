@@ -62,8 +62,8 @@ struct RecordingRig {
     RecordingRig()
     {
         app::DesktopAudio::useMessenger(&messenger);
-        app::DesktopWindow::setBackend(window);
-        app::Announce::setClock(&cap);
+        app::services().desktopWindow().setBackend(window);
+        app::services().announce().setClock(&cap);
         queue.setUser(fx.api.userId);
         sessionId = fx.addSession({{"title", "Weekly"}, {"status", "RECORDING"}});
     }
@@ -75,8 +75,8 @@ struct RecordingRig {
         // A disposed recorder deletes itself once its clean-up ended; it uses
         // the clock and the queue until then.
         QTest::qWaitFor([this] { return queue.recorders().isEmpty(); });
-        app::Announce::reset();
-        app::DesktopWindow::reset();
+        app::services().announce().reset();
+        app::services().desktopWindow().reset();
         app::DesktopAudio::useMessenger(nullptr);
         app::resetPlatformOverride();
     }
@@ -84,8 +84,9 @@ struct RecordingRig {
     // A cue of `cueMs` (negative: switched off).
     void cue(qint64 cueMs)
     {
-        app::Announce::setEnabled(cueMs >= 0);
-        app::Announce::setPlayerFactory([cueMs] { return std::make_unique<TimedCue>(std::max<qint64>(0, cueMs)); });
+        app::services().announce().setEnabled(cueMs >= 0);
+        app::services().announce().setPlayerFactory(
+            [cueMs] { return std::make_unique<TimedCue>(std::max<qint64>(0, cueMs)); });
     }
 
     // Shows the screen: a page on the navigator with the state behind it;

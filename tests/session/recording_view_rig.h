@@ -39,8 +39,8 @@ struct ViewRig {
     ViewRig()
     {
         DesktopAudio::useMessenger(&messenger);
-        DesktopWindow::setBackend(window);
-        Announce::setClock(&cap);
+        services().desktopWindow().setBackend(window);
+        services().announce().setClock(&cap);
         services().setWakeLock(&wake);
         services().chunkQueue().setUser(fx.api.userId);
         host.setInputs(QVariantList{QVariantMap{{"id", 1}, {"name", "Desk Mic"}, {"isDefault", true}}});
@@ -58,16 +58,16 @@ struct ViewRig {
         for (int i = 0; i < 100 && services().chunkQueue().running(); ++i)
             run(500);
         QDir(services().chunkQueue().root()).removeRecursively();
-        Announce::reset();
-        DesktopWindow::reset();
+        services().announce().reset();
+        services().desktopWindow().reset();
         DesktopAudio::useMessenger(nullptr);
         services().setWakeLock(nullptr);
     }
 
     void cue(qint64 ms)
     {
-        Announce::setEnabled(ms >= 0);
-        Announce::setPlayerFactory([ms] { return std::make_unique<TimedCue>(std::max<qint64>(0, ms)); });
+        services().announce().setEnabled(ms >= 0);
+        services().announce().setPlayerFactory([ms] { return std::make_unique<TimedCue>(std::max<qint64>(0, ms)); });
     }
     bool open()
     {

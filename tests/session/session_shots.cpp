@@ -105,7 +105,7 @@ int main(int argc, char **argv)
     test::FakeCaptureHost host(&messenger, &hostClock);
     host.setInputs(QVariantList{QVariantMap{{"id", 1}, {"name", "Built-in Audio Analog Stereo"}, {"isDefault", true}}});
     app::DesktopAudio::useMessenger(&messenger);
-    app::Announce::setEnabled(false);
+    app::services().announce().setEnabled(false);
 
     QQuickView view;
     app::initAppLibrary(view.engine());

@@ -144,13 +144,13 @@ private slots:
         waitStarted();
         QVERIFY(st()->mini());
         bool stoppingWhenLeft = true;
-        const QMetaObject::Connection watch = connect(&DesktopWindow::notifier(), &DesktopWindowNotifier::miniChanged,
-            this, [&] { stoppingWhenLeft = st()->stopping(); });
+        const QMetaObject::Connection watch = connect(&services().desktopWindow().notifier(),
+            &DesktopWindowNotifier::miniChanged, this, [&] { stoppingWhenLeft = st()->stopping(); });
         auto first = st()->stop();
         auto second = st()->stop(); // a double press
         QVERIFY(second.isReady());
         QVERIFY(!stoppingWhenLeft);
-        QVERIFY(!DesktopWindow::mini());
+        QVERIFY(!services().desktopWindow().mini());
         drain(first);
         waitReplaced();
         QTRY_COMPARE(rig->finishes().size(), 1);
@@ -286,9 +286,9 @@ private slots:
         rig->cue(-1);
         QVERIFY(rig->open());
         waitStarted();
-        QVERIFY(DesktopWindow::mini());
+        QVERIFY(services().desktopWindow().mini());
         rig->state.reset();
-        QTRY_VERIFY(!DesktopWindow::mini());
+        QTRY_VERIFY(!services().desktopWindow().mini());
     }
 
     void windowLeavingMiniShowsTheFullView()
@@ -297,7 +297,7 @@ private slots:
         QVERIFY(rig->open());
         waitStarted();
         QVERIFY(st()->mini());
-        awaitTask(DesktopWindow::exitMini());
+        awaitTask(services().desktopWindow().exitMini());
         QVERIFY(!st()->mini());
     }
 

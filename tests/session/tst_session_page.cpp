@@ -73,7 +73,7 @@ private slots:
         QVERIFY(nav->load());
         dialogs = std::make_shared<ScriptedSessionDialogs>();
         // The recording screens opened here start at once (and fail: no host).
-        Announce::setEnabled(false);
+        services().announce().setEnabled(false);
     }
     void cleanup()
     {

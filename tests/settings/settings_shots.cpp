@@ -46,7 +46,7 @@ int main(int argc, char **argv)
     fake::FakeService service;
     const QString user = fake::seedDemo(service, QStringLiteral("demo1234"));
     app::services().setApi(
-        std::make_unique<app::Api>(service.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
+        app::services().makeApi(service.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
     test::awaitTask(app::services().api().useToken(service.issueToken(user)));
 
     engine::BinaryMessenger messenger;

@@ -35,8 +35,8 @@ class TestAccountSheets : public QObject {
         secrets->values.insert(QStringLiteral("token"), fx->service.issueToken(fx->userId));
         services().prefs().set(
             QStringLiteral("user"), QString::fromUtf8(QJsonDocument(user).toJson(QJsonDocument::Compact)));
-        services().setApi(
-            std::make_unique<Api>(fx->service.origin(), std::make_unique<quillory::test::FakeSecretStore>(secrets)));
+        services().setApi(quillory::app::services().makeApi(
+            fx->service.origin(), std::make_unique<quillory::test::FakeSecretStore>(secrets)));
         awaitTask(services().api().restore());
         QVERIFY(services().api().signedIn());
         fx->service.clearLog();

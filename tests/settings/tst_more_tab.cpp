@@ -256,9 +256,9 @@ private slots:
         QCOMPARE(desk.size(), 1);
         tab->setCue(false);
         QVERIFY(!tab->cueOn());
-        QVERIFY(!Announce::enabled());
+        QVERIFY(!services().announce().enabled());
         tab->setCue(true);
-        QVERIFY(Announce::enabled());
+        QVERIFY(services().announce().enabled());
     }
 
     void webPagesOpenInTheAppsView_data()

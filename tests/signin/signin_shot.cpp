@@ -62,7 +62,7 @@ int main(int argc, char *argv[])
     fake::FakeService svc;
     svc.setAuthConfig(QJsonObject{{QStringLiteral("forgot"), true}, {QStringLiteral("register"), true}});
     svc.addUser(QStringLiteral("somchai@example.com"), QStringLiteral("password1"), QStringLiteral("Somchai"));
-    app::services().setApi(std::make_unique<app::Api>(svc.origin(), std::make_unique<app::MemorySecretStore>()));
+    app::services().setApi(app::services().makeApi(svc.origin(), std::make_unique<app::MemorySecretStore>()));
     app::services().i18n().load(parser.value(QStringLiteral("lang")));
     if (parser.isSet(QStringLiteral("dark")))
         app::services().theme().setMode(QStringLiteral("dark"));
@@ -73,7 +73,7 @@ int main(int argc, char *argv[])
         first = QStringLiteral("qrc:/qt/qml/Quillory/screens/shell/MainShell.qml");
 
     // The "browser" opens nothing, so a browser sign-in stays waiting.
-    app::services().setWebAuth(new app::BrowserWebAuth([](const QUrl &) { return true; }));
+    app::services().setWebAuth(new app::BrowserWebAuth([](const QUrl &) { return true; }, app::services().clock()));
 
     QQmlEngine engine;
     app::initAppLibrary(&engine);

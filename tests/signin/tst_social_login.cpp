@@ -49,11 +49,11 @@ private slots:
     {
         app::setPlatformOverride({.apple = false, .mobile = true, .desktop = false});
         m_platform = std::make_shared<FakeIdentityPlatform>();
-        app::SocialLogin::setPlatform(m_platform);
+        app::services().socialLogin().setPlatform(m_platform);
     }
     void cleanup()
     {
-        app::SocialLogin::setPlatform(nullptr);
+        app::services().socialLogin().setPlatform(nullptr);
         app::resetPlatformOverride();
     }
 
@@ -104,7 +104,7 @@ private slots:
         QFETCH(QString, banner);
         QFETCH(QStringList, stack);
         SigninWorld world(test::screenUrl(QStringLiteral("login/LoginScreen.qml")),
-            [this] { app::SocialLogin::setPlatform(m_platform); });
+            [this] { app::services().socialLogin().setPlatform(m_platform); });
         world.svc.addUser(QStringLiteral("ann@example.com"), QStringLiteral("password1"));
         const QString pendingId = world.svc.addUser(QStringLiteral("pending@example.com"), QStringLiteral("password1"));
         world.svc.setUserField(pendingId, QStringLiteral("pending"), true);
@@ -129,8 +129,8 @@ private slots:
 
     void unknownProviderIsAnArgumentError()
     {
-        QVERIFY_THROWS_EXCEPTION(
-            std::invalid_argument, test::awaitTask(app::SocialLogin::signIn(QStringLiteral("myspace"))));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+            test::awaitTask(app::services().socialLogin().signIn(QStringLiteral("myspace"), app::services().api())));
         QVERIFY(m_platform->calls.isEmpty());
     }
 };

@@ -93,12 +93,14 @@ private slots:
         qputenv("XDG_RUNTIME_DIR", m_runtime->path().toLocal8Bit());
         m_opened.clear();
         m_browse = {};
-        m_auth = std::make_unique<app::BrowserWebAuth>([this](const QUrl &url) {
-            m_opened << url;
-            if (m_browse)
-                m_browse(url);
-            return true;
-        });
+        m_auth = std::make_unique<app::BrowserWebAuth>(
+            [this](const QUrl &url) {
+                m_opened << url;
+                if (m_browse)
+                    m_browse(url);
+                return true;
+            },
+            app::services().clock());
         app::services().setWebAuth(m_auth.get());
         m_auth->listen(); // as the program does at start
     }
@@ -253,7 +255,7 @@ private slots:
 
     void browserThatCannotOpenFails()
     {
-        app::BrowserWebAuth broken([](const QUrl &) { return false; });
+        app::BrowserWebAuth broken([](const QUrl &) { return false; }, app::services().clock());
         Outcome out;
         QCoro::waitFor(
             runFlow(&broken, QUrl(QStringLiteral("https://service.example/p")), QStringLiteral("auth"), &out));

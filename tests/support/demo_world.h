@@ -25,7 +25,7 @@ inline QString enterDemo(const QTemporaryDir &state, const QString &theme, fake:
     app::services().theme().setMode(theme);
     const QString user = fake::seedDemo(service, QStringLiteral("demo1234"));
     app::services().setApi(
-        std::make_unique<app::Api>(service.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
+        app::services().makeApi(service.origin(), std::make_unique<quillory::test::FakeSecretStore>()));
     awaitTask(app::services().api().useToken(service.issueToken(user)));
     return user;
 }

@@ -217,9 +217,9 @@ int main(int argc, char **argv)
         QTest::qWaitFor([&] { return editing.isReady(); });
 
         // A question raised while the window is the mini bar opens in the normal window.
-        app::DesktopWindow::setWindow(fx.view.get());
-        test::awaitTask(app::DesktopWindow::init());
-        test::awaitTask(app::DesktopWindow::enterMini());
+        app::services().desktopWindow().setWindow(fx.view.get());
+        test::awaitTask(app::services().desktopWindow().init());
+        test::awaitTask(app::services().desktopWindow().enterMini());
         QTest::qWait(300);
         auto asking = app::confirmDialog(fx.view->rootObject(), app::tr(QStringLiteral("rec_quit_stop")),
             app::tr(QStringLiteral("rec_quit_title")), app::tr(QStringLiteral("rec_quit_text")), true);
@@ -227,7 +227,7 @@ int main(int argc, char **argv)
         shot(*fx.view, "mini-then-dialog");
         test::closePopups(*fx.view);
         QTest::qWaitFor([&] { return asking.isReady(); });
-        app::DesktopWindow::reset();
+        app::services().desktopWindow().reset();
         fx.tearDown();
     }
     return 0;

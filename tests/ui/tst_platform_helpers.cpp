@@ -59,7 +59,7 @@ private:
 
     void usePlayer(FakePlayer::Mode mode)
     {
-        Announce::setPlayerFactory([this, mode]() -> std::unique_ptr<CuePlayer> {
+        services().announce().setPlayerFactory([this, mode]() -> std::unique_ptr<CuePlayer> {
             ++created;
             return std::make_unique<FakePlayer>(mode, &alive, &played);
         });
@@ -71,25 +71,25 @@ private slots:
         dir = std::make_unique<QTemporaryDir>();
         services().usePrefsFile(dir->filePath(QStringLiteral("prefs.ini")));
         window = std::make_shared<FakeWindowBackend>();
-        DesktopWindow::reset();
-        DesktopWindow::setBackend(window);
+        services().desktopWindow().reset();
+        services().desktopWindow().setBackend(window);
         resetPlatformOverride();
-        Announce::reset();
-        Announce::setClock(&clock);
+        services().announce().reset();
+        services().announce().setClock(&clock);
         created = alive = 0;
         played = QUrl();
         QVERIFY(services().i18n().load(QStringLiteral("en")));
     }
     void cleanup()
     {
-        DesktopWindow::reset();
-        Announce::reset();
+        services().desktopWindow().reset();
+        services().announce().reset();
         resetPlatformOverride();
     }
 
     void initLocksTheNormalWindow()
     {
-        QCoro::waitFor(DesktopWindow::init());
+        QCoro::waitFor(services().desktopWindow().init());
         QCOMPARE(window->size, QSize(480, 892));
         QCOMPARE(window->minimum, QSize(480, 892));
         QCOMPARE(window->maximum, QSize(480, 892));
@@ -104,16 +104,16 @@ private slots:
 
     void enterTwiceExitOnceIsNormal()
     {
-        QCoro::waitFor(DesktopWindow::init());
-        QCoro::waitFor(DesktopWindow::enterMini());
-        QVERIFY(DesktopWindow::mini());
+        QCoro::waitFor(services().desktopWindow().init());
+        QCoro::waitFor(services().desktopWindow().enterMini());
+        QVERIFY(services().desktopWindow().mini());
         QCOMPARE(window->size, QSize(380, 112));
         QVERIFY(window->onTop && window->allWorkspaces && window->titleBarHidden && window->topRight);
         const int callsAfterFirst = int(window->calls.size());
-        QCoro::waitFor(DesktopWindow::enterMini());
+        QCoro::waitFor(services().desktopWindow().enterMini());
         QCOMPARE(window->calls.size(), callsAfterFirst);
-        QCoro::waitFor(DesktopWindow::exitMini());
-        QVERIFY(!DesktopWindow::mini());
+        QCoro::waitFor(services().desktopWindow().exitMini());
+        QVERIFY(!services().desktopWindow().mini());
         QCOMPARE(window->size, QSize(480, 892));
         QCOMPARE(window->minimum, window->maximum);
         QVERIFY(!window->onTop && !window->allWorkspaces && !window->titleBarHidden && window->centred);
@@ -121,60 +121,60 @@ private slots:
 
     void exitWhenNotMiniDoesNothing()
     {
-        QCoro::waitFor(DesktopWindow::exitMini());
+        QCoro::waitFor(services().desktopWindow().exitMini());
         QVERIFY(window->calls.isEmpty());
     }
 
     void offTheDesktopNothingHappens()
     {
         setPlatformOverride({.apple = false, .mobile = true, .desktop = false});
-        QCoro::waitFor(DesktopWindow::init());
-        QCoro::waitFor(DesktopWindow::enterMini());
+        QCoro::waitFor(services().desktopWindow().init());
+        QCoro::waitFor(services().desktopWindow().enterMini());
         QVERIFY(window->calls.isEmpty());
-        QVERIFY(!DesktopWindow::mini());
+        QVERIFY(!services().desktopWindow().mini());
     }
 
     void qtBackendDrivesARealWindow()
     {
         QWindow real;
         real.show();
-        DesktopWindow::setWindow(&real);
-        QCoro::waitFor(DesktopWindow::init());
+        services().desktopWindow().setWindow(&real);
+        QCoro::waitFor(services().desktopWindow().init());
         QCOMPARE(real.size(), QSize(480, 892));
         QCOMPARE(real.minimumSize(), real.maximumSize());
         QVERIFY(!real.flags().testFlag(Qt::WindowMaximizeButtonHint));
-        QCoro::waitFor(DesktopWindow::enterMini());
+        QCoro::waitFor(services().desktopWindow().enterMini());
         QCOMPARE(real.size(), QSize(380, 112));
         QVERIFY(real.flags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(real.flags().testFlag(Qt::FramelessWindowHint));
         QVERIFY(real.isVisible());
-        QCoro::waitFor(DesktopWindow::exitMini());
+        QCoro::waitFor(services().desktopWindow().exitMini());
         QCOMPARE(real.size(), QSize(480, 892));
         QVERIFY(!real.flags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(!real.flags().testFlag(Qt::FramelessWindowHint));
-        DesktopWindow::reset();
+        services().desktopWindow().reset();
     }
 
     void announceSwitchDefaultsOn()
     {
-        QVERIFY(Announce::enabled());
-        Announce::setEnabled(false);
-        QVERIFY(!Announce::enabled());
+        QVERIFY(services().announce().enabled());
+        services().announce().setEnabled(false);
+        QVERIFY(!services().announce().enabled());
     }
 
     void announceOffCreatesNoPlayer()
     {
-        Announce::setEnabled(false);
+        services().announce().setEnabled(false);
         usePlayer(FakePlayer::Completes);
-        QCoro::waitFor(Announce::recordingStarted());
+        QCoro::waitFor(services().announce().recordingStarted());
         QCOMPARE(created, 0);
     }
 
     void announcePlaysTheLanguagesCue()
     {
         usePlayer(FakePlayer::Completes);
-        QVERIFY(QFile::exists(Announce::cuePath(QStringLiteral("en"))));
-        QCoro::waitFor(Announce::recordingStarted());
+        QVERIFY(QFile::exists(services().announce().cuePath(QStringLiteral("en"))));
+        QCoro::waitFor(services().announce().recordingStarted());
         QCOMPARE(created, 1);
         QCOMPARE(played, QUrl(QStringLiteral("qrc:/assets/audio/rec_start_en.mp3")));
         QCOMPARE(alive, 0);
@@ -193,11 +193,11 @@ private slots:
         QFETCH(int, mode);
         QFETCH(bool, missingAsset);
         if (missingAsset)
-            Announce::setAssetDir(dir->path() + QStringLiteral("/none/"));
+            services().announce().setAssetDir(dir->path() + QStringLiteral("/none/"));
         usePlayer(FakePlayer::Mode(mode));
         bool done = false;
         auto run = [&]() -> QCoro::Task<void> {
-            co_await Announce::recordingStarted();
+            co_await services().announce().recordingStarted();
             done = true;
         };
         QCoro::Task<void> task = run();
@@ -217,8 +217,8 @@ private slots:
     void secureWindowSwallowsAMissingHandler()
     {
         quillory::engine::BinaryMessenger messenger;
-        SecureWindow::setMessenger(&messenger);
-        QCoro::waitFor(SecureWindow::set(true)); // no handler: fails quietly
+        services().secureWindow().setMessenger(&messenger);
+        QCoro::waitFor(services().secureWindow().set(true)); // no handler: fails quietly
 
         QList<QVariant> seen;
         quillory::engine::MethodChannel channel(&messenger, QStringLiteral("veshtal/secure"));
@@ -226,9 +226,9 @@ private slots:
             seen << QVariant(call.method) << call.arguments;
             result->error(QStringLiteral("denied"));
         });
-        QCoro::waitFor(SecureWindow::set(false));
+        QCoro::waitFor(services().secureWindow().set(false));
         QCOMPARE(seen, QList<QVariant>({QStringLiteral("setSecure"), false}));
-        SecureWindow::setMessenger(nullptr);
+        services().secureWindow().setMessenger(nullptr);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "app_services.h"
 #include "desktop_window.h"
 
 #include <QCoroTask>
@@ -28,7 +29,7 @@ class TestWindowFit : public QObject {
     }
 
 private slots:
-    void cleanup() { DesktopWindow::reset(); }
+    void cleanup() { services().desktopWindow().reset(); }
 
     void staysInsideTheWorkArea_data()
     {
@@ -50,7 +51,7 @@ private slots:
         window.setPosition(target->availableGeometry().center() - QPoint(240, 430));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        DesktopWindow::setWindow(&window);
+        services().desktopWindow().setWindow(&window);
         const QRect area = target->availableGeometry();
         const QMargins frame = window.frameMargins();
         const int expected = height ? height : area.height() - frame.top() - frame.bottom();
@@ -63,15 +64,15 @@ private slots:
                                .arg(QLatin1String(when), describe(window.frameGeometry()), describe(area))));
             QVERIFY(qAbs(window.frameGeometry().center().x() - area.center().x()) <= 1);
         };
-        QCoro::waitFor(DesktopWindow::init());
+        QCoro::waitFor(services().desktopWindow().init());
         checkNormal("after start");
 
-        QCoro::waitFor(DesktopWindow::enterMini());
+        QCoro::waitFor(services().desktopWindow().enterMini());
         QCOMPARE(window.size(), DesktopWindow::kMini);
         QVERIFY2(area.contains(window.frameGeometry()), qPrintable(describe(window.frameGeometry())));
         QCOMPARE(window.frameGeometry().topRight(), area.topRight());
 
-        QCoro::waitFor(DesktopWindow::exitMini());
+        QCoro::waitFor(services().desktopWindow().exitMini());
         checkNormal("after the mini bar");
     }
 };

@@ -2,6 +2,7 @@
 // toast area over the real root view, with their text and background.
 #include "color_roles.h"
 #include "color_scheme.h"
+#include "desktop_window.h"
 #include "files_intent.h"
 #include "i18n.h"
 #include "theme.h"
@@ -71,6 +72,7 @@ private slots:
         QTest::newRow("files intent") << "FilesIntent";
         QTest::newRow("i18n") << "I18nBackend";
         QTest::newRow("app lock") << "AppLock";
+        QTest::newRow("desktop window") << "DesktopWindow";
     }
     void qmlSingletonsAreTheServices()
     {
@@ -94,6 +96,8 @@ private slots:
                 return &services().filesIntent();
             if (type == QLatin1String("I18nBackend"))
                 return &services().i18n();
+            if (type == QLatin1String("DesktopWindow"))
+                return &services().desktopWindow();
             return &services().appLock();
         };
         QCOMPARE(fromQml, own(name));

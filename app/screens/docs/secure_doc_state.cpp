@@ -20,14 +20,15 @@ SecureDocState::SecureDocState(QObject *parent)
 SecureDocState::SecureDocState(AppServices &services, QObject *parent)
     : QObject(parent)
     , m_api(services.api())
+    , m_secureWindow(services.secureWindow())
 {
     // The desktop host has no handler: the switch fails quietly there.
-    SecureWindow::set(true);
+    m_secureWindow.set(true);
 }
 
 SecureDocState::~SecureDocState()
 {
-    SecureWindow::set(false);
+    m_secureWindow.set(false);
 }
 
 void SecureDocState::setDocument(const QVariantMap &document)

@@ -10,6 +10,7 @@
 namespace quillory::app {
 
 class Api;
+class SecureWindow;
 class AppServices;
 
 // The view-only viewer: reads how many page images the service renders for
@@ -49,6 +50,7 @@ private:
     void load();
 
     Api &m_api;
+    SecureWindow &m_secureWindow;
     DocumentRecord m_document;
     int m_pageCount = -1;
     bool m_unsupported = false;

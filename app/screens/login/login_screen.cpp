@@ -275,12 +275,12 @@ QCoro::Task<> LoginScreenState::browserTask()
 
 QCoro::Task<> LoginScreenState::identityTask(QString provider)
 {
-    auto attempt = m_action.run([provider] { return SocialLogin::signIn(provider); });
+    auto attempt = m_action.run([provider] { return services().socialLogin().signIn(provider, services().api()); });
     const auto done = co_await std::move(attempt);
     if (!done)
         co_return;
     if (done->failure)
-        setError(SocialLogin::failureText(done->failure));
+        setError(SocialLogin::failureText(done->failure, services().i18n()));
     else if (done->value.value(QLatin1String("pending")).toBool())
         authnav::pushPending(m_nav, done->value.value(QLatin1String("org")).toString(), false);
     else

@@ -172,7 +172,7 @@ QCoro::Task<void> MoreTabState::load()
     co_await loadNotif();
     if (!self)
         co_return;
-    m_cue = Announce::enabled();
+    m_cue = services().announce().enabled();
     emit cueChanged();
     loadDesk();
     co_await loadStorage();
@@ -226,8 +226,8 @@ void MoreTabState::setSystemSound(bool on)
 
 void MoreTabState::setCue(bool on)
 {
-    Announce::setEnabled(on);
-    m_cue = Announce::enabled();
+    services().announce().setEnabled(on);
+    m_cue = services().announce().enabled();
     emit cueChanged();
 }
 

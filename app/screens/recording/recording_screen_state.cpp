@@ -34,7 +34,8 @@ RecordingScreenState::RecordingScreenState(AppServices &services, QObject *paren
     , m_segments(new SegmentsModel(this))
 {
     // The mini flag follows the window, however it leaves the mini bar.
-    connect(&DesktopWindow::notifier(), &DesktopWindowNotifier::miniChanged, this, &RecordingScreenState::followWindow);
+    connect(&services.desktopWindow().notifier(), &DesktopWindowNotifier::miniChanged, this,
+        &RecordingScreenState::followWindow);
 }
 
 RecordingScreenState::~RecordingScreenState()
@@ -138,9 +139,9 @@ LiveRecorder *RecordingScreenState::recorder()
 
 void RecordingScreenState::followWindow()
 {
-    if (!shown() || m_mini == DesktopWindow::mini())
+    if (!shown() || m_mini == services().desktopWindow().mini())
         return;
-    m_mini = DesktopWindow::mini();
+    m_mini = services().desktopWindow().mini();
     emit changed();
 }
 
@@ -158,7 +159,7 @@ QCoro::Task<> RecordingScreenState::startRecording()
     QPointer<RecordingScreenState> self(this);
     QString failure;
     try {
-        auto cue = Announce::recordingStarted();
+        auto cue = services().announce().recordingStarted();
         co_await std::move(cue);
         // A stop or the screen's end during the cue: the microphone stays off.
         if (!self || !self->shown() || m_stopBegun)
@@ -195,10 +196,10 @@ QCoro::Task<> RecordingScreenState::setMini(bool on)
     QPointer<RecordingScreenState> self(this);
     try {
         if (on) {
-            auto entering = DesktopWindow::enterMini();
+            auto entering = services().desktopWindow().enterMini();
             co_await std::move(entering);
         } else {
-            auto leaving = DesktopWindow::exitMini();
+            auto leaving = services().desktopWindow().exitMini();
             co_await std::move(leaving);
         }
     } catch (const std::exception &e) {
@@ -331,9 +332,9 @@ void RecordingScreenState::dispose()
         return;
     const bool wasShown = shown();
     m_disposed = true;
-    if (m_mini || (wasShown && DesktopWindow::mini())) {
+    if (m_mini || (wasShown && services().desktopWindow().mini())) {
         m_mini = false;
-        DesktopWindow::exitMini(); // not awaited
+        services().desktopWindow().exitMini(); // not awaited
     }
     m_clock.cancel(m_reloadTimer);
     m_reloadTimer = 0;

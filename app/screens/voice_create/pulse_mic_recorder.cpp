@@ -2,6 +2,7 @@
 
 #include "aac_writer.h"
 #include "app_log.h"
+#include "app_services.h"
 #include "pulse_backend.h"
 
 #include <QFile>
