@@ -5,6 +5,8 @@
 #include "api_helpers.h"
 #include "app_lifecycle.h"
 #include "applock.h"
+#include "asking_file_picker.h"
+#include "audio_player.h"
 #include "chunk_queue.h"
 #include "clipboard.h"
 #include "clock.h"
@@ -50,6 +52,21 @@ template <class T> struct Held {
         return *own;
     }
 };
+
+// The clipboard and the file picker in use at each call, stand-ins
+// included, for a service made before a stand-in came or after it went.
+struct CurrentClipboard final : Clipboard {
+    AppServices *root = nullptr;
+    void setText(const QString &text) override { root->clipboard().setText(text); }
+};
+struct CurrentFilePicker final : FilePicker {
+    AppServices *root = nullptr;
+    QCoro::Task<FilePick> openFiles(QQuickItem *context) override { return root->filePicker().openFiles(context); }
+    QCoro::Task<SaveTarget> saveAs(QQuickItem *context, SaveRequest request) override
+    {
+        return root->filePicker().saveAs(context, std::move(request));
+    }
+};
 } // namespace
 
 struct AppServices::Parts {
@@ -91,6 +108,12 @@ struct AppServices::Parts {
     Held<WakeLock> wakeLock;
     Held<ChunkUploader> chunkUploader;
     Held<ChunkQueue> chunkQueue;
+
+    bool startOnboarded = false;
+    UrlOpener urlOpener;
+    AudioPlayer::Factory audioPlayerFactory;
+    CurrentClipboard currentClipboard;
+    CurrentFilePicker currentFilePicker;
 };
 
 AppServices::Setup AppServices::production()
@@ -103,6 +126,8 @@ AppServices::AppServices(Setup setup)
     , m_previous(s_current)
 {
     d->setup = std::move(setup);
+    d->currentClipboard.root = this;
+    d->currentFilePicker.root = this;
     s_current = this;
 }
 
@@ -219,7 +244,8 @@ Clipboard &AppServices::clipboard()
 
 FilePicker &AppServices::filePicker()
 {
-    return d->filePicker.get(d->closing, [] { return std::make_unique<QuickFilePicker>(); });
+    return d->filePicker.get(
+        d->closing, [this] { return std::make_unique<AskingFilePicker>(std::make_unique<QuickFilePicker>(), i18n()); });
 }
 
 ImagePicker &AppServices::imagePicker()
@@ -234,7 +260,8 @@ QrScanner &AppServices::qrScanner()
 
 ShareSheet &AppServices::shareSheet()
 {
-    return d->shareSheet.get(d->closing, [] { return std::make_unique<DesktopShareSheet>(); });
+    return d->shareSheet.get(d->closing,
+        [this] { return std::make_unique<DesktopShareSheet>(d->currentClipboard, d->currentFilePicker, i18n()); });
 }
 
 WakeLock &AppServices::wakeLock()
@@ -329,6 +356,38 @@ void AppServices::setWakeLock(WakeLock *lock)
 void AppServices::setChunkUploader(ChunkUploader *uploader)
 {
     d->chunkUploader.borrowed = uploader;
+}
+
+bool AppServices::startOnboarded() const
+{
+    return d->startOnboarded;
+}
+
+void AppServices::setStartOnboarded(bool onboarded)
+{
+    d->startOnboarded = onboarded;
+}
+
+const AppServices::UrlOpener &AppServices::urlOpener() const
+{
+    return d->urlOpener;
+}
+
+void AppServices::setUrlOpener(UrlOpener opener)
+{
+    d->urlOpener = std::move(opener);
+}
+
+AudioPlayer *AppServices::makeAudioPlayer(QObject *parent)
+{
+    if (d->audioPlayerFactory)
+        return d->audioPlayerFactory(parent);
+    return AudioPlayer::createDefault(parent);
+}
+
+void AppServices::setAudioPlayerFactory(AudioPlayer::Factory factory)
+{
+    d->audioPlayerFactory = std::move(factory);
 }
 
 } // namespace quillory::app
