@@ -6,6 +6,8 @@
 #include "api_helpers.h"
 #include "app_lifecycle.h"
 #include "applock.h"
+#include "asking_file_picker.h"
+#include "audio_player.h"
 #include "chunk_queue.h"
 #include "clipboard.h"
 #include "clock.h"
@@ -79,6 +81,21 @@ public:
 private:
     std::function<Clock &()> m_current;
 };
+
+// The clipboard and the file picker in use at each call, stand-ins
+// included, for a service made before a stand-in came or after it went.
+struct CurrentClipboard final : Clipboard {
+    AppServices *root = nullptr;
+    void setText(const QString &text) override { root->clipboard().setText(text); }
+};
+struct CurrentFilePicker final : FilePicker {
+    AppServices *root = nullptr;
+    QCoro::Task<FilePick> openFiles(QQuickItem *context) override { return root->filePicker().openFiles(context); }
+    QCoro::Task<SaveTarget> saveAs(QQuickItem *context, SaveRequest request) override
+    {
+        return root->filePicker().saveAs(context, std::move(request));
+    }
+};
 } // namespace
 
 struct AppServices::Parts {
@@ -125,6 +142,12 @@ struct AppServices::Parts {
     Held<DesktopWindow> desktopWindow;
     Held<SecureWindow> secureWindow;
     Held<SocialLogin> socialLogin;
+
+    bool startOnboarded = false;
+    UrlOpener urlOpener;
+    AudioPlayer::Factory audioPlayerFactory;
+    CurrentClipboard currentClipboard;
+    CurrentFilePicker currentFilePicker;
 };
 
 AppServices::Setup AppServices::production()
@@ -138,6 +161,8 @@ AppServices::AppServices(Setup setup)
 {
     d->setup = std::move(setup);
     d->currentClock = std::make_unique<CurrentClock>([this]() -> Clock & { return clock(); });
+    d->currentClipboard.root = this;
+    d->currentFilePicker.root = this;
     s_current = this;
 }
 
@@ -263,7 +288,8 @@ Clipboard &AppServices::clipboard()
 
 FilePicker &AppServices::filePicker()
 {
-    return d->filePicker.get(d->closing, [] { return std::make_unique<QuickFilePicker>(); });
+    return d->filePicker.get(
+        d->closing, [this] { return std::make_unique<AskingFilePicker>(std::make_unique<QuickFilePicker>(), i18n()); });
 }
 
 ImagePicker &AppServices::imagePicker()
@@ -278,7 +304,8 @@ QrScanner &AppServices::qrScanner()
 
 ShareSheet &AppServices::shareSheet()
 {
-    return d->shareSheet.get(d->closing, [] { return std::make_unique<DesktopShareSheet>(); });
+    return d->shareSheet.get(d->closing,
+        [this] { return std::make_unique<DesktopShareSheet>(d->currentClipboard, d->currentFilePicker, i18n()); });
 }
 
 WakeLock &AppServices::wakeLock()
@@ -398,6 +425,38 @@ void AppServices::setWakeLock(WakeLock *lock)
 void AppServices::setChunkUploader(ChunkUploader *uploader)
 {
     d->chunkUploader.borrowed = uploader;
+}
+
+bool AppServices::startOnboarded() const
+{
+    return d->startOnboarded;
+}
+
+void AppServices::setStartOnboarded(bool onboarded)
+{
+    d->startOnboarded = onboarded;
+}
+
+const AppServices::UrlOpener &AppServices::urlOpener() const
+{
+    return d->urlOpener;
+}
+
+void AppServices::setUrlOpener(UrlOpener opener)
+{
+    d->urlOpener = std::move(opener);
+}
+
+AudioPlayer *AppServices::makeAudioPlayer(QObject *parent)
+{
+    if (d->audioPlayerFactory)
+        return d->audioPlayerFactory(parent);
+    return AudioPlayer::createDefault(parent);
+}
+
+void AppServices::setAudioPlayerFactory(AudioPlayer::Factory factory)
+{
+    d->audioPlayerFactory = std::move(factory);
 }
 
 } // namespace quillory::app

@@ -7,12 +7,15 @@
 #include <memory>
 #include <typeinfo>
 
+class QObject;
+
 namespace quillory::app {
 
 class Announce;
 class Api;
 class AppLifecycle;
 class AppLock;
+class AudioPlayer;
 class ChunkQueue;
 class ChunkUploader;
 class Clipboard;
@@ -112,6 +115,19 @@ public:
     void setShareSheet(ShareSheet *sheet);
     void setWakeLock(WakeLock *lock);
     void setChunkUploader(ChunkUploader *uploader);
+
+    // Process state of the root's own facades.
+    // Whether onboarding was finished, read once at start-up.
+    bool startOnboarded() const;
+    void setStartOnboarded(bool onboarded);
+    // What opens an outside address (UrlLauncher); empty: the system's handler.
+    using UrlOpener = std::function<bool(const QUrl &)>;
+    const UrlOpener &urlOpener() const;
+    void setUrlOpener(UrlOpener opener);
+    // A new audio player owned by `parent`, from the factory set here
+    // (tests: fakes), else the platform's.
+    AudioPlayer *makeAudioPlayer(QObject *parent);
+    void setAudioPlayerFactory(std::function<AudioPlayer *(QObject *parent)> factory);
 
     // The state behind a static facade (the desktop window, the recording
     // cue, the secure-window channel, ...): one T per set of services, made

@@ -12,16 +12,6 @@
 #include <QLoggingCategory>
 
 namespace quillory::app {
-namespace {
-struct StartFlags {
-    bool onboarded = false;
-};
-
-bool &onboardedFlag()
-{
-    return services().facadeState<StartFlags>().onboarded;
-}
-} // namespace
 
 Screen firstScreen(bool onboarded, bool signedIn)
 {
@@ -32,12 +22,12 @@ Screen firstScreen(bool onboarded, bool signedIn)
 
 bool startOnboarded()
 {
-    return onboardedFlag();
+    return services().startOnboarded();
 }
 
 void setStartOnboarded(bool onboarded)
 {
-    onboardedFlag() = onboarded;
+    services().setStartOnboarded(onboarded);
 }
 
 void signOutToLogin()

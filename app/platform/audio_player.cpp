@@ -1,31 +1,12 @@
 #include "audio_player.h"
 
-#include "app_services.h"
-
 namespace quillory::app {
-namespace {
-struct Seam {
-    AudioPlayer::Factory factory;
-};
-
-AudioPlayer::Factory &factorySlot()
-{
-    return services().facadeState<Seam>().factory;
-}
-} // namespace
 
 AudioPlayer *makeQtAudioPlayer(QObject *parent);
 
-AudioPlayer *AudioPlayer::make(QObject *parent)
+AudioPlayer *AudioPlayer::createDefault(QObject *parent)
 {
-    if (const Factory &factory = factorySlot())
-        return factory(parent);
     return makeQtAudioPlayer(parent);
-}
-
-void AudioPlayer::setFactory(Factory factory)
-{
-    factorySlot() = std::move(factory);
 }
 
 void AudioPlayer::open(const QUrl &url)

@@ -37,11 +37,10 @@ public:
     // A seek is kept until the media can seek.
     bool seekPending() const { return m_pendingSeek.has_value(); }
 
+    // Makes a player owned by `parent` (the root holds the one in use).
     using Factory = std::function<AudioPlayer *(QObject *parent)>;
-    // A new player owned by `parent`: QMediaPlayer + QAudioOutput unless a
-    // test installed another factory (an empty one restores the default).
-    static AudioPlayer *make(QObject *parent);
-    static void setFactory(Factory factory);
+    // The platform's player owned by `parent`: QMediaPlayer + QAudioOutput.
+    static AudioPlayer *createDefault(QObject *parent);
 
 signals:
     void positionChanged(qint64 ms);

@@ -31,9 +31,11 @@ struct SaveRequest {
 
 // The answer of FilePicker::saveAs.
 struct SaveTarget {
-    enum class Outcome { Chosen, Cancelled, Failed };
+    // Exists: the chosen file is there already; whoever shows the dialog
+    // asks before replacing it (the dialog itself never asks).
+    enum class Outcome { Chosen, Cancelled, Failed, Exists };
     Outcome outcome = Outcome::Cancelled;
-    // The local path to write, when chosen.
+    // The local path to write, when chosen or existing.
     QString path;
 };
 
@@ -46,8 +48,8 @@ public:
 
     // One or more existing files of any type.
     virtual QCoro::Task<FilePick> openFiles(QQuickItem *context) = 0;
-    // A location to write to. Asks before replacing an existing file; a
-    // location that is not a local file is a failure.
+    // A location to write to; an existing file is reported as such, for the
+    // caller to ask about. A location that is not a local file is a failure.
     virtual QCoro::Task<SaveTarget> saveAs(QQuickItem *context, SaveRequest request) = 0;
 };
 

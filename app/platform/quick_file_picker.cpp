@@ -4,8 +4,6 @@
 #include "color_roles.h"
 #include "color_scheme.h"
 #include "core/desktop_window.h"
-#include "dialogs.h"
-#include "i18n.h"
 
 #include <QCoroSignal>
 #include <QDir>
@@ -19,7 +17,6 @@
 #include <QQuickWindow>
 #include <QStandardPaths>
 
-#include "shorthands.h"
 #include <memory>
 
 namespace quillory::app {
@@ -59,13 +56,13 @@ private:
 // tree, and is drawn partly from the window's palette and partly from its
 // Material colours: the window gets both from `context`'s theme (the
 // desktop's own dialogs keep theirs). `qml` resolves "Material".
-void themeWindow(QQuickWindow *window, QQmlContext *qml, const QQuickItem *context)
+void themeWindow(QQuickWindow *window, QQmlContext *qml, const Theme &theme, const QQuickItem *context)
 {
-    const ColorScheme *scheme = C::scheme(context);
+    const ColorScheme *scheme = C::scheme(theme, context);
     auto role = [scheme](const char *name) { return scheme->property(name).value<QColor>(); };
     const QColor surface = role("surface"), onSurface = role("onSurface"), primary = role("primary");
-    const QColor muted = C::muted(context), line = C::line(context), sunk = C::sunk(context);
-    const QList<std::pair<const char *, QVariant>> material{{"Material.theme", C::dark(context) ? 1 : 0},
+    const QColor muted = C::muted(theme, context), line = C::line(theme, context), sunk = C::sunk(theme, context);
+    const QList<std::pair<const char *, QVariant>> material{{"Material.theme", C::dark(theme, context) ? 1 : 0},
         {"Material.primary", primary}, {"Material.accent", primary}, {"Material.background", surface},
         {"Material.foreground", onSurface}};
     for (const auto &[name, value] : material) {
@@ -137,7 +134,8 @@ QCoro::Task<DialogAnswer> runFileDialog(QQuickItem *contextArg, QVariantMap prop
         co_return DialogAnswer{};
     }
     QQmlEngine::setObjectOwnership(created, QQmlEngine::CppOwnership);
-    themeWindow(window, qmlContext(created), context);
+    if (const Theme *theme = Theme::of(context))
+        themeWindow(window, qmlContext(created), *theme, context);
     // Goes with the window when that closes first.
     created->setParent(window);
     const QPointer<QObject> dialog(created);
@@ -190,44 +188,28 @@ QCoro::Task<FilePick> QuickFilePicker::openFiles(QQuickItem *context)
 QCoro::Task<SaveTarget> QuickFilePicker::saveAs(QQuickItem *context, SaveRequest request)
 {
     const QPointer<QQuickItem> page(context);
-    QString folder = request.folder.isEmpty() ? QDir::homePath() : request.folder;
-    QString fileName = request.fileName;
-    for (;;) {
-        QVariantMap props{{QStringLiteral("fileMode"), kSaveFile},
-            {QStringLiteral("currentFolder"), QUrl::fromLocalFile(folder)},
-            {QStringLiteral("selectedFile"), QUrl::fromLocalFile(QDir(folder).filePath(fileName))},
-            {QStringLiteral("nameFilters"), request.nameFilters}};
-        if (!request.title.isEmpty())
-            props.insert(QStringLiteral("title"), request.title);
-        const DialogAnswer answer = co_await runFileDialog(page.data(), props);
-        if (!answer.shown)
-            co_return SaveTarget{SaveTarget::Outcome::Failed, {}};
-        if (!answer.accepted || answer.urls.isEmpty() || !page)
-            co_return SaveTarget{};
-        const QUrl chosen = answer.urls.first();
-        if (!chosen.isLocalFile()) {
-            qCWarning(lcPicker) << "save location is not a local file";
-            co_return SaveTarget{SaveTarget::Outcome::Failed, {}};
-        }
-        const QString path = chosen.toLocalFile();
-        const QFileInfo info(path);
-        if (!info.exists())
-            co_return SaveTarget{SaveTarget::Outcome::Chosen, path};
-        // Every dialog is told not to ask, so that the question comes once
-        // and the same way whichever dialog the desktop shows.
-        const QString label = app::tr(QStringLiteral("file_replace"));
-        const QString title
-            = app::tr(QStringLiteral("file_replace_title"), {{QStringLiteral("name"), info.fileName()}});
-        const QString text = app::tr(QStringLiteral("file_replace_text"));
-        const bool replace = co_await confirmDialog(page.data(), label, title, text, true);
-        if (!page)
-            co_return SaveTarget{};
-        if (replace)
-            co_return SaveTarget{SaveTarget::Outcome::Chosen, path};
-        // Declined: back to the dialog, where the user left it.
-        folder = info.absolutePath();
-        fileName = info.fileName();
+    const QString folder = request.folder.isEmpty() ? QDir::homePath() : request.folder;
+    QVariantMap props{{QStringLiteral("fileMode"), kSaveFile},
+        {QStringLiteral("currentFolder"), QUrl::fromLocalFile(folder)},
+        {QStringLiteral("selectedFile"), QUrl::fromLocalFile(QDir(folder).filePath(request.fileName))},
+        {QStringLiteral("nameFilters"), request.nameFilters}};
+    if (!request.title.isEmpty())
+        props.insert(QStringLiteral("title"), request.title);
+    const DialogAnswer answer = co_await runFileDialog(page.data(), props);
+    if (!answer.shown)
+        co_return SaveTarget{SaveTarget::Outcome::Failed, {}};
+    if (!answer.accepted || answer.urls.isEmpty() || !page)
+        co_return SaveTarget{};
+    const QUrl chosen = answer.urls.first();
+    if (!chosen.isLocalFile()) {
+        qCWarning(lcPicker) << "save location is not a local file";
+        co_return SaveTarget{SaveTarget::Outcome::Failed, {}};
     }
+    const QString path = chosen.toLocalFile();
+    // Every dialog is told not to ask, so that the question comes once and
+    // the same way whichever dialog the desktop shows.
+    const auto outcome = QFileInfo::exists(path) ? SaveTarget::Outcome::Exists : SaveTarget::Outcome::Chosen;
+    co_return SaveTarget{outcome, path};
 }
 
 } // namespace quillory::app

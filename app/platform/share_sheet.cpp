@@ -1,11 +1,8 @@
 #include "share_sheet.h"
 
-#include "app_services.h"
 #include "clipboard.h"
 #include "file_picker.h"
 #include "i18n.h"
-#include "shorthands.h"
-#include "toast_queue.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,36 +13,42 @@
 
 namespace quillory::app {
 
-QCoro::Task<void> DesktopShareSheet::shareText(QString text, QString, QPointer<QQuickItem>)
+DesktopShareSheet::DesktopShareSheet(Clipboard &clipboard, FilePicker &picker, I18n &i18n)
+    : m_clipboard(clipboard)
+    , m_picker(picker)
+    , m_i18n(i18n)
 {
-    services().clipboard().setText(text);
-    toast(app::tr(QStringLiteral("share_copied")));
-    co_return;
 }
 
-QCoro::Task<void> DesktopShareSheet::shareFile(QString path, QString type, QString, QPointer<QQuickItem> origin)
+QCoro::Task<ShareResult> DesktopShareSheet::shareText(QString text, QString, QPointer<QQuickItem>)
+{
+    m_clipboard.setText(text);
+    co_return ShareResult{ShareResult::Outcome::Copied, {}};
+}
+
+QCoro::Task<ShareResult> DesktopShareSheet::shareFile(QString path, QString type, QString, QPointer<QQuickItem> origin)
 {
     SaveRequest request;
-    request.title = app::tr(QStringLiteral("save_as_title"));
+    request.title = m_i18n.t(QStringLiteral("save_as_title"));
     request.folder = saveFolder();
     request.fileName = QFileInfo(path).fileName();
     if (type == QLatin1String("application/pdf"))
         request.nameFilters = QStringList{QStringLiteral("PDF (*.pdf)")};
-    auto asking = services().filePicker().saveAs(origin.data(), request);
+    auto asking = m_picker.saveAs(origin.data(), request);
     const SaveTarget target = co_await std::move(asking);
     if (target.outcome == SaveTarget::Outcome::Cancelled)
-        co_return;
-    if (target.outcome == SaveTarget::Outcome::Failed)
+        co_return ShareResult{ShareResult::Outcome::Cancelled, {}};
+    // Exists: a picker that never asked; nobody agreed to replace the file.
+    if (target.outcome != SaveTarget::Outcome::Chosen)
         throw std::runtime_error("the save dialog failed");
     // A place that cannot be written (a typed path to a folder that is not
     // there or not the user's) is said as such, naming it.
     try {
         copyFileSafely(path, target.path);
     } catch (const UnwritableTarget &) {
-        toast(app::tr(QStringLiteral("err_save_write"), {{QStringLiteral("path"), target.path}}), true);
-        co_return;
+        co_return ShareResult{ShareResult::Outcome::Unwritable, target.path};
     }
-    toast(app::tr(QStringLiteral("saved")));
+    co_return ShareResult{ShareResult::Outcome::Saved, target.path};
 }
 
 QString saveFolder()
@@ -78,7 +81,4 @@ void copyFileSafely(const QString &source, const QString &dest)
         throw UnwritableTarget("cannot write the chosen file");
 }
 
-} // namespace quillory::app
-
-namespace quillory::app {
 } // namespace quillory::app

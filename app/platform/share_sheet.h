@@ -9,6 +9,28 @@
 
 namespace quillory::app {
 
+class Clipboard;
+class FilePicker;
+class I18n;
+
+// What a share came to, for the caller to tell the user.
+struct ShareResult {
+    enum class Outcome {
+        // The system's sheet took it over.
+        Shared,
+        // No sheet: the text is on the clipboard.
+        Copied,
+        // No sheet: the file was copied to `path`.
+        Saved,
+        // No sheet: `path`, the place chosen, cannot be written.
+        Unwritable,
+        // The user closed the sheet or the dialog without sharing.
+        Cancelled,
+    };
+    Outcome outcome = Outcome::Shared;
+    QString path;
+};
+
 // The system's share sheet. Both calls complete once the sheet is done and
 // throw when sharing failed; a share the user cancelled is no failure.
 // The subject is the platform's title for what is shared; `origin` is the
@@ -16,19 +38,27 @@ namespace quillory::app {
 class ShareSheet {
 public:
     virtual ~ShareSheet() = default;
-    virtual QCoro::Task<void> shareText(QString text, QString subject, QPointer<QQuickItem> origin) = 0;
+    virtual QCoro::Task<ShareResult> shareText(QString text, QString subject, QPointer<QQuickItem> origin) = 0;
     // `path` is a local file; `type` its media type.
-    virtual QCoro::Task<void> shareFile(QString path, QString type, QString subject, QPointer<QQuickItem> origin) = 0;
+    virtual QCoro::Task<ShareResult> shareFile(QString path, QString type, QString subject, QPointer<QQuickItem> origin)
+        = 0;
 };
 
-// This desktop has no share sheet: a text goes to the clipboard (toast
-// "share_copied"), a file is copied where the file picker's "Save as…"
-// dialog says (toast "saved"; a place that cannot be written, the error
-// toast "err_save_write"; a cancelled dialog shows nothing).
+// This desktop has no share sheet: a text goes to `clipboard` (Copied), a
+// file is copied where `picker`'s "Save as…" dialog says (Saved; a place
+// that cannot be written, Unwritable). The three outlive the sheet.
 class DesktopShareSheet final : public ShareSheet {
 public:
-    QCoro::Task<void> shareText(QString text, QString subject, QPointer<QQuickItem> origin) override;
-    QCoro::Task<void> shareFile(QString path, QString type, QString subject, QPointer<QQuickItem> origin) override;
+    DesktopShareSheet(Clipboard &clipboard, FilePicker &picker, I18n &i18n);
+
+    QCoro::Task<ShareResult> shareText(QString text, QString subject, QPointer<QQuickItem> origin) override;
+    QCoro::Task<ShareResult> shareFile(
+        QString path, QString type, QString subject, QPointer<QQuickItem> origin) override;
+
+private:
+    Clipboard &m_clipboard;
+    FilePicker &m_picker;
+    I18n &m_i18n;
 };
 
 // Where "Save as…" starts: the documents folder, else the home folder.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "color_scheme.h"
+#include "theme.h"
 
 #include <QColor>
 #include <QObject>
@@ -12,8 +13,8 @@ namespace quillory::app {
 class CAttached;
 
 // The colour roles of everything the toolkit theme does not colour. Each
-// asks the theme in effect at `context`: the nearest ancestor item (or the
-// context itself) whose `C.theme` is set, else the app-wide Theme.
+// asks `theme` what is in effect at `context`: the nearest ancestor item
+// (or the context itself) whose `C.theme` is set, else the app-wide mode.
 // In QML: `color: C.accent`, and `C.theme: "dark"` on a subtree's root.
 class C : public QObject {
     Q_OBJECT
@@ -22,26 +23,68 @@ class C : public QObject {
     QML_ATTACHED(quillory::app::CAttached)
 
 public:
-    static bool dark(const QObject *context);
-    static ColorScheme *scheme(const QObject *context);
-    static QColor accent(const QObject *context) { return roleColor(Role::Accent, dark(context)); }
-    static QColor accentSoft(const QObject *context) { return roleColor(Role::AccentSoft, dark(context)); }
-    static QColor surface(const QObject *context) { return roleColor(Role::Surface, dark(context)); }
-    static QColor sunk(const QObject *context) { return roleColor(Role::Sunk, dark(context)); }
-    static QColor muted(const QObject *context) { return roleColor(Role::Muted, dark(context)); }
-    static QColor info(const QObject *context) { return roleColor(Role::Info, dark(context)); }
-    static QColor infoSoft(const QObject *context) { return roleColor(Role::InfoSoft, dark(context)); }
-    static QColor warn(const QObject *context) { return roleColor(Role::Warn, dark(context)); }
-    static QColor warnSoft(const QObject *context) { return roleColor(Role::WarnSoft, dark(context)); }
-    static QColor live(const QObject *context) { return roleColor(Role::Live, dark(context)); }
-    static QColor liveSoft(const QObject *context) { return roleColor(Role::LiveSoft, dark(context)); }
-    static QColor line(const QObject *context) { return roleColor(Role::Line, dark(context)); }
+    static bool dark(const Theme &theme, const QObject *context) { return theme.darkAt(context); }
+    // dark() over the theme of `context`'s engine; light outside QML.
+    static bool darkInQml(const QObject *context);
+    static ColorScheme *scheme(const Theme &theme, const QObject *context)
+    {
+        return theme.schemeFor(dark(theme, context));
+    }
+    static QColor accent(const Theme &theme, const QObject *context)
+    {
+        return roleColor(Role::Accent, dark(theme, context));
+    }
+    static QColor accentSoft(const Theme &theme, const QObject *context)
+    {
+        return roleColor(Role::AccentSoft, dark(theme, context));
+    }
+    static QColor surface(const Theme &theme, const QObject *context)
+    {
+        return roleColor(Role::Surface, dark(theme, context));
+    }
+    static QColor sunk(const Theme &theme, const QObject *context)
+    {
+        return roleColor(Role::Sunk, dark(theme, context));
+    }
+    static QColor muted(const Theme &theme, const QObject *context)
+    {
+        return roleColor(Role::Muted, dark(theme, context));
+    }
+    static QColor info(const Theme &theme, const QObject *context)
+    {
+        return roleColor(Role::Info, dark(theme, context));
+    }
+    static QColor infoSoft(const Theme &theme, const QObject *context)
+    {
+        return roleColor(Role::InfoSoft, dark(theme, context));
+    }
+    static QColor warn(const Theme &theme, const QObject *context)
+    {
+        return roleColor(Role::Warn, dark(theme, context));
+    }
+    static QColor warnSoft(const Theme &theme, const QObject *context)
+    {
+        return roleColor(Role::WarnSoft, dark(theme, context));
+    }
+    static QColor live(const Theme &theme, const QObject *context)
+    {
+        return roleColor(Role::Live, dark(theme, context));
+    }
+    static QColor liveSoft(const Theme &theme, const QObject *context)
+    {
+        return roleColor(Role::LiveSoft, dark(theme, context));
+    }
+    static QColor line(const Theme &theme, const QObject *context)
+    {
+        return roleColor(Role::Line, dark(theme, context));
+    }
 
     static CAttached *qmlAttachedProperties(QObject *object);
 };
 
-// Per-object face of C. Re-resolves when the app theme, any override or the
-// owner's parent changes.
+// Per-object face of C, over the theme of its owner's engine (light when
+// the owner is outside QML). Re-resolves when the theme, any override or
+// the owner's parent changes.
 class CAttached : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
@@ -96,6 +139,8 @@ signals:
 
 private:
     void resolve();
+    // Gone with the services (at process exit): nothing left to draw.
+    QPointer<Theme> m_app;
     QPointer<QObject> m_owner;
     const QObject *m_ownerKey; // identity only, never dereferenced
     QString m_theme;

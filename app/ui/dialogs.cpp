@@ -1,13 +1,11 @@
 #include "dialogs.h"
 
 #include "app_log.h"
-#include "app_services.h"
 #include "color_roles.h"
 #include "core/desktop_window.h"
 #include "i18n.h"
 #include "screen_urls.h"
 
-#include "shorthands.h"
 #include <QCoroSignal>
 #include <QLoggingCategory>
 #include <QPointer>
@@ -75,7 +73,7 @@ QCoro::Task<QVariant> runPopup(QQuickItem *contextArg, QUrl url, QVariantMap pro
         co_return QVariant();
     }
     props.insert(QStringLiteral("parent"), QVariant::fromValue<QObject *>(parent));
-    props.insert(QStringLiteral("dark"), C::dark(context));
+    props.insert(QStringLiteral("dark"), C::darkInQml(context));
     QObject *popup
         = component.createWithInitialProperties(props, qmlContext(parent) ? qmlContext(parent) : engine->rootContext());
     if (!popup) {
@@ -130,18 +128,18 @@ QCoro::Task<std::optional<QVariant>> showSheetPicker(
     co_return map.value(QStringLiteral("value"));
 }
 
-QCoro::Task<void> pickUiLang(QQuickItem *context)
+QCoro::Task<void> pickUiLang(I18n &i18n, QQuickItem *context)
 {
     QVariantList options;
     for (const QString &code : I18n::supported()) {
         const QString key = QStringLiteral("ui_") + code;
-        options << QVariant(QVariantList{code, tr(key)});
+        options << QVariant(QVariantList{code, i18n.t(key)});
     }
-    const auto picked = co_await showSheetPicker(
-        context, options, tr(QStringLiteral("app_language")), QVariant(services().i18n().lang()));
+    const QString title = i18n.t(QStringLiteral("app_language"));
+    const auto picked = co_await showSheetPicker(context, options, title, QVariant(i18n.lang()));
     // setLang ignores the language already in use and unsupported codes.
     if (picked)
-        co_await services().i18n().setLang(picked->toString());
+        co_await i18n.setLang(picked->toString());
 }
 
 } // namespace quillory::app

@@ -12,6 +12,8 @@ class QQuickItem;
 
 namespace quillory::app {
 
+class I18n;
+
 // Creates the popup at `url` over the window of `context` (initial `props`
 // plus parent and dark), opens it and completes with the value of its
 // `answerSignal` (a SIGNAL() with one QVariant), or an invalid QVariant
@@ -32,7 +34,8 @@ QCoro::Task<std::optional<QVariant>> showSheetPicker(
     QQuickItem *context, QVariantList options, QString title, std::optional<QVariant> current = std::nullopt);
 
 // The interface-language picker: th, en, zh, ja, de labelled "ui_<code>",
-// the current language checked; switches when another one is picked.
-QCoro::Task<void> pickUiLang(QQuickItem *context);
+// the current language checked; switches `i18n` when another one is picked.
+// `i18n` outlives the picker.
+QCoro::Task<void> pickUiLang(I18n &i18n, QQuickItem *context);
 
 } // namespace quillory::app

@@ -1,6 +1,8 @@
 #include "dialogs_api.h"
 
 #include "dialogs.h"
+#include "engine_singleton.h"
+#include "i18n.h"
 
 #include <QPointer>
 
@@ -46,15 +48,17 @@ QJSValue DialogsApi::sheetPicker(
 QJSValue DialogsApi::pickUiLang(QQuickItem *context)
 {
     QJSEngine *engine = qjsEngine(this);
-    if (!engine)
+    // The language QML shows: its engine's.
+    I18n *i18n = engineSingleton<I18n>(this, "I18nBackend");
+    if (!engine || !i18n)
         return {};
     const JsDeferred d = makeJsDeferred(engine);
-    auto run = [](QPointer<QJSEngine> e, QJSValue resolve, QQuickItem *ctx) -> QCoro::Task<void> {
-        co_await quillory::app::pickUiLang(ctx);
+    auto run = [](QPointer<QJSEngine> e, QJSValue resolve, I18n *lang, QQuickItem *ctx) -> QCoro::Task<void> {
+        co_await quillory::app::pickUiLang(*lang, ctx);
         if (e)
             resolve.call();
     };
-    run(QPointer<QJSEngine>(engine), d.resolve, context);
+    run(QPointer<QJSEngine>(engine), d.resolve, i18n, context);
     return d.promise;
 }
 

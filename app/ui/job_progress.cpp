@@ -1,7 +1,6 @@
 #include "job_progress.h"
 
 #include "i18n.h"
-#include "shorthands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,11 +13,11 @@ bool preparing(const QString &status, double progress)
 }
 } // namespace
 
-QString JobProgress::label(const QString &status, double progress)
+QString JobProgress::label(const I18n &i18n, const QString &status, double progress)
 {
     if (preparing(status, progress))
-        return tr(QStringLiteral("wait_PREPARING"));
-    QString text = tr(statusKey(QStringLiteral("wait_"), status));
+        return i18n.t(QStringLiteral("wait_PREPARING"));
+    QString text = i18n.t(statusKey(QStringLiteral("wait_"), status));
     if (status != QLatin1String("QUEUED")) {
         // Printed, not cast: a progress beyond every integer stays defined
         // (+ 0.0 turns a rounded -0 into 0).

@@ -4,12 +4,14 @@
 
 namespace quillory::app {
 
+class I18n;
+
 // The caption and bar of a processing job (session status + percent).
 struct JobProgress {
     // "wait_PREPARING" while transcription is below 10 %; else the text of
     // "wait_" + status, followed (except for QUEUED) by " · <n>%", n rounded
-    // half away from zero.
-    static QString label(const QString &status, double progress);
+    // half away from zero; in `i18n`'s language.
+    static QString label(const I18n &i18n, const QString &status, double progress);
     // The bar has no value while queued or preparing, so it agrees with the caption.
     static bool indeterminate(const QString &status, double progress);
     // The bar's value: progress clamped into 0..100, as 0..1.

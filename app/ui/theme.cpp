@@ -1,8 +1,7 @@
 #include "theme.h"
 
 #include "app_log.h"
-#include "app_services.h"
-#include "core/qml_singleton.h"
+#include "engine_singleton.h"
 #include "system_appearance.h"
 
 #include <QFile>
@@ -12,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QQuickItem>
 
 namespace quillory::app {
 namespace {
@@ -27,6 +27,15 @@ QStringList addFonts(const QStringList &files)
     }
     families.removeDuplicates();
     return families;
+}
+
+const QObject *nextAncestor(const QObject *object)
+{
+    if (const auto *item = qobject_cast<const QQuickItem *>(object)) {
+        if (item->parentItem())
+            return item->parentItem();
+    }
+    return object->parent();
 }
 } // namespace
 
@@ -46,9 +55,32 @@ Theme::Theme(QObject *parent)
     loadTextFonts();
 }
 
-Theme *Theme::create(QQmlEngine *, QJSEngine *)
+Theme *Theme::of(const QObject *context)
 {
-    return servedSingleton(services().theme());
+    for (const QObject *o = context; o; o = nextAncestor(o)) {
+        if (qmlEngine(o))
+            return engineSingleton<Theme>(o, "Theme");
+    }
+    return nullptr;
+}
+
+bool Theme::darkAt(const QObject *context) const
+{
+    for (const QObject *o = context; o; o = nextAncestor(o)) {
+        const auto it = m_overrides.constFind(o);
+        if (it != m_overrides.cend())
+            return it.value();
+    }
+    return dark();
+}
+
+void Theme::setOverride(const QObject *owner, std::optional<bool> dark)
+{
+    if (dark)
+        m_overrides.insert(owner, *dark);
+    else if (!m_overrides.remove(owner))
+        return;
+    emit overridesChanged();
 }
 
 bool Theme::dark() const

@@ -7,6 +7,8 @@
 #include <QQmlEngine>
 #include <QString>
 
+#include <optional>
+
 namespace quillory::app {
 
 class SystemAppearance;
@@ -35,10 +37,19 @@ public:
     // No default argument: QML would build a singleton of its own instead of
     // calling create().
     explicit Theme(QObject *parent);
-    // The QML singleton: the services' theme.
+    // The QML singleton: the services' theme; defined beside the root.
     static Theme *create(QQmlEngine *, QJSEngine *);
+    // The theme QML uses at `context` (its engine's singleton); nullptr
+    // when neither `context` nor an ancestor belongs to an engine.
+    static Theme *of(const QObject *context);
 
     bool dark() const;
+    // The brightness in effect at `context`: the nearest ancestor item (or
+    // the context itself) whose subtree is overridden, else dark().
+    bool darkAt(const QObject *context) const;
+    // Forces `owner`'s subtree to `dark`, or lets it follow its ancestors
+    // again (nullopt). `owner` is a key only, never dereferenced.
+    void setOverride(const QObject *owner, std::optional<bool> dark);
     QString mode() const { return m_mode; }
     void setMode(const QString &mode);
     ColorScheme *scheme() const { return dark() ? m_dark : m_light; }
@@ -62,6 +73,9 @@ public:
 signals:
     void darkChanged();
     void modeChanged();
+    // Some subtree's override changed (each attached C re-walks its own
+    // ancestry: cheap, and overrides change rarely).
+    void overridesChanged();
 
 private:
     void loadTextFonts();
@@ -77,6 +91,8 @@ private:
     mutable QString m_iconFamily;
     mutable QString m_iconOutlinedFamily;
     mutable QHash<QString, QString> m_glyphs;
+    // Owners whose subtree carries an override, and its brightness.
+    QHash<const QObject *, bool> m_overrides;
 };
 
 } // namespace quillory::app

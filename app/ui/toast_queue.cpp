@@ -1,12 +1,10 @@
 #include "toast_queue.h"
 
-#include "app_services.h"
-#include "core/qml_singleton.h"
-
 namespace quillory::app {
 
 ToastQueue::ToastQueue(Clock &clock, QObject *parent)
     : QObject(parent)
+    , m_ownClock(&clock)
     , m_clock(&clock)
 {
 }
@@ -17,17 +15,12 @@ ToastQueue::~ToastQueue()
         m_clock->cancel(m_timer);
 }
 
-ToastQueue *ToastQueue::create(QQmlEngine *, QJSEngine *)
-{
-    return servedSingleton(services().toasts());
-}
-
 void ToastQueue::setClock(Clock *clock)
 {
     if (m_timer)
         m_clock->cancel(m_timer);
     m_timer = 0;
-    m_clock = clock ? clock : &services().clock();
+    m_clock = clock ? clock : m_ownClock;
     m_queue.clear();
     m_current = {};
     setPhase(Idle);

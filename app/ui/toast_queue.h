@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app_services.h"
 #include "core/clock.h"
 
 #include <QObject>
@@ -37,9 +36,10 @@ public:
     explicit ToastQueue(Clock &clock, QObject *parent = nullptr);
     ~ToastQueue() override;
 
-    // The QML singleton: the services' queue (behind `toast()`).
+    // The QML singleton: the services' queue (behind `toast()`); defined
+    // beside the root.
     static ToastQueue *create(QQmlEngine *, QJSEngine *);
-    // nullptr: the system clock.
+    // Drops what shows and waits on `clock`; nullptr: the one it was made with.
     void setClock(Clock *clock);
 
     // Shows `message` (already translated) at once, or right after the
@@ -69,6 +69,7 @@ private:
     void setPhase(Phase phase);
     void arm(int ms, void (ToastQueue::*step)());
 
+    Clock *m_ownClock;
     Clock *m_clock;
     Clock::TimerId m_timer = 0;
     QQueue<Item> m_queue;

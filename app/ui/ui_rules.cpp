@@ -1,12 +1,12 @@
 #include "ui_rules.h"
 
 #include "color_roles.h"
+#include "engine_singleton.h"
 #include "i18n.h"
 #include "job_progress.h"
 #include "seg_layout.h"
 #include "status_style.h"
 
-#include "shorthands.h"
 #include <algorithm>
 
 namespace quillory::app {
@@ -40,12 +40,14 @@ QVariantList toList(const QList<double> &values)
 
 QString UiRules::jobLabel(const QString &status, double progress) const
 {
-    return JobProgress::label(status, progress);
+    const I18n *i18n = engineSingleton<I18n>(this, "I18nBackend");
+    return i18n ? JobProgress::label(*i18n, status, progress) : QString();
 }
 
 QString UiRules::statusLabel(const QString &status) const
 {
-    return app::tr(JobProgress::statusKey(QStringLiteral("st_"), status));
+    const I18n *i18n = engineSingleton<I18n>(this, "I18nBackend");
+    return i18n ? i18n->t(JobProgress::statusKey(QStringLiteral("st_"), status)) : QString();
 }
 
 bool UiRules::jobIndeterminate(const QString &status, double progress) const
@@ -99,7 +101,7 @@ double UiRules::segEmphasis(double position, int index) const
 
 bool UiRules::isDark(QObject *context) const
 {
-    return C::dark(context);
+    return C::darkInQml(context);
 }
 
 QColor UiRules::blend(const QColor &a, const QColor &b, double t) const

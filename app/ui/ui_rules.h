@@ -8,7 +8,8 @@
 
 namespace quillory::app {
 
-// The components' rules (job_progress.h, status_style.h, seg_layout.h) for QML.
+// The components' rules (job_progress.h, status_style.h, seg_layout.h) for
+// QML. Texts are in the language of its engine's I18n; empty outside QML.
 class UiRules : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -86,7 +86,7 @@ private slots:
     {
         quillory::fake::FakeService service;
         std::unique_ptr<QObject> owner = std::make_unique<QObject>();
-        AudioPlayer *player = AudioPlayer::make(owner.get());
+        AudioPlayer *player = AudioPlayer::createDefault(owner.get());
         QSignalSpy loaded(player, &AudioPlayer::loadedChanged);
         QSignalSpy completed(player, &AudioPlayer::completed);
         player->open(QUrl(service.origin().toString() + QStringLiteral("/media/spoken.m4a")));

@@ -64,7 +64,7 @@ private slots:
         clipboard.texts.clear();
         picker = std::make_unique<FakeFilePicker>();
         services().setFilePicker(picker.get());
-        sheet = std::make_unique<DesktopShareSheet>();
+        sheet = std::make_unique<DesktopShareSheet>(clipboard, *picker, services().i18n());
         services().setClipboard(&clipboard);
         services().setShareSheet(sheet.get());
         page = std::make_unique<QQuickItem>();

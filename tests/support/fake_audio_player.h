@@ -3,6 +3,7 @@
 // A player that plays nothing: it records what it was asked and reports
 // what the test tells it to, through the same base class as the real one.
 
+#include "app_services.h"
 #include "audio_player.h"
 
 #include <QList>
@@ -60,13 +61,13 @@ struct FakePlayers {
 
     FakePlayers()
     {
-        app::AudioPlayer::setFactory([this](QObject *parent) {
+        app::services().setAudioPlayerFactory([this](QObject *parent) {
             auto *player = new FakeAudioPlayer(parent);
             made << player;
             return player;
         });
     }
-    ~FakePlayers() { app::AudioPlayer::setFactory({}); }
+    ~FakePlayers() { app::services().setAudioPlayerFactory({}); }
     FakePlayers(const FakePlayers &) = delete;
     FakePlayers &operator=(const FakePlayers &) = delete;
 };

@@ -246,7 +246,8 @@ ColumnLayout {
         QTRY_VERIFY(popup("confirmDialog"));
         auto *button = popup("confirmDialog")->findChild<QObject *>(QStringLiteral("confirmButton"));
         QVERIFY(button);
-        const QColor expected = danger ? C::live(page) : C::scheme(page)->colors().primary;
+        const QColor expected
+            = danger ? C::live(services().theme(), page) : C::scheme(services().theme(), page)->colors().primary;
         QCOMPARE(button->property("tint").value<QColor>(), expected);
         QTest::keyClick(view.get(), Qt::Key_Escape);
         QCOMPARE(QCoro::waitFor(std::move(task)), false);

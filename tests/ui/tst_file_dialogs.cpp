@@ -202,7 +202,7 @@ private slots:
         QCOMPARE(nameField->property("text").toString(), QStringLiteral("minutes.pdf"));
 
         // The app's colours: its surface behind the theme's text.
-        const ColorScheme *scheme = C::scheme(page);
+        const ColorScheme *scheme = C::scheme(services().theme(), page);
         const QColor surface = scheme->property("surface").value<QColor>();
         const QColor text = nameField->property("color").value<QColor>();
         QVERIFY2(contrast(text, surface) >= 4.5, qPrintable(text.name() + QLatin1Char(' ') + surface.name()));
@@ -271,8 +271,8 @@ private slots:
         QCOMPARE(picker.openFolder(), folder);
     }
 
-    // A typed absolute path where nothing can be written: an error naming
-    // it, not silence and not "saved".
+    // A typed absolute path where nothing can be written: reported as such,
+    // naming it, not as cancelled and not as saved.
     void unwritablePlaceIsAnError()
     {
         QVERIFY(services().i18n().load(QStringLiteral("en")));
@@ -281,18 +281,17 @@ private slots:
         QFile pdf(source.filePath(QStringLiteral("minutes.pdf")));
         QVERIFY(pdf.open(QIODevice::WriteOnly) && pdf.write("%PDF") == 4);
         pdf.close();
-        DesktopShareSheet sheet;
-        QCoro::Task<void> sharing
-            = sheet.shareFile(pdf.fileName(), QStringLiteral("application/pdf"), QString(), QPointer<QQuickItem>(page));
+        // The app's own sheet, over the app's own file picker.
+        QCoro::Task<ShareResult> sharing = services().shareSheet().shareFile(
+            pdf.fileName(), QStringLiteral("application/pdf"), QString(), QPointer<QQuickItem>(page));
         QObject *dialog = nullptr;
         QTRY_VERIFY((dialog = drawnDialog()));
         const QString target = QStringLiteral("/proc/quillory-none/minutes.pdf");
         QVERIFY(dialog->setProperty("selectedFile", QUrl::fromLocalFile(target)));
         QMetaObject::invokeMethod(fileDialog(), "accept");
-        awaitTask(std::move(sharing));
-        QCOMPARE(services().toasts().message(),
-            services().i18n().t(QStringLiteral("err_save_write"), {{QStringLiteral("path"), target}}));
-        QVERIFY(services().toasts().error());
+        const ShareResult result = awaitTask(std::move(sharing));
+        QCOMPARE(result.outcome, ShareResult::Outcome::Unwritable);
+        QCOMPARE(result.path, target);
         QVERIFY(!QFile::exists(target));
     }
 

@@ -1,5 +1,6 @@
 #include "app_main.h"
 #include "app_services.h"
+#include "asking_file_picker.h"
 #include "file_picker.h"
 #include "i18n.h"
 #include "quick_file_picker.h"
@@ -161,7 +162,7 @@ private slots:
     {
         QFETCH(bool, replace);
         const QString existing = makeFile(QStringLiteral("old.pdf"));
-        QuickFilePicker picker;
+        AskingFilePicker picker(std::make_unique<QuickFilePicker>(), services().i18n());
         QCoro::Task<SaveTarget> task = picker.saveAs(page, {{}, dir.path(), QStringLiteral("old.pdf"), {}});
         QTRY_COMPARE(dialogs().size(), 1);
         QMetaObject::invokeMethod(dialogs().first(), "accept");
@@ -179,6 +180,20 @@ private slots:
         QFile f(existing);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("x")); // the picker itself never writes
+    }
+
+    // The platform's dialog alone only reports the file that is there.
+    void saveAsReportsAnExistingFile()
+    {
+        const QString existing = makeFile(QStringLiteral("old.pdf"));
+        QuickFilePicker picker;
+        QCoro::Task<SaveTarget> task = picker.saveAs(page, {{}, dir.path(), QStringLiteral("old.pdf"), {}});
+        QTRY_COMPARE(dialogs().size(), 1);
+        QMetaObject::invokeMethod(dialogs().first(), "accept");
+        const SaveTarget target = awaitTask(std::move(task));
+        QCOMPARE(target.outcome, SaveTarget::Outcome::Exists);
+        QCOMPARE(target.path, existing);
+        QVERIFY(confirmPopup() == nullptr);
     }
 
     void recordingFileOfAPick_data()

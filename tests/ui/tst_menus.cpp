@@ -109,8 +109,8 @@ private slots:
         QObject *open = openMenu(button.constData(), menu.constData());
         QVERIFY(open);
         const bool dark = mode == QLatin1String("dark");
-        const QColor surface = C::surface(view->rootObject());
-        QCOMPARE(C::dark(view->rootObject()), dark);
+        const QColor surface = C::surface(services().theme(), view->rootObject());
+        QCOMPARE(C::dark(services().theme(), view->rootObject()), dark);
         const MenuProbe probe = MenuProbe::of(view.get(), open);
         QVERIFY(probe.area.width() > 0 && probe.area.height() > 0);
         QVERIFY(QRectF(0, 0, view->width(), view->height()).contains(probe.area));
@@ -124,11 +124,12 @@ private slots:
             QVERIFY2(contrast(row.textColour, surface) >= 4.5,
                 qPrintable(QStringLiteral("%1: %2 on %3").arg(row.name, row.textColour.name(), surface.name())));
             if (row.name == QLatin1String("menu_delete")) {
-                QCOMPARE(row.textColour, C::live(view->rootObject()));
+                QCOMPARE(row.textColour, C::live(services().theme(), view->rootObject()));
                 QVERIFY(row.iconShown);
-                QCOMPARE(row.iconColour, C::live(view->rootObject()));
+                QCOMPARE(row.iconColour, C::live(services().theme(), view->rootObject()));
             } else {
-                QCOMPARE(row.textColour, C::scheme(view->rootObject())->property("onSurface").value<QColor>());
+                QCOMPARE(row.textColour,
+                    C::scheme(services().theme(), view->rootObject())->property("onSurface").value<QColor>());
             }
         }
         QCOMPARE(names, rows);

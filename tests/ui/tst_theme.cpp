@@ -60,11 +60,11 @@ private slots:
         QFETCH(QRgb, dark);
         QObject context;
         services().theme().setMode(QStringLiteral("light"));
-        QVERIFY(!C::dark(&context));
-        QCOMPARE(roleColor(Role(role), C::dark(&context)).rgba(), light);
+        QVERIFY(!C::dark(services().theme(), &context));
+        QCOMPARE(roleColor(Role(role), C::dark(services().theme(), &context)).rgba(), light);
         services().theme().setMode(QStringLiteral("dark"));
-        QVERIFY(C::dark(&context));
-        QCOMPARE(roleColor(Role(role), C::dark(&context)).rgba(), dark);
+        QVERIFY(C::dark(services().theme(), &context));
+        QCOMPARE(roleColor(Role(role), C::dark(services().theme(), &context)).rgba(), dark);
     }
 
     void rolesEqualTheirThemeSlots_data()

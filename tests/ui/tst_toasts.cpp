@@ -96,6 +96,24 @@ private slots:
         QCOMPARE(log.at(QStringLiteral("b"), ToastQueue::Leaving) - log.at(QStringLiteral("b"), ToastQueue::Shown),
             qint64(ToastQueue::kHoldMs));
     }
+
+    // A stand-in clock takes over at once; giving it back returns to the
+    // clock the queue was made with, not to any other.
+    void standInClockAndBack()
+    {
+        FakeClock standIn;
+        queue->setClock(&standIn);
+        queue->show(QStringLiteral("a"));
+        QCOMPARE(clock->pendingTimers(), 0);
+        QCOMPARE(standIn.pendingTimers(), 1);
+        queue->setClock(nullptr);
+        QCOMPARE(queue->phase(), ToastQueue::Idle);
+        QCOMPARE(standIn.pendingTimers(), 0);
+        queue->show(QStringLiteral("b"));
+        QCOMPARE(clock->pendingTimers(), 1);
+        clock->advance(ToastQueue::kEnterMs + ToastQueue::kHoldMs + ToastQueue::kExitMs);
+        QCOMPARE(queue->phase(), ToastQueue::Idle);
+    }
 };
 
 QTEST_MAIN(TestToasts)

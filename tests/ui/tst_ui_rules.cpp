@@ -1,3 +1,4 @@
+#include "app_main.h"
 #include "app_services.h"
 #include "i18n.h"
 #include "job_progress.h"
@@ -5,7 +6,8 @@
 #include "status_style.h"
 #include "ui_rules.h"
 
-#include "shorthands.h"
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QtTest>
 
 using namespace quillory::app;
@@ -50,7 +52,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, suffix);
         QVERIFY(services().i18n().has(key));
-        QCOMPARE(JobProgress::label(status, progress), quillory::app::tr(key) + suffix);
+        QCOMPARE(JobProgress::label(services().i18n(), status, progress), services().i18n().t(key) + suffix);
     }
 
     void bar_data()
@@ -123,8 +125,16 @@ private slots:
         QFETCH(QString, status);
         QFETCH(QString, key);
         QVERIFY(services().i18n().has(key));
-        UiRules rules;
-        QCOMPARE(rules.statusLabel(status), quillory::app::tr(key));
+        // As a pill asks it: in QML, in the language of the engine's I18n.
+        QQmlEngine engine;
+        initAppLibrary(&engine);
+        QQmlComponent component(&engine);
+        component.setData("import QtQml\nimport Quillory\nQtObject { property string status; "
+                          "readonly property string label: UiRules.statusLabel(status) }",
+            QUrl());
+        std::unique_ptr<QObject> pill(component.createWithInitialProperties({{QStringLiteral("status"), status}}));
+        QVERIFY2(pill, qPrintable(component.errorString()));
+        QCOMPARE(pill->property("label").toString(), services().i18n().t(key));
     }
 
     void segmentsThatFitShareTheWidth()

@@ -131,8 +131,8 @@ private slots:
         QVERIFY(QRectF(0, 0, m_fx.view->width(), m_fx.view->height()).contains(r));
 
         const bool dark = mode == QLatin1String("dark");
-        const QColor expected
-            = error ? C::live(bar()) : services().theme().schemeFor(dark)->property("snackBar").value<QColor>();
+        const QColor expected = error ? C::live(services().theme(), bar())
+                                      : services().theme().schemeFor(dark)->property("snackBar").value<QColor>();
         QTRY_VERIFY2(near(drawnBackground(), expected), qPrintable(drawnBackground().name()));
         const QColor text = label()->property("color").value<QColor>();
         QVERIFY2(contrast(text, expected) >= 4.5, qPrintable(QString::number(contrast(text, expected))));
@@ -154,7 +154,7 @@ private slots:
         m_fx.clock->advance(ToastQueue::kEnterMs);
         QTRY_COMPARE(label()->property("text").toString(), QStringLiteral("second"));
         QTRY_VERIFY(shown());
-        QTRY_VERIFY(near(drawnBackground(), C::live(bar())));
+        QTRY_VERIFY(near(drawnBackground(), C::live(services().theme(), bar())));
     }
 };
 

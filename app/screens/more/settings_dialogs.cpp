@@ -1,6 +1,8 @@
 #include "settings_dialogs.h"
 
+#include "app_services.h"
 #include "dialogs.h"
+#include "i18n.h"
 
 #include <QJSValue>
 #include <QUrl>
@@ -33,7 +35,7 @@ QCoro::Task<bool> KitSettingsDialogs::sheet(QString file, QVariantMap props)
 
 QCoro::Task<void> KitSettingsDialogs::pickLanguage()
 {
-    co_await pickUiLang(m_context.data());
+    co_await pickUiLang(services().i18n(), m_context.data());
 }
 
 } // namespace quillory::app

@@ -8,23 +8,15 @@
 #include <QDesktopServices>
 
 namespace quillory::app {
-namespace {
-struct Seam {
-    UrlLauncher::Opener opener;
-};
-
-UrlLauncher::Opener &opener()
-{
-    return services().facadeState<Seam>().opener;
-}
-} // namespace
 
 bool UrlLauncher::open(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
     bool opened = false;
-    if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")))
-        opened = opener() ? opener()(url) : QDesktopServices::openUrl(url);
+    if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))) {
+        const Opener &opener = services().urlOpener();
+        opened = opener ? opener(url) : QDesktopServices::openUrl(url);
+    }
     // Without a browser (or any handler) nothing else would show.
     if (!opened)
         toast(tr(QStringLiteral("err_open_outside")), true);
@@ -33,7 +25,7 @@ bool UrlLauncher::open(const QUrl &url)
 
 void UrlLauncher::setOpener(Opener fn)
 {
-    opener() = std::move(fn);
+    services().setUrlOpener(std::move(fn));
 }
 
 } // namespace quillory::app

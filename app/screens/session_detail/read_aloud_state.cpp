@@ -99,7 +99,7 @@ QCoro::Task<void> ReadAloudState::prepare()
         const QString url = textOf(reply.toObject().value(QLatin1String("url")));
         if (statusOf(reply) != QLatin1String("ready") || url.isEmpty())
             throw ApiError(0, kFailed);
-        m_player = AudioPlayer::make(this);
+        m_player = services().makeAudioPlayer(this);
         connect(m_player, &AudioPlayer::playingChanged, this, &ReadAloudState::playingChanged);
         connect(m_player, &AudioPlayer::completed, this, [this] {
             // Back to the start, so that the next press plays it again.

@@ -1,6 +1,7 @@
 #include "recording_playback.h"
 
 #include "api_helpers.h"
+#include "app_services.h"
 #include "audio_player.h"
 
 #include <algorithm>
@@ -19,7 +20,7 @@ void RecordingPlayback::open(const QUrl &url, std::optional<qint64> startSec)
 {
     if (m_player)
         return;
-    m_player = AudioPlayer::make(this);
+    m_player = services().makeAudioPlayer(this);
     m_url = url;
     connect(m_player, &AudioPlayer::positionChanged, this, &RecordingPlayback::setPosition);
     connect(m_player, &AudioPlayer::playingChanged, this, &RecordingPlayback::playingChanged);

@@ -24,6 +24,25 @@ void toastFailure(const std::exception &error)
     qCInfo(lcExport) << "export failed:" << error.what();
     toast(errText(error), true);
 }
+
+// The desktop's stand-ins for a share sheet say what they did.
+void toastOutcome(const ShareResult &result)
+{
+    switch (result.outcome) {
+    case ShareResult::Outcome::Copied:
+        toast(app::tr(QStringLiteral("share_copied")));
+        break;
+    case ShareResult::Outcome::Saved:
+        toast(app::tr(QStringLiteral("saved")));
+        break;
+    case ShareResult::Outcome::Unwritable:
+        toast(app::tr(QStringLiteral("err_save_write"), {{QStringLiteral("path"), result.path}}), true);
+        break;
+    case ShareResult::Outcome::Shared:
+    case ShareResult::Outcome::Cancelled:
+        break;
+    }
+}
 } // namespace
 
 void copySummary(Clipboard &clipboard, const QJsonObject &detail)
@@ -38,7 +57,8 @@ QCoro::Task<void> shareSummary(ShareSheet &sheet, QJsonObject detail, QPointer<Q
         const QString text = summaryMarkdown(detail, false);
         const QString subject = textOf(sessionOf(detail).value(QLatin1String("title")));
         auto sharing = sheet.shareText(text, subject, origin);
-        co_await std::move(sharing);
+        const ShareResult result = co_await std::move(sharing);
+        toastOutcome(result);
     } catch (const std::exception &error) {
         toastFailure(error);
     }
@@ -57,7 +77,8 @@ QCoro::Task<QString> shareSummaryPdf(Api &api, ShareSheet &sheet, QJsonObject de
         const QString path = writePrivateTempFile(pdfFileName(session.value(QLatin1String("title"))), bytes);
         const QString type = QStringLiteral("application/pdf");
         auto sharing = sheet.shareFile(path, type, title, page);
-        co_await std::move(sharing);
+        const ShareResult result = co_await std::move(sharing);
+        toastOutcome(result);
         co_return path;
     } catch (const std::exception &error) {
         if (page)
