@@ -8,10 +8,12 @@
 #include "chunk_queue.h"
 #include "clipboard.h"
 #include "clock.h"
+#include "desktop_audio.h"
 #include "file_picker.h"
 #include "files_intent.h"
 #include "i18n.h"
 #include "image_picker.h"
+#include "live_recorder.h"
 #include "navigation.h"
 #include "prefs.h"
 #include "push.h"
@@ -49,6 +51,56 @@ template <class T> struct Held {
         }
         return *own;
     }
+};
+
+// The root's clock as it is at each call: a wait or timer begun after a test
+// swapped the clock runs on the new one, never on one that is gone.
+class CurrentClock final : public Clock {
+public:
+    explicit CurrentClock(AppServices &root)
+        : m_root(root)
+    {
+    }
+    qint64 monotonicMs() const override { return m_root.clock().monotonicMs(); }
+    qint64 wallMs() const override { return m_root.clock().wallMs(); }
+    QTimeZone timeZone() const override { return m_root.clock().timeZone(); }
+    TimerId singleShot(qint64 ms, QObject *context, std::function<void()> fn) override
+    {
+        return m_root.clock().singleShot(ms, context, std::move(fn));
+    }
+    TimerId periodic(qint64 ms, QObject *context, std::function<void()> fn) override
+    {
+        return m_root.clock().periodic(ms, context, std::move(fn));
+    }
+    void cancel(TimerId id) override { m_root.clock().cancel(id); }
+
+private:
+    AppServices &m_root;
+};
+
+// The root's own uploads go through its service client as it is at each
+// upload, which a test may replace.
+class CurrentApiUploader final : public ChunkUploader {
+public:
+    explicit CurrentApiUploader(AppServices &root)
+        : m_root(root)
+    {
+    }
+    QCoro::Task<ChunkUploadOutcome> upload(QString sessionId, int idx, int startSec, QString path) override
+    {
+        ApiChunkUploader uploader(m_root.api());
+        auto sending = uploader.upload(std::move(sessionId), idx, startSec, std::move(path));
+        co_return co_await std::move(sending);
+    }
+    QCoro::Task<ChunkUploadOutcome> finish(QString sessionId, int durationSec) override
+    {
+        ApiChunkUploader uploader(m_root.api());
+        auto sending = uploader.finish(std::move(sessionId), durationSec);
+        co_return co_await std::move(sending);
+    }
+
+private:
+    AppServices &m_root;
 };
 } // namespace
 
@@ -91,6 +143,8 @@ struct AppServices::Parts {
     Held<WakeLock> wakeLock;
     Held<ChunkUploader> chunkUploader;
     Held<ChunkQueue> chunkQueue;
+    Held<DesktopAudio> desktopAudio;
+    std::unique_ptr<CurrentClock> currentClock;
 };
 
 AppServices::Setup AppServices::production()
@@ -112,7 +166,16 @@ AppServices::~AppServices()
     // timers on the clock): the set stays current until the last is gone,
     // and they go in the reverse order of their making.
     d->facades.clear();
+    // A recorder still alive (one disposed whose deletion never came) goes
+    // while what it uses is there: it hands its open chunk to the queue's
+    // folder, where the next start finds it, and stops the capture.
+    if (d->chunkQueue.own) {
+        const QList<LiveRecorder *> recorders = d->chunkQueue.own->recorders();
+        for (LiveRecorder *recorder : recorders)
+            delete recorder;
+    }
     d->closing = true;
+    d->desktopAudio.own.reset();
     d->chunkQueue.own.reset();
     d->chunkUploader.own.reset();
     d->wakeLock.own.reset();
@@ -151,6 +214,13 @@ bool AppServices::installed()
 Clock &AppServices::clock()
 {
     return d->clock.borrowed ? *d->clock.borrowed : d->ownClock();
+}
+
+Clock &AppServices::currentClock()
+{
+    if (!d->currentClock)
+        d->currentClock = std::make_unique<CurrentClock>(*this);
+    return *d->currentClock;
 }
 
 Prefs &AppServices::prefs()
@@ -199,12 +269,14 @@ AppLifecycle &AppServices::lifecycle()
 
 AppLock &AppServices::appLock()
 {
-    return d->appLock.get(d->closing, [] { return std::make_unique<AppLock>(nullptr, nullptr); });
+    return d->appLock.get(d->closing, [this] { return std::make_unique<AppLock>(prefs(), i18n(), clock(), nullptr); });
 }
 
 Push &AppServices::push()
 {
-    return d->push.get(d->closing, [] { return std::make_unique<Push>(nullptr); });
+    return d->push.get(d->closing, [this] {
+        return std::make_unique<Push>(nullptr, Push::Deps{api(), i18n(), currentClock(), filesIntent(), toasts()});
+    });
 }
 
 FilesIntent &AppServices::filesIntent()
@@ -244,13 +316,18 @@ WakeLock &AppServices::wakeLock()
 
 ChunkUploader &AppServices::chunkUploader()
 {
-    return d->chunkUploader.get(d->closing, [] { return std::make_unique<ApiChunkUploader>(); });
+    return d->chunkUploader.get(d->closing, [this] { return std::make_unique<CurrentApiUploader>(*this); });
 }
 
 ChunkQueue &AppServices::chunkQueue()
 {
-    return d->chunkQueue.get(
-        d->closing, [this] { return std::make_unique<ChunkQueue>(chunkUploader(), ChunkQueue::defaultRoot()); });
+    return d->chunkQueue.get(d->closing,
+        [this] { return std::make_unique<ChunkQueue>(currentClock(), chunkUploader(), ChunkQueue::defaultRoot()); });
+}
+
+DesktopAudio &AppServices::desktopAudio()
+{
+    return d->desktopAudio.get(d->closing, [this] { return std::make_unique<DesktopAudio>(prefs()); });
 }
 
 std::shared_ptr<void> &AppServices::facadeSlot(const std::type_info &type)
@@ -262,6 +339,8 @@ std::shared_ptr<void> &AppServices::facadeSlot(const std::type_info &type)
 
 void AppServices::setApi(std::unique_ptr<Api> api)
 {
+    // The push holds the client it was made over.
+    d->push.own.reset();
     d->api.own = std::move(api);
 }
 
@@ -278,7 +357,11 @@ void AppServices::setPush(std::unique_ptr<Push> push)
 void AppServices::usePrefsFile(const QString &path)
 {
     d->setup.prefsFile = path;
-    d->prefs.own = std::make_unique<Prefs>(path);
+    // In place: the services made over the preferences keep them.
+    if (d->prefs.own)
+        *d->prefs.own = Prefs(path);
+    else
+        d->prefs.own = std::make_unique<Prefs>(path);
 }
 
 void AppServices::setClock(Clock *clock)

@@ -61,7 +61,7 @@ struct RecordingRig {
 
     RecordingRig()
     {
-        app::DesktopAudio::useMessenger(&messenger);
+        app::services().desktopAudio().useMessenger(&messenger);
         app::DesktopWindow::setBackend(window);
         app::Announce::setClock(&cap);
         queue.setUser(fx.api.userId);
@@ -77,7 +77,7 @@ struct RecordingRig {
         QTest::qWaitFor([this] { return queue.recorders().isEmpty(); });
         app::Announce::reset();
         app::DesktopWindow::reset();
-        app::DesktopAudio::useMessenger(nullptr);
+        app::services().desktopAudio().useMessenger(nullptr);
         app::resetPlatformOverride();
     }
 

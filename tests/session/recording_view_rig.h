@@ -38,7 +38,7 @@ struct ViewRig {
 
     ViewRig()
     {
-        DesktopAudio::useMessenger(&messenger);
+        services().desktopAudio().useMessenger(&messenger);
         DesktopWindow::setBackend(window);
         Announce::setClock(&cap);
         services().setWakeLock(&wake);
@@ -60,7 +60,7 @@ struct ViewRig {
         QDir(services().chunkQueue().root()).removeRecursively();
         Announce::reset();
         DesktopWindow::reset();
-        DesktopAudio::useMessenger(nullptr);
+        services().desktopAudio().useMessenger(nullptr);
         services().setWakeLock(nullptr);
     }
 
