@@ -5,7 +5,7 @@
 //   capture_bench encode <sys.f32> <mic.f32> <out.m4a>
 //                                            mix + encode of two float32 48 kHz mono files in
 //                                            the capture's 100 ms steps (the side-by-side figure)
-#include "capture/aac_writer.h"
+#include "aac_writer.h"
 #include "capture/converter.h"
 #include "capture/desktop_audio.h"
 #include "capture/mixer.h"
@@ -28,6 +28,7 @@
 #include <unistd.h>
 
 using namespace quillory;
+using namespace quillory::audio;
 using namespace quillory::host;
 
 namespace {

@@ -1,6 +1,5 @@
-#include "desktop_dialogs.h"
+#include "app_main.h"
 #include "main_window.h"
-#include "web_auth_socket.h"
 
 #include <QGuiApplication>
 
@@ -10,14 +9,14 @@ int main(int argc, char *argv[])
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
-    if (quillory::app::forwardToRunningInstance(args))
+    if (quillory::app::handOffToRunningInstance(args))
         return 0;
 
     // The office-document viewer's web engine (loaded only when such a
     // document is shown) needs shared GL contexts, set before the app exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // The desktop's own file chooser where it offers one; set before the app exists.
-    quillory::app::preferDesktopDialogs();
+    quillory::app::prepareDesktopDialogs();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Quillory"));
     QGuiApplication::setOrganizationName(QStringLiteral("Quillory"));

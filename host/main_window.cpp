@@ -3,7 +3,6 @@
 #include "app_main.h"
 #include "capture/desktop_audio.h"
 #include "plugins.h"
-#include "quit_guard.h"
 #include "session_end.h"
 
 #include <QDateTime>
@@ -77,12 +76,7 @@ void MainWindow::runApp()
     app::appMain(&m_view, m_view.engine(), &m_messenger);
     // The end of the desktop session stops a recording as a close of the
     // window does, without asking.
-    onSessionEnd(this, [this] {
-        if (auto *guard = m_view.findChild<app::QuitGuard *>())
-            guard->terminate();
-        else
-            QGuiApplication::quit();
-    });
+    onSessionEnd(this, [this] { app::endSession(&m_view); });
 }
 
 void MainWindow::refuseFullScreen(Qt::WindowState state)

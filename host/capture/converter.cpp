@@ -9,7 +9,7 @@ namespace quillory::host {
 ConverterCache::ConverterCache() = default;
 ConverterCache::~ConverterCache() = default;
 
-Resampler *ConverterCache::converterFor(const InputFormat &format)
+audio::Resampler *ConverterCache::converterFor(const InputFormat &format)
 {
     if (m_format && *m_format == format && m_resampler)
         return m_resampler.get();
@@ -20,8 +20,8 @@ Resampler *ConverterCache::converterFor(const InputFormat &format)
         return nullptr;
 
     QString error;
-    const CodecModule *module = codecModule(&error);
-    std::unique_ptr<Resampler> resampler(
+    const audio::CodecModule *module = audio::codecModule(&error);
+    std::unique_ptr<audio::Resampler> resampler(
         module ? module->createResampler(format.rate, format.channels, &error) : nullptr);
     if (!resampler) {
         qCWarning(lcCapture) << "no converter for" << format.rate << "Hz" << format.channels << "ch:" << error;
@@ -69,7 +69,7 @@ std::optional<std::span<const float>> convert(const AudioBuffer &buffer, Convert
         cache.useCommonFormat();
         return std::span<const float>(buffer.samples);
     }
-    Resampler *resampler = cache.converterFor(buffer.format);
+    audio::Resampler *resampler = cache.converterFor(buffer.format);
     if (!resampler)
         return std::nullopt;
 

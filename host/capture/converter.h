@@ -36,7 +36,7 @@ public:
     const std::optional<InputFormat> &format() const { return m_format; }
 
     // Ensures a converter for `format`; null when none can be made.
-    Resampler *converterFor(const InputFormat &format);
+    audio::Resampler *converterFor(const InputFormat &format);
     // The common format needs no converter: drops the one kept for another.
     void useCommonFormat();
     // Room for `capacity` converted frames, reused from buffer to buffer.
@@ -44,7 +44,7 @@ public:
 
 private:
     std::optional<InputFormat> m_format;
-    std::unique_ptr<Resampler> m_resampler;
+    std::unique_ptr<audio::Resampler> m_resampler;
     std::vector<float> m_output;
     int m_created = 0;
 };

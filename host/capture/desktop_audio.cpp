@@ -32,7 +32,7 @@ Mixer::Clock orSteady(Mixer::Clock clock)
 }
 } // namespace
 
-DesktopAudio::DesktopAudio(std::unique_ptr<AudioBackend> backend, Mixer::Clock clock)
+DesktopAudio::DesktopAudio(std::unique_ptr<audio::AudioBackend> backend, Mixer::Clock clock)
     : m_backend(std::move(backend))
     , m_mixer(orSteady(std::move(clock)))
 {
@@ -90,7 +90,7 @@ void DesktopAudio::inputs(Result result)
 QVariantList DesktopAudio::inputDevices()
 {
     QVariantList list;
-    for (const InputDevice &d : m_backend->inputs())
+    for (const audio::InputDevice &d : m_backend->inputs())
         list.append(QVariantMap{{QStringLiteral("id"), qlonglong(d.id)}, {QStringLiteral("name"), d.name},
             {QStringLiteral("isDefault"), d.isDefault}});
     return list;
@@ -119,7 +119,7 @@ void DesktopAudio::openFile(const QString &filePath, bool gapless, Result result
         }
         QString error;
         int errnum = 0;
-        auto writer = AacWriter::create(filePath, &error, int(rate), &errnum);
+        auto writer = audio::AacWriter::create(filePath, &error, int(rate), &errnum);
         if (!writer) {
             qCWarning(lcCapture) << "chunk file not created:" << error;
             result->error(QStringLiteral("file"), error, fileFailure(errnum));
@@ -206,22 +206,22 @@ void DesktopAudio::startCapture(bool system, std::optional<std::uint32_t> mic, R
     // PulseAudio has no permission prompt; a server that refuses us is the
     // nearest thing to a denied microphone.
     switch (m_backend->connect()) {
-    case BackendStatus::Ok:
+    case audio::BackendStatus::Ok:
         break;
-    case BackendStatus::Denied:
+    case audio::BackendStatus::Denied:
         result->error(QStringLiteral("mic_denied"));
         return;
-    case BackendStatus::Failed:
+    case audio::BackendStatus::Failed:
         result->error(QStringLiteral("mic"));
         return;
     }
     switch (startMic(mic)) {
-    case BackendStatus::Ok:
+    case audio::BackendStatus::Ok:
         break;
-    case BackendStatus::Denied:
+    case audio::BackendStatus::Denied:
         result->error(QStringLiteral("mic_denied"));
         return;
-    case BackendStatus::Failed:
+    case audio::BackendStatus::Failed:
         result->error(QStringLiteral("mic"));
         return;
     }
@@ -233,8 +233,8 @@ void DesktopAudio::startCapture(bool system, std::optional<std::uint32_t> mic, R
         result->success();
         return;
     }
-    OpenedStream opened = m_backend->openMonitor(callbacksFor(Source::System));
-    if (opened.status != BackendStatus::Ok || !opened.stream) {
+    audio::OpenedStream opened = m_backend->openMonitor(callbacksFor(Source::System));
+    if (opened.status != audio::BackendStatus::Ok || !opened.stream) {
         // The microphone and the timer go on: App records the microphone alone.
         result->error(QStringLiteral("screen_denied"));
         return;
@@ -243,11 +243,11 @@ void DesktopAudio::startCapture(bool system, std::optional<std::uint32_t> mic, R
     result->success();
 }
 
-BackendStatus DesktopAudio::startMic(std::optional<std::uint32_t> device)
+audio::BackendStatus DesktopAudio::startMic(std::optional<std::uint32_t> device)
 {
-    OpenedStream opened = m_backend->openMic(device, callbacksFor(Source::Mic));
-    if (opened.status == BackendStatus::Ok && !opened.stream)
-        return BackendStatus::Failed;
+    audio::OpenedStream opened = m_backend->openMic(device, callbacksFor(Source::Mic));
+    if (opened.status == audio::BackendStatus::Ok && !opened.stream)
+        return audio::BackendStatus::Failed;
     engine = std::move(opened.stream);
     m_micSource = opened.source;
     return opened.status;
@@ -262,10 +262,10 @@ void DesktopAudio::startTimer()
     timer->start(); // first step 100 ms from now
 }
 
-StreamCallbacks DesktopAudio::callbacksFor(Source source)
+audio::StreamCallbacks DesktopAudio::callbacksFor(Source source)
 {
     const std::uint64_t generation = m_generation;
-    StreamCallbacks callbacks;
+    audio::StreamCallbacks callbacks;
     // Both run on the back end's thread: copy, then hand over to `q`.
     callbacks.data = [this, source, generation](std::vector<float> samples, int sampleRate) {
         post([this, source, generation, samples = std::move(samples), sampleRate]() mutable {
@@ -323,17 +323,17 @@ void DesktopAudio::reconnect()
     if (m_wantSystem)
         stream.reset();
     ++m_generation; // notices of the old streams no longer count
-    if (m_backend->connect() != BackendStatus::Ok)
+    if (m_backend->connect() != audio::BackendStatus::Ok)
         return;
-    OpenedStream mic = m_backend->reopenMic(m_micSource, callbacksFor(Source::Mic));
-    if (mic.status != BackendStatus::Ok || !mic.stream)
+    audio::OpenedStream mic = m_backend->reopenMic(m_micSource, callbacksFor(Source::Mic));
+    if (mic.status != audio::BackendStatus::Ok || !mic.stream)
         return;
     engine = std::move(mic.stream);
     if (!mic.source.isEmpty())
         m_micSource = mic.source;
     if (m_wantSystem) {
-        OpenedStream monitor = m_backend->openMonitor(callbacksFor(Source::System));
-        if (monitor.status == BackendStatus::Ok && monitor.stream)
+        audio::OpenedStream monitor = m_backend->openMonitor(callbacksFor(Source::System));
+        if (monitor.status == audio::BackendStatus::Ok && monitor.stream)
             stream = std::move(monitor.stream);
     }
     qCInfo(lcCapture) << "microphone stream reconnected";

@@ -47,7 +47,7 @@ class DesktopAudio {
 public:
     using Result = std::shared_ptr<engine::MethodResult>;
 
-    explicit DesktopAudio(std::unique_ptr<AudioBackend> backend, Mixer::Clock clock = Mixer::Clock());
+    explicit DesktopAudio(std::unique_ptr<audio::AudioBackend> backend, Mixer::Clock clock = Mixer::Clock());
     ~DesktopAudio();
     DesktopAudio(const DesktopAudio &) = delete;
     DesktopAudio &operator=(const DesktopAudio &) = delete;
@@ -99,24 +99,24 @@ private:
     // On `q`:
     void teardown();
     void startCapture(bool system, std::optional<std::uint32_t> mic, Result result);
-    BackendStatus startMic(std::optional<std::uint32_t> device);
+    audio::BackendStatus startMic(std::optional<std::uint32_t> device);
     void startTimer();
     void mix(bool flush);
-    StreamCallbacks callbacksFor(Source source);
+    audio::StreamCallbacks callbacksFor(Source source);
     void onSamples(Source source, std::uint64_t generation, std::vector<float> samples, int sampleRate);
     void onSystemStopped(std::uint64_t generation);
     void onMicLost(std::uint64_t generation);
     void reconnect();
 
-    std::unique_ptr<AudioBackend> m_backend;
+    std::unique_ptr<audio::AudioBackend> m_backend;
     QThread q;
     QObject *m_q = nullptr; // lives in `q`; receives the posted work
-    std::unique_ptr<CaptureStream> stream; // system sound (monitor of the default sink)
-    std::unique_ptr<CaptureStream> engine; // microphone
+    std::unique_ptr<audio::CaptureStream> stream; // system sound (monitor of the default sink)
+    std::unique_ptr<audio::CaptureStream> engine; // microphone
     ConverterCache sysConv;
     ConverterCache micConv;
     Mixer m_mixer; // sysBuf, micBuf, sysAt, micAt and level
-    std::unique_ptr<AacWriter> file;
+    std::unique_ptr<audio::AacWriter> file;
     std::optional<QString> path;
     QTimer *timer = nullptr; // child of m_q, so it lives in `q`
     // Advanced by start and stop; hand-overs from an older capture are dropped.

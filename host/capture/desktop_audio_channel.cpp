@@ -90,7 +90,7 @@ void DesktopAudio::handle(const engine::MethodCall &call, Result result)
 
 void DesktopAudio::registerWith(engine::BinaryMessenger *messenger)
 {
-    registerWith(messenger, std::make_shared<DesktopAudio>(makePulseBackend()));
+    registerWith(messenger, std::make_shared<DesktopAudio>(audio::makePulseBackend()));
 }
 
 void DesktopAudio::registerWith(engine::BinaryMessenger *messenger, std::shared_ptr<DesktopAudio> service)

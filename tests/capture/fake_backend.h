@@ -1,6 +1,6 @@
 #pragma once
 
-#include "capture/audio_backend.h"
+#include "audio_backend.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -11,9 +11,9 @@
 
 // A scriptable sound system: counts the streams that exist and lets the
 // test deliver samples as the sound server's thread would.
-class FakeBackend : public quillory::host::AudioBackend {
+class FakeBackend : public quillory::audio::AudioBackend {
 public:
-    using Status = quillory::host::BackendStatus;
+    using Status = quillory::audio::BackendStatus;
 
     struct Counters {
         std::atomic<int> liveMic{0};
@@ -21,8 +21,8 @@ public:
         std::atomic<int> micOpens{0};
         std::atomic<int> sysOpens{0};
         std::mutex mutex;
-        quillory::host::StreamCallbacks mic;
-        quillory::host::StreamCallbacks sys;
+        quillory::audio::StreamCallbacks mic;
+        quillory::audio::StreamCallbacks sys;
         std::optional<std::uint32_t> lastMicIndex;
         QByteArray lastReopened; // the source name reopenMic was asked for
         std::atomic<int> micReopens{0};
@@ -34,10 +34,10 @@ public:
     std::atomic<Status> connectStatus{Status::Ok};
     std::atomic<Status> micStatus{Status::Ok};
     std::atomic<Status> sysStatus{Status::Ok};
-    QList<quillory::host::InputDevice> devices;
+    QList<quillory::audio::InputDevice> devices;
     std::shared_ptr<Counters> counters = std::make_shared<Counters>();
 
-    QList<quillory::host::InputDevice> inputs() override
+    QList<quillory::audio::InputDevice> inputs() override
     {
         ++counters->inputsCalls;
         counters->inputsOnMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
@@ -47,8 +47,8 @@ public:
     }
     Status connect() override { return connectStatus; }
 
-    quillory::host::OpenedStream openMic(
-        std::optional<std::uint32_t> index, quillory::host::StreamCallbacks callbacks) override
+    quillory::audio::OpenedStream openMic(
+        std::optional<std::uint32_t> index, quillory::audio::StreamCallbacks callbacks) override
     {
         ++counters->micOpens;
         {
@@ -61,7 +61,8 @@ public:
             QByteArray("source-") + QByteArray::number(index.value_or(0))};
     }
 
-    quillory::host::OpenedStream reopenMic(const QByteArray &source, quillory::host::StreamCallbacks callbacks) override
+    quillory::audio::OpenedStream reopenMic(
+        const QByteArray &source, quillory::audio::StreamCallbacks callbacks) override
     {
         ++counters->micReopens;
         {
@@ -73,7 +74,7 @@ public:
         return {Status::Ok, std::make_unique<Stream>(counters, false, std::move(callbacks)), source};
     }
 
-    quillory::host::OpenedStream openMonitor(quillory::host::StreamCallbacks callbacks) override
+    quillory::audio::OpenedStream openMonitor(quillory::audio::StreamCallbacks callbacks) override
     {
         ++counters->sysOpens;
         if (sysStatus != Status::Ok)
@@ -101,16 +102,16 @@ public:
         return true;
     }
     // The live stream's callbacks, kept past its end to model a buffer in flight.
-    static quillory::host::StreamCallbacks callbacks(const std::shared_ptr<Counters> &c, bool system)
+    static quillory::audio::StreamCallbacks callbacks(const std::shared_ptr<Counters> &c, bool system)
     {
         std::lock_guard<std::mutex> lock(c->mutex);
         return system ? c->sys : c->mic;
     }
 
 private:
-    class Stream : public quillory::host::CaptureStream {
+    class Stream : public quillory::audio::CaptureStream {
     public:
-        Stream(std::shared_ptr<Counters> c, bool system, quillory::host::StreamCallbacks cb)
+        Stream(std::shared_ptr<Counters> c, bool system, quillory::audio::StreamCallbacks cb)
             : m_c(std::move(c))
             , m_system(system)
         {

@@ -13,6 +13,7 @@
 #include <cmath>
 
 using namespace quillory;
+using namespace quillory::audio;
 using namespace quillory::host;
 using Status = BackendStatus;
 

@@ -2,9 +2,9 @@
 // server (null sink + pipe-fed sources). Real audio takes real time, so the
 // waits are on conditions with generous limits.
 #include "capture/desktop_audio.h"
-#include "capture/pulse_backend.h"
 #include "channel_client.h"
 #include "decoded_audio.h"
+#include "pulse_backend.h"
 #include "pulse_fixture.h"
 
 #include <QElapsedTimer>
@@ -16,6 +16,7 @@
 #include <algorithm>
 
 using namespace quillory;
+using namespace quillory::audio;
 using namespace quillory::host;
 
 namespace {

@@ -14,6 +14,7 @@
 #include <atomic>
 
 using namespace quillory;
+using namespace quillory::audio;
 using namespace quillory::host;
 using namespace std::chrono_literals;
 using Status = BackendStatus;

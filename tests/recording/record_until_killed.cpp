@@ -38,7 +38,7 @@ int main(int argc, char **argv)
     app::services().setApi(std::make_unique<app::Api>(QUrl(origin), std::make_unique<test::FakeSecretStore>()));
 
     engine::BinaryMessenger messenger;
-    host::DesktopAudio::registerWith(&messenger, std::make_shared<host::DesktopAudio>(host::makePulseBackend()));
+    host::DesktopAudio::registerWith(&messenger, std::make_shared<host::DesktopAudio>(audio::makePulseBackend()));
     app::services().desktopAudio().useMessenger(&messenger);
     app::services().desktopAudio().setMicName(args[6]);
     app::services().desktopAudio().setUseSystem(false);

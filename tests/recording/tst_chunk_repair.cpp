@@ -1,7 +1,7 @@
 // Chunk files their writer did not finish, as the host's writer leaves them,
 // cut after their last whole fragment; and the chunks a dead run left marked
 // as being written, given their record at the next start.
-#include "capture/aac_writer.h"
+#include "aac_writer.h"
 #include "decoded_audio.h"
 #include "recording/chunk_repair.h"
 
@@ -23,7 +23,7 @@ QByteArray unfinished(const QTemporaryDir &dir, double seconds)
 {
     const QString path = dir.filePath(QStringLiteral("writing.m4a"));
     QString error;
-    auto writer = host::AacWriter::create(path, &error);
+    auto writer = audio::AacWriter::create(path, &error);
     if (!writer)
         return {};
     writer->write(sine(440, 0.5, std::size_t(seconds * 48000)));

@@ -183,7 +183,7 @@ private slots:
 
         // Host side: the real capture service on this test's messenger.
         engine::BinaryMessenger messenger;
-        host::DesktopAudio::registerWith(&messenger, std::make_shared<host::DesktopAudio>(host::makePulseBackend()));
+        host::DesktopAudio::registerWith(&messenger, std::make_shared<host::DesktopAudio>(audio::makePulseBackend()));
         app::services().desktopAudio().useMessenger(&messenger);
 
         // A microphone of this test's own, chosen through the saved name.
@@ -283,7 +283,7 @@ private slots:
         QTemporaryDir dir;
         app::services().usePrefsFile(dir.filePath(QStringLiteral("prefs.ini")));
         engine::BinaryMessenger messenger;
-        host::DesktopAudio::registerWith(&messenger, std::make_shared<host::DesktopAudio>(host::makePulseBackend()));
+        host::DesktopAudio::registerWith(&messenger, std::make_shared<host::DesktopAudio>(audio::makePulseBackend()));
         app::services().desktopAudio().useMessenger(&messenger);
         PrivateMic mic(48000, true);
         QVERIFY(mic.ok());
@@ -402,7 +402,7 @@ private slots:
         QTemporaryDir dir;
         app::services().usePrefsFile(dir.filePath(QStringLiteral("prefs.ini")));
         engine::BinaryMessenger messenger;
-        host::DesktopAudio::registerWith(&messenger, std::make_shared<host::DesktopAudio>(host::makePulseBackend()));
+        host::DesktopAudio::registerWith(&messenger, std::make_shared<host::DesktopAudio>(audio::makePulseBackend()));
         app::services().desktopAudio().useMessenger(&messenger);
         PrivateMic mic(48000, true);
         QVERIFY(mic.ok());

@@ -1,8 +1,8 @@
 #include "pulse_mic_recorder.h"
 
+#include "aac_writer.h"
 #include "app_log.h"
-#include "capture/aac_writer.h"
-#include "capture/pulse_backend.h"
+#include "pulse_backend.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -18,7 +18,7 @@ constexpr double kSilenceDb = -160;
 }
 
 struct PulseMicRecorder::Backend {
-    host::PulseBackend pulse;
+    audio::PulseBackend pulse;
 };
 
 // One recording: the file being written and the level since the last
@@ -27,12 +27,12 @@ struct PulseMicRecorder::Backend {
 struct PulseMicRecorder::Recording {
     QString path;
     std::mutex mutex;
-    std::unique_ptr<host::AacWriter> writer;
+    std::unique_ptr<audio::AacWriter> writer;
     double sumSquares = 0;
     qint64 count = 0;
     bool failed = false;
     // Destroyed before the writer is finished: no callback runs afterwards.
-    std::unique_ptr<host::CaptureStream> stream;
+    std::unique_ptr<audio::CaptureStream> stream;
 };
 
 PulseMicRecorder::PulseMicRecorder(QObject *parent)
@@ -55,23 +55,23 @@ PulseMicRecorder::~PulseMicRecorder()
 QCoro::Task<bool> PulseMicRecorder::hasPermission()
 {
     // The sound server refusing this client is the desktop's "no".
-    co_return m_backend->pulse.connect() != host::BackendStatus::Denied;
+    co_return m_backend->pulse.connect() != audio::BackendStatus::Denied;
 }
 
 QCoro::Task<void> PulseMicRecorder::start(QString path)
 {
     if (m_recording)
         throw std::runtime_error("already recording");
-    if (m_backend->pulse.connect() != host::BackendStatus::Ok)
+    if (m_backend->pulse.connect() != audio::BackendStatus::Ok)
         throw std::runtime_error("sound server not reachable");
     auto recording = std::make_unique<Recording>();
     recording->path = path;
     QString error;
-    recording->writer = host::AacWriter::create(path, &error, kRate);
+    recording->writer = audio::AacWriter::create(path, &error, kRate);
     if (!recording->writer)
         throw std::runtime_error(("cannot write the voice file: " + error).toStdString());
     Recording *rec = recording.get();
-    host::StreamCallbacks callbacks;
+    audio::StreamCallbacks callbacks;
     callbacks.data = [rec](std::vector<float> samples, int) {
         std::lock_guard lock(rec->mutex);
         for (float s : samples)
@@ -84,8 +84,8 @@ QCoro::Task<void> PulseMicRecorder::start(QString path)
         std::lock_guard lock(rec->mutex);
         rec->failed = true;
     };
-    host::OpenedStream opened = m_backend->pulse.openDefaultInput(kRate, std::move(callbacks));
-    if (opened.status != host::BackendStatus::Ok || !opened.stream) {
+    audio::OpenedStream opened = m_backend->pulse.openDefaultInput(kRate, std::move(callbacks));
+    if (opened.status != audio::BackendStatus::Ok || !opened.stream) {
         // The empty file goes: it never held a recording.
         recording->writer->finish();
         recording->writer.reset();

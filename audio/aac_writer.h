@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-namespace quillory::host {
+namespace quillory::audio {
 
 // One chunk file: AAC-LC (libavcodec's own encoder), mono, 64000 bit/s, in
 // a fragmented MPEG-4 container (an .m4a any MP4 reader plays), at the
@@ -51,4 +51,4 @@ private:
     std::unique_ptr<ChunkEncoder> m_encoder;
 };
 
-} // namespace quillory::host
+} // namespace quillory::audio

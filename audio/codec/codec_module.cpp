@@ -6,11 +6,11 @@ extern "C" {
 }
 
 namespace {
-const quillory::host::CodecModule module{
-    quillory::host::codecModuleVersion, &quillory::host::createEncoder, &quillory::host::createResampler};
+const quillory::audio::CodecModule module{
+    quillory::audio::codecModuleVersion, &quillory::audio::createEncoder, &quillory::audio::createResampler};
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) const quillory::host::CodecModule *quillory_codec_module()
+extern "C" __attribute__((visibility("default"))) const quillory::audio::CodecModule *quillory_codec_module()
 {
     // The encoder reports its statistics at every chunk's end; keep only trouble.
     av_log_set_level(AV_LOG_WARNING);

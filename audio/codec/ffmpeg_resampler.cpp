@@ -8,7 +8,7 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
-namespace quillory::host {
+namespace quillory::audio {
 
 namespace {
 constexpr int outputRate = 48000;
@@ -55,4 +55,4 @@ Resampler *createResampler(int rate, int channels, QString *error)
     return new SwrResampler(swr.release());
 }
 
-} // namespace quillory::host
+} // namespace quillory::audio

@@ -5,7 +5,7 @@
 
 #include <pulse/pulseaudio.h>
 
-namespace quillory::host {
+namespace quillory::audio {
 
 std::unique_ptr<AudioBackend> makePulseBackend()
 {
@@ -346,4 +346,4 @@ OpenedStream PulseBackend::openStream(const char *name, const QByteArray &source
     return {status, nullptr, {}};
 }
 
-} // namespace quillory::host
+} // namespace quillory::audio

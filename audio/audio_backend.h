@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-namespace quillory::host {
+namespace quillory::audio {
 
 // One real audio input, as `inputs` reports it.
 struct InputDevice {
@@ -77,4 +77,4 @@ public:
 // The PulseAudio back end (also serves PipeWire through pipewire-pulse).
 std::unique_ptr<AudioBackend> makePulseBackend();
 
-} // namespace quillory::host
+} // namespace quillory::audio

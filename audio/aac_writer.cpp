@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-namespace quillory::host {
+namespace quillory::audio {
 
 AacWriter::AacWriter(std::unique_ptr<ChunkEncoder> encoder)
     : m_encoder(std::move(encoder))
@@ -38,4 +38,4 @@ bool AacWriter::finish()
     return m_encoder->finish();
 }
 
-} // namespace quillory::host
+} // namespace quillory::audio

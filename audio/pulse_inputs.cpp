@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-namespace quillory::host {
+namespace quillory::audio {
 
 namespace {
 struct InputsQuery {
@@ -113,4 +113,4 @@ QList<InputDevice> PulseBackend::inputs()
     return devices;
 }
 
-} // namespace quillory::host
+} // namespace quillory::audio

@@ -9,7 +9,7 @@
 
 #include <mutex>
 
-namespace quillory::host {
+namespace quillory::audio {
 
 namespace {
 struct Loaded {
@@ -65,4 +65,4 @@ const CodecModule *codecModule(QString *error)
     return loaded.module;
 }
 
-} // namespace quillory::host
+} // namespace quillory::audio

@@ -1,4 +1,4 @@
-#include "capture/aac_writer.h"
+#include "aac_writer.h"
 #include "decoded_audio.h"
 
 #include <QDir>
@@ -9,9 +9,9 @@
 
 #include <cerrno>
 
-using namespace quillory::host;
+using namespace quillory::audio;
 
-class TestCaptureWriter : public QObject {
+class TestAacWriter : public QObject {
     Q_OBJECT
 private slots:
     void decodesBackToWhatWasWritten_data()
@@ -221,5 +221,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCaptureWriter)
-#include "tst_capture_writer.moc"
+QTEST_GUILESS_MAIN(TestAacWriter)
+#include "tst_aac_writer.moc"

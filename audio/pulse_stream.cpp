@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-namespace quillory::host {
+namespace quillory::audio {
 
 PulseStream::PulseStream(
     PulseBackend *backend, pa_threaded_mainloop *loop, pa_stream *stream, int rate, StreamCallbacks callbacks)
@@ -76,4 +76,4 @@ void PulseStream::onState(pa_stream *stream, void *userdata)
     self->m_backend->wake();
 }
 
-} // namespace quillory::host
+} // namespace quillory::audio

@@ -16,7 +16,7 @@ extern "C" {
 #include <libavutil/error.h>
 }
 
-namespace quillory::host {
+namespace quillory::audio {
 
 namespace {
 constexpr int bitRate = 64000;
@@ -285,4 +285,4 @@ ChunkEncoder *createEncoder(const QString &path, int rate, QString *error, int *
     return FfmpegEncoder::create(path, rate, error, errnum).release();
 }
 
-} // namespace quillory::host
+} // namespace quillory::audio

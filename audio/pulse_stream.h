@@ -5,7 +5,7 @@
 struct pa_stream;
 struct pa_threaded_mainloop;
 
-namespace quillory::host {
+namespace quillory::audio {
 
 class PulseBackend;
 
@@ -33,4 +33,4 @@ private:
     bool m_failed = false;
 };
 
-} // namespace quillory::host
+} // namespace quillory::audio

@@ -2,7 +2,7 @@
 
 #include "codec_module.h"
 
-namespace quillory::host {
+namespace quillory::audio {
 
 // The codec module's parts, on FFmpeg.
 ChunkEncoder *createEncoder(const QString &path, int rate, QString *error, int *errnum);
@@ -13,4 +13,4 @@ QString avErrorText(int err);
 // The errno behind an FFmpeg error code (EIO for FFmpeg's own), 0 for none.
 int systemError(int err);
 
-} // namespace quillory::host
+} // namespace quillory::audio

@@ -11,7 +11,7 @@
 struct pa_context;
 struct pa_threaded_mainloop;
 
-namespace quillory::host {
+namespace quillory::audio {
 
 // libpulse on a threaded main loop, created on the first connect() and kept
 // for the process. Waits for the server are bounded, so a hung server turns
@@ -66,4 +66,4 @@ private:
     std::condition_variable m_wake;
 };
 
-} // namespace quillory::host
+} // namespace quillory::audio

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace quillory::host {
+namespace quillory::audio {
 
 // The FFmpeg side of capture lives in a module of its own, loaded when the
 // first chunk file or resampler is made: FFmpeg and its dependencies are a
@@ -50,4 +50,4 @@ using CodecModuleEntry = const CodecModule *(*)();
 // `error` when it cannot be loaded. Thread-safe.
 const CodecModule *codecModule(QString *error);
 
-} // namespace quillory::host
+} // namespace quillory::audio
