@@ -44,6 +44,7 @@ Item {
     PopupCurtain {
         id: curtain
         window: root.Window.window
+        api: Api
     }
 
     // The theme, its colours and font for every screen below.

@@ -98,7 +98,7 @@ QCoro::Task<void> startUp(QQuickView *view, QQmlEngine *engine)
     const QQmlComponent warm(engine, likely, QQmlComponent::Asynchronous);
     co_await restored;
     // After the restore: the lock drops a PIN when no token came back.
-    co_await services().appLock().init(&services().lifecycle());
+    co_await services().appLock().init(services().api().signedIn(), &services().lifecycle());
     // Push messaging exists on phone builds only.
     if (isMobile())
         co_await services().push().init(&navKey());
@@ -128,14 +128,14 @@ void appMain(QQuickView *view, QQmlEngine *engine, engine::BinaryMessenger *mess
     // Callbacks of the browser sign-in reach this instance from now on.
     services().webAuth().listen();
     // The capture channel's host end lives behind this messenger.
-    DesktopAudio::useMessenger(messenger);
+    services().desktopAudio().useMessenger(messenger);
     services().secureWindow().setMessenger(messenger);
     // Chunks of earlier runs are sent once their user is signed in again;
     // a close of the window during a recording asks first.
     ChunkQueue &queue = services().chunkQueue();
     followSignIn(queue, services().api());
-    toastGivenUpChunks(queue);
-    new QuitGuard(queue, services().api(), services().clock(), view);
+    toastGivenUpChunks(queue, services().toasts(), services().i18n());
+    new QuitGuard(queue, services().api(), services().clock(), services().i18n(), view);
     [](QQuickView *v, QQmlEngine *e) -> QCoro::Task<void> {
         try {
             co_await startUp(v, e);

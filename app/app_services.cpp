@@ -12,10 +12,12 @@
 #include "clipboard.h"
 #include "clock.h"
 #include "desktop_window.h"
+#include "desktop_audio.h"
 #include "file_picker.h"
 #include "files_intent.h"
 #include "i18n.h"
 #include "image_picker.h"
+#include "live_recorder.h"
 #include "navigation.h"
 #include "prefs.h"
 #include "push.h"
@@ -96,6 +98,31 @@ struct CurrentFilePicker final : FilePicker {
         return root->filePicker().saveAs(context, std::move(request));
     }
 };
+
+// The root's own uploads go through its service client as it is at each
+// upload, which a test may replace.
+class CurrentApiUploader final : public ChunkUploader {
+public:
+    explicit CurrentApiUploader(AppServices &root)
+        : m_root(root)
+    {
+    }
+    QCoro::Task<ChunkUploadOutcome> upload(QString sessionId, int idx, int startSec, QString path) override
+    {
+        ApiChunkUploader uploader(m_root.api());
+        auto sending = uploader.upload(std::move(sessionId), idx, startSec, std::move(path));
+        co_return co_await std::move(sending);
+    }
+    QCoro::Task<ChunkUploadOutcome> finish(QString sessionId, int durationSec) override
+    {
+        ApiChunkUploader uploader(m_root.api());
+        auto sending = uploader.finish(std::move(sessionId), durationSec);
+        co_return co_await std::move(sending);
+    }
+
+private:
+    AppServices &m_root;
+};
 } // namespace
 
 struct AppServices::Parts {
@@ -138,6 +165,7 @@ struct AppServices::Parts {
     Held<WakeLock> wakeLock;
     Held<ChunkUploader> chunkUploader;
     Held<ChunkQueue> chunkQueue;
+    Held<DesktopAudio> desktopAudio;
     Held<Announce> announce;
     Held<DesktopWindow> desktopWindow;
     Held<SecureWindow> secureWindow;
@@ -172,11 +200,20 @@ AppServices::~AppServices()
     // timers on the clock): the set stays current until the last is gone,
     // and they go in the reverse order of their making.
     d->facades.clear();
+    // A recorder still alive (one disposed whose deletion never came) goes
+    // while what it uses is there: it hands its open chunk to the queue's
+    // folder, where the next start finds it, and stops the capture.
+    if (d->chunkQueue.own) {
+        const QList<LiveRecorder *> recorders = d->chunkQueue.own->recorders();
+        for (LiveRecorder *recorder : recorders)
+            delete recorder;
+    }
     d->closing = true;
     d->socialLogin.own.reset();
     d->secureWindow.own.reset();
     d->desktopWindow.own.reset();
     d->announce.own.reset();
+    d->desktopAudio.own.reset();
     d->chunkQueue.own.reset();
     d->chunkUploader.own.reset();
     d->wakeLock.own.reset();
@@ -217,6 +254,11 @@ Clock &AppServices::clock()
     return d->clock.borrowed ? *d->clock.borrowed : d->ownClock();
 }
 
+Clock &AppServices::currentClock()
+{
+    return *d->currentClock;
+}
+
 Prefs &AppServices::prefs()
 {
     return d->prefs.get(d->closing, [this] {
@@ -237,7 +279,7 @@ Api &AppServices::api()
 
 std::unique_ptr<Api> AppServices::makeApi(QUrl origin, std::unique_ptr<SecretStore> secrets)
 {
-    return std::make_unique<Api>(std::move(origin), std::move(secrets), prefs(), i18n(), *d->currentClock);
+    return std::make_unique<Api>(std::move(origin), std::move(secrets), prefs(), i18n(), currentClock());
 }
 
 Navigator &AppServices::navigator()
@@ -268,12 +310,14 @@ AppLifecycle &AppServices::lifecycle()
 
 AppLock &AppServices::appLock()
 {
-    return d->appLock.get(d->closing, [] { return std::make_unique<AppLock>(nullptr, nullptr); });
+    return d->appLock.get(d->closing, [this] { return std::make_unique<AppLock>(prefs(), i18n(), clock(), nullptr); });
 }
 
 Push &AppServices::push()
 {
-    return d->push.get(d->closing, [] { return std::make_unique<Push>(nullptr); });
+    return d->push.get(d->closing, [this] {
+        return std::make_unique<Push>(nullptr, Push::Deps{api(), i18n(), currentClock(), filesIntent(), toasts()});
+    });
 }
 
 FilesIntent &AppServices::filesIntent()
@@ -315,19 +359,24 @@ WakeLock &AppServices::wakeLock()
 
 ChunkUploader &AppServices::chunkUploader()
 {
-    return d->chunkUploader.get(d->closing, [] { return std::make_unique<ApiChunkUploader>(); });
+    return d->chunkUploader.get(d->closing, [this] { return std::make_unique<CurrentApiUploader>(*this); });
 }
 
 ChunkQueue &AppServices::chunkQueue()
 {
-    return d->chunkQueue.get(
-        d->closing, [this] { return std::make_unique<ChunkQueue>(chunkUploader(), ChunkQueue::defaultRoot()); });
+    return d->chunkQueue.get(d->closing,
+        [this] { return std::make_unique<ChunkQueue>(currentClock(), chunkUploader(), ChunkQueue::defaultRoot()); });
+}
+
+DesktopAudio &AppServices::desktopAudio()
+{
+    return d->desktopAudio.get(d->closing, [this] { return std::make_unique<DesktopAudio>(prefs()); });
 }
 
 Announce &AppServices::announce()
 {
     return d->announce.get(
-        d->closing, [this] { return std::make_unique<Announce>(prefs(), i18n(), *d->currentClock); });
+        d->closing, [this] { return std::make_unique<Announce>(prefs(), i18n(), currentClock()); });
 }
 
 DesktopWindow &AppServices::desktopWindow()
@@ -354,6 +403,8 @@ std::shared_ptr<void> &AppServices::facadeSlot(const std::type_info &type)
 
 void AppServices::setApi(std::unique_ptr<Api> api)
 {
+    // The push holds the client it was made over.
+    d->push.own.reset();
     d->api.own = std::move(api);
 }
 

@@ -20,6 +20,7 @@ class ChunkQueue;
 class ChunkUploader;
 class Clipboard;
 class Clock;
+class DesktopAudio;
 class DesktopWindow;
 class FilePicker;
 class FilesIntent;
@@ -70,6 +71,9 @@ public:
 
     Prefs &prefs();
     Clock &clock();
+    // The set's clock as it is at each call (a stand-in included), for the
+    // long-lived objects made before a test swaps the clock.
+    Clock &currentClock();
     I18n &i18n();
     Api &api();
     Navigator &navigator();
@@ -97,10 +101,14 @@ public:
     // A client over this set's preferences, language and clock (the one
     // current at each use), for setApi.
     std::unique_ptr<Api> makeApi(QUrl origin, std::unique_ptr<SecretStore> secrets);
+    // The host's capture channel and the saved input choices.
+    DesktopAudio &desktopAudio();
 
     // Replacements (tests and the phone paths). An owned replacement given as
     // nullptr is made afresh from the setup on the next use; a borrowed one
-    // given as nullptr brings the own one back.
+    // given as nullptr brings the own one back. A new service client also
+    // drops the push made over the old one (made afresh on the next use);
+    // another preference file keeps the Prefs object, which then reads it.
     void setApi(std::unique_ptr<Api> api);
     void setAppLock(std::unique_ptr<AppLock> lock);
     void setPush(std::unique_ptr<Push> push);

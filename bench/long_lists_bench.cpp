@@ -157,7 +157,7 @@ int liveTranscript(fake::FakeService &service, int count, const QString &user, c
     engine::BinaryMessenger messenger;
     test::FakeCaptureHost host(&messenger, &hostClock);
     host.setInputs(QVariantList{QVariantMap{{"id", 1}, {"name", "Built-in Audio"}, {"isDefault", true}}});
-    app::DesktopAudio::useMessenger(&messenger);
+    app::services().desktopAudio().useMessenger(&messenger);
     auto window = std::make_shared<FakeWindowBackend>();
     app::services().desktopWindow().setBackend(window);
     app::services().announce().setEnabled(false);
@@ -185,7 +185,7 @@ int liveTranscript(fake::FakeService &service, int count, const QString &user, c
     std::printf("live transcript, %d lines: %d row items\n", count, countOfType(list, "LineRow"));
     app::navKey().popToFirst();
     QTest::qWait(500);
-    app::DesktopAudio::useMessenger(nullptr);
+    app::services().desktopAudio().useMessenger(nullptr);
     app::services().desktopWindow().reset();
     return 0;
 }

@@ -117,7 +117,7 @@ int main(int argc, char **argv)
     engine::BinaryMessenger messenger;
     test::FakeCaptureHost host(&messenger, &hostClock);
     host.setInputs(QVariantList{QVariantMap{{"id", 1}, {"name", "Built-in Audio"}, {"isDefault", true}}});
-    app::DesktopAudio::useMessenger(&messenger);
+    app::services().desktopAudio().useMessenger(&messenger);
     auto window = std::make_shared<FakeWindowBackend>();
     app::services().desktopWindow().setBackend(window);
     app::services().announce().setEnabled(false);
@@ -220,7 +220,7 @@ int main(int argc, char **argv)
     screen->dispose();
     app::navKey().pop();
     QTest::qWait(500);
-    app::DesktopAudio::useMessenger(nullptr);
+    app::services().desktopAudio().useMessenger(nullptr);
     app::services().desktopWindow().reset();
     return 0;
 }

@@ -1,7 +1,6 @@
 #include "api_chunk_uploader.h"
 
 #include "app_log.h"
-#include "app_services.h"
 #include "core/api.h"
 #include "core/api_error.h"
 
@@ -32,15 +31,14 @@ QCoro::Task<QJsonValue> asValue(QCoro::Task<void> request)
 
 QCoro::Task<ChunkUploadOutcome> ApiChunkUploader::upload(QString sessionId, int idx, int startSec, QString path)
 {
-    Api &api = m_api ? *m_api : services().api();
-    auto outcome = outcomeOf(asValue(api.chunk(sessionId, idx, startSec, path)), QStringLiteral("chunk %1").arg(idx));
+    auto outcome = outcomeOf(asValue(m_api.chunk(sessionId, idx, startSec, path)), QStringLiteral("chunk %1").arg(idx));
     co_return co_await std::move(outcome);
 }
 
 QCoro::Task<ChunkUploadOutcome> ApiChunkUploader::finish(QString sessionId, int durationSec)
 {
-    Api &api = m_api ? *m_api : services().api();
-    auto outcome = outcomeOf(api.finish(sessionId, durationSec), QStringLiteral("the finish of session ") + sessionId);
+    auto outcome
+        = outcomeOf(m_api.finish(sessionId, durationSec), QStringLiteral("the finish of session ") + sessionId);
     co_return co_await std::move(outcome);
 }
 

@@ -12,8 +12,8 @@ class Api;
 // "request_failed".
 class ApiChunkUploader final : public ChunkUploader {
 public:
-    // `api` null: the process-wide services().api() at each upload.
-    explicit ApiChunkUploader(Api *api = nullptr)
+    // `api` outlives the uploader.
+    explicit ApiChunkUploader(Api &api)
         : m_api(api)
     {
     }
@@ -21,7 +21,7 @@ public:
     QCoro::Task<ChunkUploadOutcome> finish(QString sessionId, int durationSec) override;
 
 private:
-    Api *m_api;
+    Api &m_api;
 };
 
 } // namespace quillory::app

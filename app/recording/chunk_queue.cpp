@@ -1,7 +1,6 @@
 #include "chunk_queue.h"
 
 #include "app_log.h"
-#include "app_services.h"
 #include "chunk_repair.h"
 #include "chunk_uploader.h"
 #include "core/api.h"
@@ -43,23 +42,10 @@ bool gone(const ChunkUploadOutcome &outcome)
 
 ChunkQueue::ChunkQueue(Clock &clock, ChunkUploader &uploader, QString root, QObject *parent)
     : QObject(parent)
-    , m_clock(&clock)
+    , m_clock(clock)
     , m_uploader(uploader)
     , m_root(std::move(root))
 {
-}
-
-ChunkQueue::ChunkQueue(ChunkUploader &uploader, QString root, QObject *parent)
-    : QObject(parent)
-    , m_clock(nullptr)
-    , m_uploader(uploader)
-    , m_root(std::move(root))
-{
-}
-
-Clock &ChunkQueue::clock() const
-{
-    return m_clock ? *m_clock : services().clock();
 }
 
 QString ChunkQueue::defaultRoot()
@@ -430,7 +416,7 @@ QCoro::Task<void> ChunkQueue::run()
         if (next || m_halted)
             continue;
         m_retrying = true;
-        auto wait = clock().sleep(kRetryMs);
+        auto wait = m_clock.sleep(kRetryMs);
         co_await std::move(wait);
         if (!self)
             co_return;

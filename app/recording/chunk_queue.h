@@ -51,10 +51,8 @@ struct LocalSession {
 class ChunkQueue : public QObject {
     Q_OBJECT
 public:
+    // `clock` and `uploader` outlive the queue.
     ChunkQueue(Clock &clock, ChunkUploader &uploader, QString root, QObject *parent = nullptr);
-    // Waits on services().clock() as it is at each wait, so a queue made before
-    // a test replaces the clock never keeps a clock that is gone.
-    ChunkQueue(ChunkUploader &uploader, QString root, QObject *parent = nullptr);
 
     // $XDG_STATE_HOME/quillory/recordings (~/.local/state when unset).
     static QString defaultRoot();
@@ -134,9 +132,7 @@ private:
     bool recorderRuns(const QString &sessionId) const;
     QString dirOf(const QString &sessionId) const;
 
-    Clock &clock() const;
-
-    Clock *m_clock; // null: the services' clock
+    Clock &m_clock;
     ChunkUploader &m_uploader;
     QString m_root;
     QString m_user;

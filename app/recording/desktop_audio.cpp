@@ -1,7 +1,6 @@
 #include "desktop_audio.h"
 
 #include "app_log.h"
-#include "app_services.h"
 #include "core/prefs.h"
 #include "method_channel.h"
 
@@ -16,20 +15,6 @@ namespace {
 const QString kChannel = QString::fromLatin1("quillory/desktop_audio");
 const QString kMicPref = QString::fromLatin1("desk_mic");
 const QString kSystemPref = QString::fromLatin1("desk_sys_audio");
-
-struct Messenger {
-    QPointer<engine::BinaryMessenger> messenger;
-};
-
-QPointer<engine::BinaryMessenger> &messengerSlot()
-{
-    return services().facadeState<Messenger>().messenger;
-}
-
-engine::MethodChannel channel()
-{
-    return engine::MethodChannel(messengerSlot().data(), kChannel);
-}
 
 bool isInteger(const QVariant &v)
 {
@@ -46,14 +31,25 @@ bool isInteger(const QVariant &v)
 
 } // namespace
 
-void DesktopAudio::useMessenger(engine::BinaryMessenger *messenger)
+DesktopAudio::DesktopAudio(Prefs &prefs, engine::BinaryMessenger *messenger)
+    : m_prefs(prefs)
+    , m_messenger(messenger)
 {
-    messengerSlot() = messenger;
 }
 
-engine::BinaryMessenger *DesktopAudio::messenger()
+void DesktopAudio::useMessenger(engine::BinaryMessenger *messenger)
 {
-    return messengerSlot().data();
+    m_messenger = messenger;
+}
+
+engine::BinaryMessenger *DesktopAudio::messenger() const
+{
+    return m_messenger.data();
+}
+
+engine::MethodChannel DesktopAudio::channel() const
+{
+    return engine::MethodChannel(m_messenger.data(), kChannel);
 }
 
 QList<MicDevice> DesktopAudio::parseInputs(const QVariant &reply)
@@ -140,29 +136,29 @@ QCoro::Task<void> DesktopAudio::stop()
     }
 }
 
-std::optional<QString> DesktopAudio::micName()
+std::optional<QString> DesktopAudio::micName() const
 {
-    if (!services().prefs().has(kMicPref))
+    if (!m_prefs.has(kMicPref))
         return std::nullopt;
-    return services().prefs().string(kMicPref);
+    return m_prefs.string(kMicPref);
 }
 
 void DesktopAudio::setMicName(const std::optional<QString> &name)
 {
     if (name)
-        services().prefs().set(kMicPref, *name);
+        m_prefs.set(kMicPref, *name);
     else
-        services().prefs().remove(kMicPref);
+        m_prefs.remove(kMicPref);
 }
 
-bool DesktopAudio::useSystem()
+bool DesktopAudio::useSystem() const
 {
-    return services().prefs().boolean(kSystemPref, true);
+    return m_prefs.boolean(kSystemPref, true);
 }
 
 void DesktopAudio::setUseSystem(bool on)
 {
-    services().prefs().set(kSystemPref, on);
+    m_prefs.set(kSystemPref, on);
 }
 
 std::optional<MicDevice> DesktopAudio::pickFrom(
@@ -186,8 +182,11 @@ std::optional<MicDevice> DesktopAudio::pickFrom(
 
 QCoro::Task<std::optional<MicDevice>> DesktopAudio::pickMic()
 {
-    const QList<MicDevice> devices = co_await inputs();
-    co_return pickFrom(devices, micName());
+    // Read before the wait: nothing of this object is touched after it.
+    const std::optional<QString> saved = micName();
+    auto listing = inputs();
+    const QList<MicDevice> devices = co_await std::move(listing);
+    co_return pickFrom(devices, saved);
 }
 
 } // namespace quillory::app

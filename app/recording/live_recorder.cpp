@@ -2,7 +2,6 @@
 
 #include "api_chunk_uploader.h"
 #include "app_log.h"
-#include "app_services.h"
 #include "chunk_queue.h"
 #include "i18n.h"
 #include "method_channel.h"
@@ -12,7 +11,6 @@
 #include <QLoggingCategory>
 #include <QPointer>
 
-#include "shorthands.h"
 #include <cmath>
 
 namespace quillory::app {
@@ -23,21 +21,19 @@ RecorderError::RecorderError(const QString &c)
 {
 }
 
-LiveRecorder::LiveRecorder(QString sessionId, int startIdx, double startSec, QObject *parent)
-    : LiveRecorder(std::move(sessionId), startIdx, startSec, Deps{}, parent)
-{
-}
-
 LiveRecorder::LiveRecorder(QString sessionId, int startIdx, double startSec, Deps deps, QObject *parent)
     : QObject(parent)
     , m_sessionId(std::move(sessionId))
     , m_nextIdx(startIdx)
     , m_baseSec(startSec)
-    , m_clock(deps.clock ? deps.clock : &services().clock())
-    , m_queue(deps.queue ? deps.queue : &services().chunkQueue())
-    , m_wakeLock(deps.wakeLock ? deps.wakeLock : &services().wakeLock())
+    , m_clock(deps.clock)
+    , m_queue(deps.queue)
+    , m_wakeLock(deps.wakeLock)
+    , m_audio(deps.audio)
+    , m_i18n(deps.i18n)
     , m_freeBytes(std::move(deps.freeBytes))
 {
+    Q_ASSERT(m_clock && m_queue && m_wakeLock && m_audio && m_i18n);
     m_queue->attach(this);
     connect(m_queue, &ChunkQueue::changed, this, &LiveRecorder::notify);
     connect(m_queue, &ChunkQueue::sent, this, &LiveRecorder::onSent);
@@ -52,10 +48,10 @@ LiveRecorder::~LiveRecorder()
     m_clock->cancel(m_levelTimer);
     // Deleted with a chunk open: the host's close still reaches the queue.
     if (!m_curPath.isEmpty())
-        closeChunkLater(m_queue, {m_sessionId, m_curIdx, m_curStart, m_curPath, m_user});
+        closeChunkLater(m_queue, *m_audio, {m_sessionId, m_curIdx, m_curStart, m_curPath, m_user});
     // Nothing may keep the microphone on.
     if (m_desktop && !m_cleanedUp)
-        DesktopAudio::stop();
+        m_audio->stop();
     if (m_wakeLockOn)
         m_wakeLock->disable();
 }
@@ -135,18 +131,20 @@ QCoro::Task<void> LiveRecorder::start()
 QCoro::Task<void> LiveRecorder::startDesktop()
 {
     QPointer<LiveRecorder> self(this);
+    // Through the local: the recorder may be gone after a wait.
+    DesktopAudio *audio = m_audio;
     try {
-        auto pick = DesktopAudio::pickMic();
+        auto pick = m_audio->pickMic();
         const std::optional<MicDevice> mic = co_await std::move(pick);
         if (!self)
             co_return;
-        const bool system = DesktopAudio::useSystem();
-        auto begin = DesktopAudio::start(mic ? std::optional<qint64>(mic->id) : std::nullopt, system);
+        const bool system = m_audio->useSystem();
+        auto begin = m_audio->start(mic ? std::optional<qint64>(mic->id) : std::nullopt, system);
         const std::optional<QString> code = co_await std::move(begin);
         const bool fatal = code == QLatin1String("mic_denied") || code == QLatin1String("mic");
         if (!self) {
             if (!fatal)
-                DesktopAudio::stop();
+                audio->stop();
             co_return;
         }
         if (fatal)
@@ -163,7 +161,7 @@ QCoro::Task<void> LiveRecorder::startDesktop()
             throw RecorderError(QStringLiteral("file"));
         m_dir = dir;
         m_user = m_queue->user();
-        m_wakeLock->enable(quillory::app::tr(QStringLiteral("rec_wake_reason")));
+        m_wakeLock->enable(m_i18n->t(QStringLiteral("rec_wake_reason")));
         m_wakeLockOn = true;
         m_levelTimer = m_clock->periodic(150, this, [this] { pollLevel(); });
         m_tickTimer = m_clock->periodic(500, this, [this] { emit elapsedChanged(); });
@@ -331,10 +329,11 @@ QCoro::Task<void> LiveRecorder::cleanup()
             WakeLock *wakeLock = rec->m_wakeLockOn ? rec->m_wakeLock : nullptr;
             rec->m_wakeLockOn = false;
             const bool desktop = rec->m_desktop;
+            DesktopAudio *audio = rec->m_audio;
             rec->m_cleanedUp = true;
             rec->setState(State::Done);
             if (desktop) {
-                auto stop = DesktopAudio::stop();
+                auto stop = audio->stop();
                 co_await std::move(stop);
             }
             // Through the local: the recorder may be gone by now.

@@ -19,6 +19,8 @@
 
 namespace quillory::app {
 
+class DesktopAudio;
+class I18n;
 class WakeLock;
 struct ClosedChunk;
 
@@ -95,12 +97,16 @@ public:
     };
     Q_ENUM(State)
 
-    // Everything the recorder talks to; null members take the process-wide
-    // defaults. They must outlive the recorder.
+    // Everything the recorder talks to: none may be null, and all must
+    // outlive the recorder (the root deletes the recorders of its queue
+    // before its services go).
     struct Deps {
         Clock *clock = nullptr;
         ChunkQueue *queue = nullptr;
         WakeLock *wakeLock = nullptr;
+        DesktopAudio *audio = nullptr;
+        // Words the wake lock's reason.
+        I18n *i18n = nullptr;
         // Bytes free for the folder; empty: what the file system says.
         std::function<qint64(const QString &dir)> freeBytes = {};
     };
@@ -116,7 +122,6 @@ public:
 
     // A new recording passes 0 and 0.0; a continued one the next free chunk
     // index and the seconds already recorded.
-    LiveRecorder(QString sessionId, int startIdx, double startSec, QObject *parent = nullptr);
     LiveRecorder(QString sessionId, int startIdx, double startSec, Deps deps, QObject *parent = nullptr);
     // Closes and queues an open chunk (the host's reply reaches the queue
     // after the recorder is gone) and stops the capture.
@@ -238,6 +243,8 @@ private:
     Clock *m_clock;
     QPointer<ChunkQueue> m_queue;
     WakeLock *m_wakeLock;
+    DesktopAudio *m_audio;
+    I18n *m_i18n;
     std::function<qint64(const QString &)> m_freeBytes;
 
     bool m_wakeLockOn = false;
@@ -269,7 +276,7 @@ struct ClosedChunk {
 // Closes the host's open file. A file the host reports as not finished is
 // cut after its last whole fragment and queued only if that leaves audio.
 // Throws what the host's close throws otherwise.
-QCoro::Task<ClosedChunk> closeChunk(OpenChunk chunk);
+QCoro::Task<ClosedChunk> closeChunk(DesktopAudio &audio, OpenChunk chunk);
 // The capture error of a host "file" failure's details: "no_space" or "write".
 QString fileFailureReason(const QVariantMap &details);
 // The same for any failure of an open or a close (logged with `what`):
@@ -280,8 +287,8 @@ QString openFailure(std::exception_ptr error, const char *what);
 bool queueChunk(ChunkQueue *queue, ClosedChunk closed);
 // Both: the reply reaches the queue whether or not the recorder still
 // exists. True when the chunk was queued.
-QCoro::Task<bool> closeChunkInto(QPointer<ChunkQueue> queue, OpenChunk chunk);
+QCoro::Task<bool> closeChunkInto(QPointer<ChunkQueue> queue, DesktopAudio &audio, OpenChunk chunk);
 // The same without waiting; failures are logged.
-void closeChunkLater(QPointer<ChunkQueue> queue, OpenChunk chunk);
+void closeChunkLater(QPointer<ChunkQueue> queue, DesktopAudio &audio, OpenChunk chunk);
 
 } // namespace quillory::app

@@ -34,12 +34,12 @@ QString acceptedPath(const std::optional<QString> &returned, const QString &open
 }
 } // namespace
 
-QCoro::Task<ClosedChunk> closeChunk(OpenChunk chunk)
+QCoro::Task<ClosedChunk> closeChunk(DesktopAudio &audio, OpenChunk chunk)
 {
     ClosedChunk out;
     std::optional<QString> returned;
     try {
-        auto close = DesktopAudio::closeFile();
+        auto close = audio.closeFile();
         returned = co_await std::move(close);
     } catch (const engine::PlatformError &e) {
         if (e.code != QLatin1String("file"))
@@ -90,23 +90,23 @@ bool queueChunk(ChunkQueue *queue, ClosedChunk closed)
     return queue->add(std::move(*closed.chunk));
 }
 
-QCoro::Task<bool> closeChunkInto(QPointer<ChunkQueue> queue, OpenChunk chunk)
+QCoro::Task<bool> closeChunkInto(QPointer<ChunkQueue> queue, DesktopAudio &audio, OpenChunk chunk)
 {
-    auto close = closeChunk(std::move(chunk));
+    auto close = closeChunk(audio, std::move(chunk));
     ClosedChunk closed = co_await std::move(close);
     co_return queueChunk(queue, std::move(closed));
 }
 
-void closeChunkLater(QPointer<ChunkQueue> queue, OpenChunk chunk)
+void closeChunkLater(QPointer<ChunkQueue> queue, DesktopAudio &audio, OpenChunk chunk)
 {
-    [](QPointer<ChunkQueue> q, OpenChunk c) -> QCoro::Task<void> {
+    [](QPointer<ChunkQueue> q, DesktopAudio *a, OpenChunk c) -> QCoro::Task<void> {
         try {
-            auto close = closeChunkInto(q, c);
+            auto close = closeChunkInto(q, *a, c);
             co_await std::move(close);
         } catch (const std::exception &e) {
             qCWarning(lcRecording) << "closing chunk" << c.idx << "failed:" << e.what();
         }
-    }(std::move(queue), std::move(chunk));
+    }(std::move(queue), &audio, std::move(chunk));
 }
 
 QString LiveRecorder::chunkPath(int idx) const
@@ -130,7 +130,7 @@ QCoro::Task<void> LiveRecorder::startFile(bool gapless)
     // next start needs to send the chunk.
     markOpen(QueuedChunk{m_sessionId, m_curIdx, m_curStart, path, m_user});
     QPointer<ChunkQueue> queue = m_queue;
-    auto open = DesktopAudio::openFile(path, gapless);
+    auto open = m_audio->openFile(path, gapless);
     try {
         co_await std::move(open);
     } catch (...) {
@@ -144,7 +144,7 @@ QCoro::Task<void> LiveRecorder::startFile(bool gapless)
         throw;
     }
     if (!self) {
-        closeChunkLater(queue, opened); // the recorder went while the host opened it
+        closeChunkLater(queue, *m_audio, opened); // the recorder went while the host opened it
         co_return;
     }
     m_curPath = path;
@@ -202,7 +202,7 @@ QCoro::Task<ClosedChunk> LiveRecorder::closeHostFile()
     const OpenChunk chunk{m_sessionId, m_curIdx, m_curStart, m_curPath, m_user};
     m_curPath.clear();
     m_mine.append(chunk.idx);
-    auto close = closeChunk(chunk);
+    auto close = closeChunk(*m_audio, chunk);
     co_return co_await std::move(close);
 }
 

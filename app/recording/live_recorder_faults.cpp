@@ -136,7 +136,7 @@ QCoro::Task<void> LiveRecorder::pollLevel()
         bool lost = false;
         QString writeFailure;
         try {
-            auto ask = DesktopAudio::level();
+            auto ask = m_audio->level();
             v = co_await std::move(ask);
         } catch (const engine::PlatformError &e) {
             if (e.code == QLatin1String("file"))

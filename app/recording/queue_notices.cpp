@@ -2,16 +2,15 @@
 
 #include "chunk_queue.h"
 #include "core/i18n.h"
-#include "shorthands.h"
 #include "ui/toast_queue.h"
 
 namespace quillory::app {
 
-void toastGivenUpChunks(ChunkQueue &queue)
+void toastGivenUpChunks(ChunkQueue &queue, ToastQueue &toasts, I18n &i18n)
 {
-    QObject::connect(&queue, &ChunkQueue::refused, &queue, [](const QString &, int count) {
+    QObject::connect(&queue, &ChunkQueue::refused, &queue, [&toasts, &i18n](const QString &, int count) {
         if (count > 0)
-            toast(app::tr(QStringLiteral("rec_refused"), {{QStringLiteral("n"), count}}), true);
+            toasts.show(i18n.t(QStringLiteral("rec_refused"), {{QStringLiteral("n"), count}}), true);
     });
 }
 

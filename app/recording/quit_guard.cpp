@@ -14,7 +14,6 @@
 #include <QQuickWindow>
 #include <QUrl>
 
-#include "shorthands.h"
 #include <algorithm>
 
 namespace quillory::app {
@@ -25,11 +24,12 @@ bool running(const LiveRecorder *rec)
 }
 } // namespace
 
-QuitGuard::QuitGuard(ChunkQueue &queue, Api &api, Clock &clock, QQuickWindow *window)
+QuitGuard::QuitGuard(ChunkQueue &queue, Api &api, Clock &clock, I18n &i18n, QQuickWindow *window)
     : QObject(window)
     , m_queue(queue)
     , m_api(api)
     , m_clock(clock)
+    , m_i18n(i18n)
     , m_window(window)
 {
     if (window)
@@ -78,9 +78,9 @@ QCoro::Task<void> QuitGuard::askLeftovers()
     m_asking = true;
     QPointer<QuitGuard> self(this);
     // Nothing records: what waits stays on disk and goes at the next start.
-    auto dialog = confirmDialog(m_window->contentItem(), app::tr(QStringLiteral("rec_quit_now")),
-        app::tr(QStringLiteral("rec_quit_left_title")),
-        app::tr(QStringLiteral("rec_quit_left_text"), {{QStringLiteral("n"), m_queue.size()}}), false);
+    auto dialog = confirmDialog(m_window->contentItem(), m_i18n.t(QStringLiteral("rec_quit_now")),
+        m_i18n.t(QStringLiteral("rec_quit_left_title")),
+        m_i18n.t(QStringLiteral("rec_quit_left_text"), {{QStringLiteral("n"), m_queue.size()}}), false);
     const bool quit = co_await std::move(dialog);
     if (!self)
         co_return;
@@ -97,8 +97,8 @@ QCoro::Task<void> QuitGuard::ask()
         co_return;
     m_asking = true;
     QPointer<QuitGuard> self(this);
-    auto dialog = confirmDialog(m_window->contentItem(), app::tr(QStringLiteral("rec_quit_stop")),
-        app::tr(QStringLiteral("rec_quit_title")), app::tr(QStringLiteral("rec_quit_text")), true);
+    auto dialog = confirmDialog(m_window->contentItem(), m_i18n.t(QStringLiteral("rec_quit_stop")),
+        m_i18n.t(QStringLiteral("rec_quit_title")), m_i18n.t(QStringLiteral("rec_quit_text")), true);
     const bool stop = co_await std::move(dialog);
     if (!self)
         co_return;

@@ -11,6 +11,7 @@ namespace quillory::app {
 class Api;
 class ChunkQueue;
 class Clock;
+class I18n;
 
 // Keeps the program from ending in the middle of a recording. A close
 // request of the window while a recorder runs first asks: keep recording, or
@@ -30,7 +31,7 @@ class QuitGuard : public QObject {
     Q_PROPERTY(int pending READ pending NOTIFY changed)
 
 public:
-    QuitGuard(ChunkQueue &queue, Api &api, Clock &clock, QQuickWindow *window);
+    QuitGuard(ChunkQueue &queue, Api &api, Clock &clock, I18n &i18n, QQuickWindow *window);
     ~QuitGuard() override;
 
     // A recorder runs, or chunks wait that the queue may still send.
@@ -66,6 +67,7 @@ private:
     ChunkQueue &m_queue;
     Api &m_api;
     Clock &m_clock;
+    I18n &m_i18n;
     QPointer<QQuickWindow> m_window;
     bool m_asking = false;
     bool m_quitting = false;

@@ -1,7 +1,5 @@
 #include "recording_file_chooser.h"
 
-#include "app_services.h"
-
 #include <QRegularExpression>
 
 namespace quillory::app {
@@ -32,10 +30,10 @@ RecordingFileChoice recordingFileOf(const FilePick &pick)
     return {Outcome::NoneKept, {}, {}};
 }
 
-QCoro::Task<RecordingFileChoice> chooseRecordingFile(QQuickItem *context, FilePicker *picker)
+QCoro::Task<RecordingFileChoice> chooseRecordingFile(QQuickItem *context, FilePicker &picker)
 {
-    FilePicker &use = picker ? *picker : services().filePicker();
-    const FilePick pick = co_await use.openFiles(context);
+    auto opening = picker.openFiles(context);
+    const FilePick pick = co_await std::move(opening);
     co_return recordingFileOf(pick);
 }
 

@@ -33,9 +33,9 @@ bool isRecordingFileName(const QString &name);
 // The choice that `pick` makes: its first file named as a recording.
 RecordingFileChoice recordingFileOf(const FilePick &pick);
 
-// Opens the picker for files of any type (several allowed) over the window
+// Opens `picker` for files of any type (several allowed) over the window
 // of `context` and keeps the first recording. Each page words the outcome
 // itself.
-QCoro::Task<RecordingFileChoice> chooseRecordingFile(QQuickItem *context, FilePicker *picker = nullptr);
+QCoro::Task<RecordingFileChoice> chooseRecordingFile(QQuickItem *context, FilePicker &picker);
 
 } // namespace quillory::app

@@ -1,14 +1,10 @@
 #include "applock.h"
 
-#include "api.h"
 #include "app_log.h"
-#include "app_services.h"
 #include "biometrics.h"
-#include "core/qml_singleton.h"
 #include "i18n.h"
 #include "prefs.h"
 
-#include "shorthands.h"
 #include <QCryptographicHash>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
@@ -34,16 +30,18 @@ bool sameText(const QByteArray &a, const QByteArray &b)
 
 // Counter writes must reach the disk before the caller learns the result,
 // or killing the program right after a wrong PIN would undo the count.
-void syncLockState()
+void syncLockState(Prefs &prefs)
 {
-    if (!services().prefs().sync())
+    if (!prefs.sync())
         qCWarning(lcLock) << "the lock state may not survive a restart";
 }
 } // namespace
 
-AppLock::AppLock(Clock *clock, std::shared_ptr<Biometrics> biometrics, QObject *parent)
+AppLock::AppLock(Prefs &prefs, I18n &i18n, Clock &clock, std::shared_ptr<Biometrics> biometrics, QObject *parent)
     : QObject(parent)
-    , m_clock(clock ? clock : &services().clock())
+    , m_prefs(prefs)
+    , m_i18n(i18n)
+    , m_clock(&clock)
     , m_biometrics(biometrics ? std::move(biometrics) : systemBiometrics())
 {
 }
@@ -53,19 +51,14 @@ AppLock::~AppLock()
     stopIdleTimer();
 }
 
-AppLock *AppLock::create(QQmlEngine *, QJSEngine *)
-{
-    return servedSingleton(services().appLock());
-}
-
-QCoro::Task<void> AppLock::init(AppLifecycle *lifecycle)
+QCoro::Task<void> AppLock::init(bool signedIn, AppLifecycle *lifecycle)
 {
     m_hasPrefs = true;
-    Prefs &prefs = services().prefs();
+    Prefs &prefs = m_prefs;
     m_storedPin = prefs.has(kPin) ? std::optional<QString>(prefs.string(kPin)) : std::nullopt;
     m_bioEnabled = prefs.boolean(kBio, false);
     m_autoLockMinutes = int(prefs.integer(kAuto, 1));
-    if (m_storedPin && !services().api().signedIn())
+    if (m_storedPin && !signedIn)
         co_await clear();
     m_locked = m_storedPin.has_value();
     emit changed();
@@ -86,10 +79,10 @@ QCoro::Task<void> AppLock::clear()
     m_bioEnabled = false;
     m_locked = false;
     m_hasPrefs = true;
-    Prefs &prefs = services().prefs();
+    Prefs &prefs = m_prefs;
     for (const QString &key : {kPin, kBio, kFails, kUntil})
         prefs.remove(key);
-    syncLockState();
+    syncLockState(m_prefs);
     emit changed();
     co_return;
 }
@@ -135,7 +128,7 @@ bool AppLock::check(const QString &pin) const
 
 void AppLock::resetFails()
 {
-    Prefs &prefs = services().prefs();
+    Prefs &prefs = m_prefs;
     prefs.remove(kFails);
     prefs.remove(kUntil);
 }
@@ -148,9 +141,9 @@ QCoro::Task<void> AppLock::setPin(QString pin)
     const QString saltText = QString::fromLatin1(salt.toBase64());
     m_storedPin = saltText + QLatin1Char(':') + digest(pin, saltText);
     m_hasPrefs = true;
-    services().prefs().set(kPin, *m_storedPin);
+    m_prefs.set(kPin, *m_storedPin);
     resetFails();
-    syncLockState();
+    syncLockState(m_prefs);
     emit changed();
     touch();
     co_return;
@@ -158,7 +151,7 @@ QCoro::Task<void> AppLock::setPin(QString pin)
 
 int AppLock::fails() const
 {
-    return m_hasPrefs ? int(std::max<qint64>(0, services().prefs().integer(kFails, 0))) : 0;
+    return m_hasPrefs ? int(std::max<qint64>(0, m_prefs.integer(kFails, 0))) : 0;
 }
 
 int AppLock::triesLeft() const
@@ -170,7 +163,7 @@ int AppLock::waitSec() const
 {
     if (!m_hasPrefs)
         return 0;
-    const qint64 left = services().prefs().integer(kUntil, 0) - m_clock->wallMs();
+    const qint64 left = m_prefs.integer(kUntil, 0) - m_clock->wallMs();
     if (left < 1)
         return 0;
     return int((left + 999) / 1000);
@@ -183,16 +176,16 @@ QCoro::Task<bool> AppLock::verify(QString pin)
     m_hasPrefs = true;
     if (check(pin)) {
         resetFails();
-        syncLockState();
+        syncLockState(m_prefs);
         co_return true;
     }
     const int n = fails() + 1;
-    services().prefs().set(kFails, n);
+    m_prefs.set(kFails, n);
     if (n >= kMaxTries) {
         const int wait = std::min(30 << std::min(n - kMaxTries, 4), 300);
-        services().prefs().set(kUntil, m_clock->wallMs() + qint64(wait) * 1000);
+        m_prefs.set(kUntil, m_clock->wallMs() + qint64(wait) * 1000);
     }
-    syncLockState();
+    syncLockState(m_prefs);
     co_return false;
 }
 
@@ -224,7 +217,7 @@ QCoro::Task<void> AppLock::unlockWithBio()
 {
     if (!m_bioEnabled || !m_locked || waitSec() != 0)
         co_return;
-    const bool ok = co_await bioAuth(app::tr(QStringLiteral("app_lock_reason")));
+    const bool ok = co_await bioAuth(m_i18n.t(QStringLiteral("app_lock_reason")));
     if (!ok || !m_locked)
         co_return;
     m_locked = false;
@@ -246,14 +239,14 @@ QCoro::Task<bool> AppLock::bioAvailable()
 QCoro::Task<bool> AppLock::setBio(bool on)
 {
     if (on) {
-        const bool ok = co_await bioAuth(app::tr(QStringLiteral("app_lock_enable_reason")));
+        const bool ok = co_await bioAuth(m_i18n.t(QStringLiteral("app_lock_enable_reason")));
         if (!ok)
             co_return false;
     }
     m_bioEnabled = on;
     m_hasPrefs = true;
-    services().prefs().set(kBio, on);
-    syncLockState();
+    m_prefs.set(kBio, on);
+    syncLockState(m_prefs);
     emit changed();
     co_return true;
 }
@@ -262,8 +255,8 @@ QCoro::Task<void> AppLock::setAutolock(int minutes)
 {
     m_autoLockMinutes = minutes;
     m_hasPrefs = true;
-    services().prefs().set(kAuto, minutes);
-    syncLockState();
+    m_prefs.set(kAuto, minutes);
+    syncLockState(m_prefs);
     emit changed();
     touch();
     co_return;

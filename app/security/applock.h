@@ -16,6 +16,8 @@
 namespace quillory::app {
 
 class Biometrics;
+class I18n;
+class Prefs;
 
 // Guards the signed-in app with a six-digit PIN: locks after a period
 // without pointer input or on a return from the background, counts wrong
@@ -36,14 +38,15 @@ class AppLock : public QObject {
 public:
     static constexpr int kMaxTries = 5;
 
-    // `clock` drives the inactivity timer and the lock-out (the services'
-    // clock when null); `biometrics` is the platform's (systemBiometrics() when null).
-    // Not default-constructible on purpose: QML would then build a singleton
-    // of its own instead of calling create().
-    AppLock(Clock *clock, std::shared_ptr<Biometrics> biometrics, QObject *parent = nullptr);
+    // `prefs` keeps the PIN record, the settings and the counters; `i18n`
+    // words the biometric prompts; `clock` drives the inactivity timer and the
+    // lock-out. All three outlive the lock. `biometrics` is the platform's
+    // (systemBiometrics() when null). Not default-constructible on purpose:
+    // QML would then build a singleton of its own instead of calling create().
+    AppLock(Prefs &prefs, I18n &i18n, Clock &clock, std::shared_ptr<Biometrics> biometrics, QObject *parent = nullptr);
     ~AppLock() override;
 
-    // The QML singleton: the services' lock.
+    // The QML singleton: the services' lock (defined beside the root).
     static AppLock *create(QQmlEngine *, QJSEngine *);
 
     bool locked() const { return m_locked; }
@@ -53,9 +56,9 @@ public:
     bool bioPromptOpen() const { return m_bioPromptOpen; }
     bool idleTimerRunning() const { return m_idleTimer != 0; }
 
-    // Loads the lock settings; a stored PIN without a signed-in user is wiped
-    // first. Starts locked when a PIN remains, then follows `lifecycle`.
-    QCoro::Task<void> init(AppLifecycle *lifecycle = nullptr);
+    // Loads the lock settings; a stored PIN is wiped first unless a user is
+    // `signedIn`. Starts locked when a PIN remains, then follows `lifecycle`.
+    QCoro::Task<void> init(bool signedIn, AppLifecycle *lifecycle = nullptr);
     // Drops PIN, biometrics and counters (the auto-lock delay stays); unlocks.
     QCoro::Task<void> clear();
     // Restarts the inactivity timer; every press, drag, wheel turn and key calls it.
@@ -98,6 +101,8 @@ private:
     void stopIdleTimer();
     QCoro::Task<bool> bioAuth(QString reason);
 
+    Prefs &m_prefs;
+    I18n &m_i18n;
     Clock *m_clock;
     std::shared_ptr<Biometrics> m_biometrics;
     bool m_hasPrefs = false;

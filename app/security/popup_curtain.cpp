@@ -1,7 +1,6 @@
 #include "popup_curtain.h"
 
 #include "api.h"
-#include "app_services.h"
 
 #include <QSet>
 
@@ -50,11 +49,22 @@ QQuickItem *popupItem(QObject *popup)
 PopupCurtain::PopupCurtain(QObject *parent)
     : QObject(parent)
 {
-    Api &api = services().api();
-    connect(&api, &Api::signedInChanged, this, [this, &api] {
-        if (!api.signedIn())
-            closeAll();
-    });
+}
+
+void PopupCurtain::setApi(Api *api)
+{
+    if (api == m_api)
+        return;
+    if (m_api)
+        disconnect(m_api, nullptr, this, nullptr);
+    m_api = api;
+    if (api) {
+        connect(api, &Api::signedInChanged, this, [this] {
+            if (m_api && !m_api->signedIn())
+                closeAll();
+        });
+    }
+    emit apiChanged();
 }
 
 void PopupCurtain::closeAll()
@@ -102,7 +112,7 @@ void PopupCurtain::lower()
 
 bool PopupCurtain::lift()
 {
-    const bool close = !services().api().signedIn();
+    const bool close = !m_api || !m_api->signedIn();
     QObject *focus = nullptr;
     const std::vector<Hidden> hidden = std::exchange(m_hidden, {});
     for (const Hidden &entry : hidden) {

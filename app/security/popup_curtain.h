@@ -1,5 +1,7 @@
 #pragma once
 
+#include "api.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
@@ -22,12 +24,17 @@ class PopupCurtain : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QQuickWindow *window READ window WRITE setWindow NOTIFY windowChanged)
+    // The service client whose sign-outs close the popups (QML: the Api
+    // singleton). Without one, lifting closes what it brings back.
+    Q_PROPERTY(quillory::app::Api *api READ api WRITE setApi NOTIFY apiChanged)
 
 public:
     explicit PopupCurtain(QObject *parent = nullptr);
 
     QQuickWindow *window() const { return m_window; }
     void setWindow(QQuickWindow *window);
+    Api *api() const { return m_api; }
+    void setApi(Api *api);
 
     Q_INVOKABLE void lower();
     // True when a popup that came back took the keyboard focus again.
@@ -37,6 +44,7 @@ public:
 
 signals:
     void windowChanged();
+    void apiChanged();
 
 private:
     struct Hidden {
@@ -47,6 +55,7 @@ private:
     };
 
     QPointer<QQuickWindow> m_window;
+    QPointer<Api> m_api;
     std::vector<Hidden> m_hidden;
 };
 

@@ -2,14 +2,11 @@
 
 #include "api.h"
 #include "app_log.h"
-#include "app_services.h"
 #include "clock.h"
-#include "core/qml_singleton.h"
 #include "files_intent.h"
 #include "i18n.h"
 #include "navigation.h"
 #include "open_notification_target.h"
-#include "shorthands.h"
 #include "toast_queue.h"
 
 #include <QLoggingCategory>
@@ -24,18 +21,14 @@ bool granted(std::optional<PushPermission> p)
 }
 } // namespace
 
-Push::Push(std::unique_ptr<PushMessaging> messaging, QObject *parent)
+Push::Push(std::unique_ptr<PushMessaging> messaging, Deps deps, QObject *parent)
     : QObject(parent)
     , m_messaging(std::move(messaging))
+    , m_deps(deps)
 {
 }
 
 Push::~Push() = default;
-
-Push *Push::create(QQmlEngine *, QJSEngine *)
-{
-    return servedSingleton(services().push());
-}
 
 QCoro::Task<void> Push::init(Navigator *navigatorKey)
 {
@@ -60,7 +53,7 @@ QCoro::Task<void> Push::init(Navigator *navigatorKey)
             afterNextFrame([self, message = *launch] {
                 if (!self)
                     return;
-                services().clock().singleShot(kLaunchDelayMs, self, [self, message] {
+                self->m_deps.clock.singleShot(kLaunchDelayMs, self, [self, message] {
                     if (self)
                         self->open(message);
                 });
@@ -74,7 +67,7 @@ QCoro::Task<void> Push::init(Navigator *navigatorKey)
 
 QCoro::Task<void> Push::registerDevice()
 {
-    if (!m_ready || !services().api().signedIn())
+    if (!m_ready || !m_deps.api.signedIn())
         co_return;
     QPointer<Push> self(this);
     try {
@@ -107,15 +100,18 @@ QCoro::Task<void> Push::registerDevice()
 
 QCoro::Task<void> Push::send(QString deviceToken)
 {
-    co_await services().api().pushRegister(deviceToken, services().i18n().lang());
+    Api &api = m_deps.api;
+    auto sending = api.pushRegister(deviceToken, m_deps.i18n.lang());
+    co_await std::move(sending);
 }
 
 QCoro::Task<void> Push::unregister()
 {
-    if (!m_ready || !m_token || !services().api().signedIn())
+    if (!m_ready || !m_token || !m_deps.api.signedIn())
         co_return;
     try {
-        co_await services().api().pushUnregister(*m_token);
+        auto sending = m_deps.api.pushUnregister(*m_token);
+        co_await std::move(sending);
     } catch (...) {
         // Signing out goes on whatever the service says.
     }
@@ -138,7 +134,7 @@ QCoro::Task<bool> Push::request()
     PushMessaging *messaging = m_messaging.get();
     const PushPermission p = co_await messaging->requestPermission();
     const bool ok = granted(p);
-    if (self && ok && services().api().signedIn())
+    if (self && ok && m_deps.api.signedIn())
         co_await registerDevice();
     co_return ok;
 }
@@ -155,12 +151,12 @@ void Push::onForeground(const PushMessage &message)
 {
     if (!m_navigator || !m_navigator->exists() || !message.hasNotification)
         return;
-    toast(message.title.value_or(QString()) + QStringLiteral(" — ") + message.body.value_or(QString()));
+    m_deps.toasts.show(message.title.value_or(QString()) + QStringLiteral(" — ") + message.body.value_or(QString()));
 }
 
 void Push::open(const PushMessage &message)
 {
-    if (!m_navigator || !m_navigator->exists() || !services().api().signedIn())
+    if (!m_navigator || !m_navigator->exists() || !m_deps.api.signedIn())
         return;
     const QVariantMap &data = message.data;
     const QString type = data.value(QStringLiteral("type")).toString();
@@ -168,7 +164,7 @@ void Push::open(const PushMessage &message)
         QVariantMap target;
         for (const char *key : {"eventId", "eventName", "eventKind", "docName"})
             target.insert(QLatin1String(key), data.value(QLatin1String(key)));
-        openNotificationTarget(*m_navigator, services().filesIntent(), type, target);
+        openNotificationTarget(*m_navigator, m_deps.filesIntent, type, target);
         return;
     }
     const QString sessionId = data.value(QStringLiteral("sessionId")).toString();
@@ -191,7 +187,7 @@ void Push::afterNextFrame(std::function<void()> fn)
     QQuickWindow *window = page ? page->window() : nullptr;
     if (!window) {
         // No window to draw yet: the first frame is as good as now.
-        services().clock().singleShot(0, this, std::move(fn));
+        m_deps.clock.singleShot(0, this, std::move(fn));
         return;
     }
     connect(window, &QQuickWindow::frameSwapped, this, std::move(fn),

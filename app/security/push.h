@@ -12,7 +12,12 @@
 
 namespace quillory::app {
 
+class Api;
+class Clock;
+class FilesIntent;
+class I18n;
 class Navigator;
+class ToastQueue;
 
 // Push messaging of a phone build: registers the device token with the
 // service, shows foreground messages as toasts and opens what a tapped
@@ -27,9 +32,17 @@ class Push : public QObject {
 public:
     static constexpr int kLaunchDelayMs = 600;
 
+    // What Push talks to besides the platform's service; all outlive it.
+    struct Deps {
+        Api &api; // registers the device in the user's language (`i18n`)
+        I18n &i18n;
+        Clock &clock;
+        FilesIntent &filesIntent; // opens a shared file's folder
+        ToastQueue &toasts; // foreground messages
+    };
     // `messaging`: the platform's service; nullptr on this desktop. No
     // default: QML would build a Push of its own instead of calling create().
-    explicit Push(std::unique_ptr<PushMessaging> messaging, QObject *parent = nullptr);
+    Push(std::unique_ptr<PushMessaging> messaging, Deps deps, QObject *parent = nullptr);
     ~Push() override;
 
     // The QML singleton: the services' push.
@@ -60,6 +73,7 @@ private:
     void afterNextFrame(std::function<void()> fn);
 
     std::unique_ptr<PushMessaging> m_messaging;
+    Deps m_deps;
     bool m_ready = false;
     QPointer<Navigator> m_navigator;
     QMetaObject::Connection m_refreshSub;

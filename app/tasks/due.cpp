@@ -1,10 +1,7 @@
 #include "due.h"
 
-#include "app_services.h"
-#include "core/clock.h"
 #include "event_dates.h"
 #include "i18n.h"
-#include "shorthands.h"
 
 namespace quillory::app {
 namespace {
@@ -29,11 +26,6 @@ std::optional<int> calendarDays(const QDate &today, const QVariant &date)
     return int(today.daysTo(moment->date()));
 }
 
-std::optional<int> daysUntil(const QVariant &date)
-{
-    return calendarDays(services().clock().now().date(), date);
-}
-
 QString dueState(const QVariant &dueAt, bool closed, const QDate &today)
 {
     if (closed || absent(dueAt))
@@ -46,11 +38,6 @@ QString dueState(const QVariant &dueAt, bool closed, const QDate &today)
     if (*days == 0)
         return QStringLiteral("today");
     return *days <= 3 ? QStringLiteral("soon") : QStringLiteral("later");
-}
-
-QString dueState(const QVariant &dueAt, bool closed)
-{
-    return dueState(dueAt, closed, services().clock().now().date());
 }
 
 QString dueStoredForm(const QDate &day)
@@ -71,12 +58,7 @@ DueRange dueRange(const QVariant &current, const QDateTime &now)
     return r;
 }
 
-DueRange dueRange(const QVariant &current)
-{
-    return dueRange(current, services().clock().now());
-}
-
-DueBadgeLook dueBadge(const QVariant &dueAt, bool closed, const QString &lang, const QDate &today)
+DueBadgeLook dueBadge(const I18n &i18n, const QVariant &dueAt, bool closed, const QString &lang, const QDate &today)
 {
     DueBadgeLook look;
     if (absent(dueAt))
@@ -86,10 +68,10 @@ DueBadgeLook dueBadge(const QVariant &dueAt, bool closed, const QString &lang, c
     const QString date = fmtDate(asText(dueAt), lang);
     if (state == QLatin1String("overdue")) {
         look.tone = QStringLiteral("live");
-        look.text = tr(QStringLiteral("due_overdue")) + QStringLiteral(" · ") + date;
+        look.text = i18n.t(QStringLiteral("due_overdue")) + QStringLiteral(" · ") + date;
     } else if (state == QLatin1String("today")) {
         look.tone = QStringLiteral("warn");
-        look.text = tr(QStringLiteral("due_today")) + QStringLiteral(" · ") + date;
+        look.text = i18n.t(QStringLiteral("due_today")) + QStringLiteral(" · ") + date;
     } else {
         look.tone = state == QLatin1String("soon") ? QStringLiteral("info") : QStringLiteral("muted");
         look.text = date;

@@ -9,19 +9,17 @@
 
 namespace quillory::app {
 
+class I18n;
+
 // Calendar days from `today` to the local date of `date` (an ISO 8601 text,
 // read as fmtDate reads it, in the clock's zone). None when unreadable.
 // Days are counted on the calendar, not in 24-hour spans, so a day of 23 or
 // 25 hours (a daylight-saving change) still counts as one.
 std::optional<int> calendarDays(const QDate &today, const QVariant &date);
 
-// The same from today's local date (the clock).
-std::optional<int> daysUntil(const QVariant &date);
-
-// "none", "overdue", "today", "soon" (1-3 days) or "later" of a due date,
-// with `today` as given or the clock's.
+// "none", "overdue", "today", "soon" (1-3 days) or "later" of a due date
+// on the local date `today`.
 QString dueState(const QVariant &dueAt, bool closed, const QDate &today);
-QString dueState(const QVariant &dueAt, bool closed);
 
 // The stored form of a picked day: 05:00 UTC of that day, written as
 // "yyyy-MM-ddT05:00:00.000Z" (the form the service and other clients read).
@@ -36,15 +34,15 @@ struct DueRange {
     QDate start;
 };
 DueRange dueRange(const QVariant &current, const QDateTime &now);
-DueRange dueRange(const QVariant &current);
 
 // The due pill: its text ("" when the date is unreadable) and its colour
 // tone ("live", "warn", "info" or "muted"); not shown without a date.
+// `i18n` words "overdue" and "today".
 struct DueBadgeLook {
     bool shown = false;
     QString text;
     QString tone;
 };
-DueBadgeLook dueBadge(const QVariant &dueAt, bool closed, const QString &lang, const QDate &today);
+DueBadgeLook dueBadge(const I18n &i18n, const QVariant &dueAt, bool closed, const QString &lang, const QDate &today);
 
 } // namespace quillory::app

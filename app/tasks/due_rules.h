@@ -11,6 +11,9 @@
 
 namespace quillory::app {
 
+class Clock;
+class I18n;
+
 // The due-date rules for QML: the state, the badge and the picker. Text
 // functions take the interface language so that a binding passing I18n.lang
 // re-evaluates on a language switch.
@@ -24,10 +27,11 @@ class DueRules : public QObject {
     Q_PROPERTY(QString day READ day NOTIFY dayChanged)
 
 public:
-    explicit DueRules(QObject *parent = nullptr)
-        : QObject(parent)
-    {
-    }
+    // QML's: on the root's clock as it is at each reading (a test may swap
+    // it) and its texts (defined beside the root).
+    explicit DueRules(QObject *parent = nullptr);
+    // `clock` and `i18n` outlive the rules.
+    DueRules(Clock &clock, const I18n &i18n, QObject *parent = nullptr);
     ~DueRules() override;
 
     QString day() const;
@@ -47,11 +51,12 @@ signals:
     void dayChanged();
 
 private:
-    // Arms the check for the next local midnight on the services' present
-    // clock, unless one is pending.
+    // Arms the check for the next local midnight, unless one is pending.
     void watchDay() const;
     void dayCheck();
 
+    Clock &m_clock;
+    const I18n &m_i18n;
     mutable QDate m_day;
     // Held by the pending check's callback: expired once it ran or its clock
     // went away with it (tests swap clocks).

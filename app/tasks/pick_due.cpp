@@ -2,8 +2,6 @@
 
 #include "dialogs.h"
 #include "due.h"
-#include "i18n.h"
-#include "shorthands.h"
 
 #include <QJSValue>
 #include <QUrl>
@@ -25,13 +23,13 @@ std::optional<QString> pickedDue(const QVariant &answer)
     return dueStoredForm(day);
 }
 
-QCoro::Task<std::optional<QString>> pickDue(QQuickItem *context, QVariant current)
+QCoro::Task<std::optional<QString>> pickDue(QQuickItem *context, QVariant current, QDateTime now, QString helpText)
 {
-    const DueRange range = dueRange(current);
+    const DueRange range = dueRange(current, now);
     const QString fmt = QStringLiteral("yyyy-MM-dd");
     QVariantMap props{{QStringLiteral("startDay"), range.start.toString(fmt)},
         {QStringLiteral("firstDay"), range.first.toString(fmt)}, {QStringLiteral("lastDay"), range.last.toString(fmt)},
-        {QStringLiteral("helpText"), tr(QStringLiteral("due_pick"))}};
+        {QStringLiteral("helpText"), helpText}};
     // Kept out of the co_await expression: GCC 12 mishandles temporaries there.
     const char *answerSignal = SIGNAL(finished(QVariant));
     const QUrl url(QStringLiteral("qrc:/qt/qml/Quillory/screens/events/EventDatePicker.qml"));

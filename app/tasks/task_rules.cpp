@@ -1,7 +1,6 @@
 #include "task_rules.h"
 
 #include "i18n.h"
-#include "shorthands.h"
 #include "task_details.h"
 #include "task_record.h"
 
@@ -14,7 +13,7 @@ QString TaskRules::limitedEdit(const QString &before, const QString &after, int 
 
 QVariantList TaskRules::statusOptions(const QString &) const
 {
-    return TaskDetails::statusOptions();
+    return TaskDetails::statusOptions(m_i18n);
 }
 
 QString TaskRules::statusTone(const QString &status) const
@@ -31,7 +30,7 @@ QString TaskRules::statusTone(const QString &status) const
 QString TaskRules::statusLabel(const QString &status, const QString &) const
 {
     const bool known = taskStatuses().contains(status);
-    return app::tr(taskStatusKey(known ? status : QStringLiteral("TODO")));
+    return m_i18n.t(taskStatusKey(known ? status : QStringLiteral("TODO")));
 }
 
 } // namespace quillory::app

@@ -6,6 +6,8 @@
 
 namespace quillory::app {
 
+class I18n;
+
 // Small task rules for QML views.
 class TaskRules : public QObject {
     Q_OBJECT
@@ -13,8 +15,12 @@ class TaskRules : public QObject {
     QML_SINGLETON
 
 public:
-    explicit TaskRules(QObject *parent = nullptr)
+    // QML's: in the root's texts (defined beside the root).
+    explicit TaskRules(QObject *parent = nullptr);
+    // `i18n` outlives the rules.
+    explicit TaskRules(const I18n &i18n, QObject *parent = nullptr)
         : QObject(parent)
+        , m_i18n(i18n)
     {
     }
 
@@ -27,6 +33,9 @@ public:
     // The pill's text in `lang`; a status the client does not know reads as
     // the default one ("TODO") rather than as a raw key.
     Q_INVOKABLE QString statusLabel(const QString &status, const QString &lang) const;
+
+private:
+    const I18n &m_i18n;
 };
 
 } // namespace quillory::app

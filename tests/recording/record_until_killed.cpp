@@ -39,16 +39,17 @@ int main(int argc, char **argv)
 
     engine::BinaryMessenger messenger;
     host::DesktopAudio::registerWith(&messenger, std::make_shared<host::DesktopAudio>(audio::makePulseBackend()));
-    app::DesktopAudio::useMessenger(&messenger);
-    app::DesktopAudio::setMicName(args[6]);
-    app::DesktopAudio::setUseSystem(false);
+    app::services().desktopAudio().useMessenger(&messenger);
+    app::services().desktopAudio().setMicName(args[6]);
+    app::services().desktopAudio().setUseSystem(false);
 
     test::ScaledClock clock(args[8].toInt());
     test::FakeWakeLock wake;
-    app::ApiChunkUploader uploader;
+    app::ApiChunkUploader uploader(app::services().api());
     app::ChunkQueue queue(clock, uploader, root);
     app::followSignIn(queue, app::services().api());
-    auto *rec = new app::LiveRecorder(sessionId, 0, 0, {&clock, &queue, &wake});
+    auto *rec = new app::LiveRecorder(
+        sessionId, 0, 0, {&clock, &queue, &wake, &app::services().desktopAudio(), &app::services().i18n()});
 
     [](app::LiveRecorder *r, QString t, double at) -> QCoro::Task<void> {
         try {

@@ -34,17 +34,13 @@ struct Rig {
     std::unique_ptr<app::LiveRecorder> rec;
     qint64 t0 = clock.monotonicMs();
 
-    Rig() { app::DesktopAudio::useMessenger(&messenger); }
-    ~Rig()
-    {
-        rec.reset();
-        app::DesktopAudio::useMessenger(nullptr);
-    }
+    app::DesktopAudio audio{services.root().prefs(), &messenger};
+    ~Rig() { rec.reset(); }
 
     app::LiveRecorder *make(int startIdx = 0, double startSec = 0, const QString &sessionId = QStringLiteral("s1"))
     {
-        rec = std::make_unique<app::LiveRecorder>(
-            sessionId, startIdx, startSec, app::LiveRecorder::Deps{&clock, &queue, &wake});
+        rec = std::make_unique<app::LiveRecorder>(sessionId, startIdx, startSec,
+            app::LiveRecorder::Deps{&clock, &queue, &wake, &audio, &services.root().i18n()});
         return rec.get();
     }
     qint64 now() const { return clock.monotonicMs() - t0; }

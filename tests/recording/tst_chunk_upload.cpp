@@ -11,6 +11,7 @@
 #include "recording/chunk_queue.h"
 #include "recording/desktop_audio.h"
 #include "recording/live_recorder.h"
+#include "state_home.h"
 #include "support/await_task.h"
 #include "support/test_services.h"
 
@@ -72,7 +73,7 @@ private slots:
         Rig r;
         const QByteArray bytes = someAudio();
         const QString path = r.writeChunk(QStringLiteral("c7.m4a"), bytes);
-        ApiChunkUploader uploader;
+        ApiChunkUploader uploader(services().api());
         const ChunkUploadOutcome outcome = awaitTask(uploader.upload(r.sessionId, 7, 212, path));
         QVERIFY(outcome.ok);
 
@@ -116,7 +117,8 @@ private slots:
         if (!signedIn)
             r.svc.revokeToken(r.token);
         const QString path = r.writeChunk(QStringLiteral("c0.m4a"), someAudio());
-        const ChunkUploadOutcome outcome = awaitTask(ApiChunkUploader().upload(r.sessionId, 0, 0, path));
+        const ChunkUploadOutcome outcome
+            = awaitTask(ApiChunkUploader(services().api()).upload(r.sessionId, 0, 0, path));
         QVERIFY(!outcome.ok);
         QCOMPARE(outcome.status, httpStatus);
         QCOMPARE(outcome.code, code);
@@ -126,8 +128,8 @@ private slots:
     void missingFileIsAFailure()
     {
         Rig r;
-        const ChunkUploadOutcome outcome
-            = awaitTask(ApiChunkUploader().upload(r.sessionId, 0, 0, r.dir.filePath(QStringLiteral("gone.m4a"))));
+        const ChunkUploadOutcome outcome = awaitTask(
+            ApiChunkUploader(services().api()).upload(r.sessionId, 0, 0, r.dir.filePath(QStringLiteral("gone.m4a"))));
         QVERIFY(!outcome.ok);
         QCOMPARE(outcome.status, 0);
     }
@@ -139,12 +141,13 @@ private slots:
         FakeClock clock;
         engine::BinaryMessenger messenger;
         FakeCaptureHost host(&messenger, &clock);
-        DesktopAudio::useMessenger(&messenger);
+        services().desktopAudio().useMessenger(&messenger);
         FakeWakeLock wake;
-        ApiChunkUploader uploader;
+        ApiChunkUploader uploader(services().api());
         QTemporaryDir tmp;
         ChunkQueue queue(clock, uploader, tmp.filePath(QStringLiteral("recordings")));
-        LiveRecorder rec(r.sessionId, 0, 0, {&clock, &queue, &wake});
+        LiveRecorder rec(
+            r.sessionId, 0, 0, {&clock, &queue, &wake, &app::services().desktopAudio(), &app::services().i18n()});
         auto start = rec.start();
         clock.advance(0);
         QVERIFY(start.isReady());
@@ -157,20 +160,24 @@ private slots:
         // Given up: the service will never take it.
         QVERIFY(!QFile::exists(tmp.filePath(QStringLiteral("recordings/%1/c0.m4a").arg(r.sessionId))));
         QCOMPARE(r.svc.requests("POST", QStringLiteral("/api/sessions/*/chunks")).size(), 1);
-        DesktopAudio::useMessenger(nullptr);
+        services().desktopAudio().useMessenger(nullptr);
     }
 
     // The process's queue is made once, at a moment nobody chooses: its
     // retry waits run on the clock of the moment they begin, never on a
     // clock that was current when it was made and has gone since.
-    void queueWithoutAClockWaitsOnTheCurrentOne()
+    void theRootsQueueWaitsOnTheCurrentClock()
     {
         QTemporaryDir tmp;
+        const StateHomeIn home(tmp.path());
         FakeClock now;
         FakeUploader uploader(&now);
         std::optional<FakeClock> first(std::in_place);
-        services().setClock(&*first);
-        ChunkQueue queue(uploader, tmp.filePath(QStringLiteral("recordings")));
+        TestServices set({}, TestServices::Time::Real);
+        set.root().setClock(&*first);
+        set.root().setChunkUploader(&uploader);
+        ChunkQueue &queue = set.root().chunkQueue();
+        QCOMPARE(queue.root(), tmp.filePath(QStringLiteral("quillory/recordings")));
         queue.setUser(QStringLiteral("u1"));
         const QString dir = queue.sessionDir(QStringLiteral("s1"));
         QVERIFY(!dir.isEmpty());
@@ -179,7 +186,7 @@ private slots:
         chunk.write(someAudio());
         chunk.close();
         // The clock of the queue's making is gone.
-        services().setClock(&now);
+        set.root().setClock(&now);
         first.reset();
 
         uploader.setDefault(ChunkUploadOutcome::failure(0, QStringLiteral("network")));
@@ -193,7 +200,6 @@ private slots:
         QTRY_COMPARE(uploader.calls.size(), 2);
         QTRY_COMPARE(queue.size(), 0);
         QVERIFY(!QFile::exists(chunk.fileName()));
-        services().setClock(nullptr);
     }
 };
 

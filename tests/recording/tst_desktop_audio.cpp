@@ -22,8 +22,7 @@ struct Rig {
     FakeClock clock;
     engine::BinaryMessenger messenger;
     FakeCaptureHost host{&messenger, &clock};
-    Rig() { DesktopAudio::useMessenger(&messenger); }
-    ~Rig() { DesktopAudio::useMessenger(nullptr); }
+    DesktopAudio audio{services.root().prefs(), &messenger};
 
     template <typename T> T run(QCoro::Task<T> task)
     {
@@ -92,11 +91,11 @@ private slots:
         Rig r;
         r.host.setInputs(QVariantList{QVariantMap{{"id", 1}, {"name", "Built-in"}, {"isDefault", true}},
             QVariantMap{{"id", 9}, {"name", "Desk"}, {"isDefault", false}}});
-        QCOMPARE(r.run(DesktopAudio::pickMic())->id, 1);
-        DesktopAudio::setMicName(QStringLiteral("Desk"));
-        QCOMPARE(r.run(DesktopAudio::pickMic())->id, 9);
-        DesktopAudio::setMicName(std::nullopt);
-        QVERIFY(!DesktopAudio::micName());
+        QCOMPARE(r.run(r.audio.pickMic())->id, 1);
+        r.audio.setMicName(QStringLiteral("Desk"));
+        QCOMPARE(r.run(r.audio.pickMic())->id, 9);
+        r.audio.setMicName(std::nullopt);
+        QVERIFY(!r.audio.micName());
     }
 
     void inputsParsing()
@@ -104,7 +103,7 @@ private slots:
         Rig r;
         r.host.setInputs(QVariantList{QVariantMap{{"id", 3}, {"name", 42}, {"isDefault", "true"}},
             QVariantMap{{"id", qint64(1) << 33}, {"name", "Big"}, {"isDefault", true}}});
-        const auto list = r.run(DesktopAudio::inputs());
+        const auto list = r.run(r.audio.inputs());
         QCOMPARE(list.size(), 2);
         QCOMPARE(list[0], dev(3, "42", false));
         QCOMPARE(list[1], dev(qint64(1) << 33, "Big", true));
@@ -126,33 +125,33 @@ private slots:
         QFETCH(QVariant, reply);
         Rig r;
         r.host.setInputs(reply);
-        QVERIFY(r.run(DesktopAudio::inputs()).isEmpty());
-        QVERIFY(!r.run(DesktopAudio::pickMic()));
+        QVERIFY(r.run(r.audio.inputs()).isEmpty());
+        QVERIFY(!r.run(r.audio.pickMic()));
     }
 
     void inputsWithoutHandler()
     {
         Rig r;
-        DesktopAudio::useMessenger(nullptr);
-        QVERIFY(r.run(DesktopAudio::inputs()).isEmpty());
+        r.audio.useMessenger(nullptr);
+        QVERIFY(r.run(r.audio.inputs()).isEmpty());
         engine::BinaryMessenger empty;
-        DesktopAudio::useMessenger(&empty);
-        QVERIFY(r.run(DesktopAudio::inputs()).isEmpty());
+        r.audio.useMessenger(&empty);
+        QVERIFY(r.run(r.audio.inputs()).isEmpty());
     }
 
     void startArgumentsAndCodes()
     {
         Rig r;
-        QCOMPARE(r.run(DesktopAudio::start(std::nullopt, false)), std::nullopt);
+        QCOMPARE(r.run(r.audio.start(std::nullopt, false)), std::nullopt);
         r.host.script(QStringLiteral("start"), Reply{.errorCode = QStringLiteral("screen_denied")});
-        QCOMPARE(r.run(DesktopAudio::start(12, true)), std::optional<QString>(QStringLiteral("screen_denied")));
+        QCOMPARE(r.run(r.audio.start(12, true)), std::optional<QString>(QStringLiteral("screen_denied")));
         const auto calls = r.host.calls(QStringLiteral("start"));
         const QVariantMap first = calls[0].args.toMap();
         QVERIFY(first.contains("mic") && first.value("mic").isNull());
         QCOMPARE(first.value("system"), QVariant(false));
         QCOMPARE(calls[1].args.toMap().value("mic"), QVariant(12));
         r.host.script(QStringLiteral("start"), Reply{.notImplemented = true});
-        QVERIFY_THROWS_EXCEPTION(engine::NotImplementedError, r.run(DesktopAudio::start(1, true)));
+        QVERIFY_THROWS_EXCEPTION(engine::NotImplementedError, r.run(r.audio.start(1, true)));
     }
 
     void stopSwallowsEverything_data()
@@ -171,19 +170,19 @@ private slots:
         else if (kind == 1)
             r.host.script(QStringLiteral("stop"), Reply{.notImplemented = true});
         else
-            DesktopAudio::useMessenger(nullptr);
-        r.run(DesktopAudio::stop());
+            r.audio.useMessenger(nullptr);
+        r.run(r.audio.stop());
     }
 
     void levelReplies()
     {
         Rig r;
         r.host.script(QStringLiteral("level"), Reply{.value = QVariant()});
-        QCOMPARE(r.run(DesktopAudio::level()), 0.0);
+        QCOMPARE(r.run(r.audio.level()), 0.0);
         r.host.setLevel(0.25);
-        QCOMPARE(r.run(DesktopAudio::level()), 0.25);
+        QCOMPARE(r.run(r.audio.level()), 0.25);
         r.host.script(QStringLiteral("level"), Reply{.errorCode = QStringLiteral("x")});
-        QVERIFY_THROWS_EXCEPTION(engine::PlatformError, r.run(DesktopAudio::level()));
+        QVERIFY_THROWS_EXCEPTION(engine::PlatformError, r.run(r.audio.level()));
     }
 
     void fileCalls()
@@ -191,24 +190,24 @@ private slots:
         Rig r;
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("c0.m4a"));
-        r.run(DesktopAudio::openFile(path, true));
+        r.run(r.audio.openFile(path, true));
         QCOMPARE(r.host.calls(QStringLiteral("openFile")).last().args.toMap(),
             (QVariantMap{{"path", path}, {"gapless", true}}));
-        QCOMPARE(r.run(DesktopAudio::closeFile()), std::optional<QString>(path));
-        QCOMPARE(r.run(DesktopAudio::closeFile()), std::nullopt);
+        QCOMPARE(r.run(r.audio.closeFile()), std::optional<QString>(path));
+        QCOMPARE(r.run(r.audio.closeFile()), std::nullopt);
         r.host.script(QStringLiteral("openFile"), Reply{.errorCode = QStringLiteral("file")});
-        QVERIFY_THROWS_EXCEPTION(engine::PlatformError, r.run(DesktopAudio::openFile(path, false)));
+        QVERIFY_THROWS_EXCEPTION(engine::PlatformError, r.run(r.audio.openFile(path, false)));
     }
 
     void preferences()
     {
         Rig r;
-        QVERIFY(!DesktopAudio::micName());
-        QVERIFY(DesktopAudio::useSystem());
-        DesktopAudio::setUseSystem(false);
-        QVERIFY(!DesktopAudio::useSystem());
-        DesktopAudio::setMicName(QStringLiteral("Jabra"));
-        QCOMPARE(DesktopAudio::micName(), std::optional<QString>(QStringLiteral("Jabra")));
+        QVERIFY(!r.audio.micName());
+        QVERIFY(r.audio.useSystem());
+        r.audio.setUseSystem(false);
+        QVERIFY(!r.audio.useSystem());
+        r.audio.setMicName(QStringLiteral("Jabra"));
+        QCOMPARE(r.audio.micName(), std::optional<QString>(QStringLiteral("Jabra")));
     }
 };
 

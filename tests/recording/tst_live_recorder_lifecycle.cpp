@@ -1,7 +1,10 @@
 #include "recorder_rig.h"
+#include "state_home.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -478,6 +481,44 @@ private slots:
         r.clock.advance(0);
         QCOMPARE(r.host.count(QStringLiteral("openFile")), 1);
         QVERIFY(!stop.isReady());
+    }
+
+    // A recorder of the root's queue that is still there when the services
+    // go (the deletion after its disposal never came) goes first, while what
+    // it uses is still there: the host closes its chunk, which stays on disk
+    // for the next start, and the capture and the wake lock stop.
+    void aRecorderLeftBehindGoesBeforeItsServices()
+    {
+        QTemporaryDir state;
+        const StateHomeIn home(state.path());
+        FakeClock clock;
+        engine::BinaryMessenger messenger;
+        FakeCaptureHost host{&messenger, &clock};
+        FakeUploader uploader{&clock};
+        FakeWakeLock wake;
+        QPointer<LiveRecorder> rec;
+        QString chunk;
+        {
+            TestServices set({}, TestServices::Time::Real);
+            AppServices &root = set.root();
+            root.setChunkUploader(&uploader);
+            root.desktopAudio().useMessenger(&messenger);
+            ChunkQueue &queue = root.chunkQueue();
+            queue.setUser(QStringLiteral("u1"));
+            rec = new LiveRecorder(
+                QStringLiteral("s1"), 0, 0, {&clock, &queue, &wake, &root.desktopAudio(), &root.i18n()});
+            auto start = rec->start();
+            clock.advance(0);
+            QVERIFY(start.isReady());
+            awaitTask(std::move(start));
+            QCOMPARE(rec->state(), LiveRecorder::State::Recording);
+            chunk = queue.sessionDir(QStringLiteral("s1")) + QStringLiteral("/c0.m4a");
+        }
+        QVERIFY(!rec);
+        QCOMPARE(wake.off, 1);
+        QTRY_VERIFY((clock.advance(0), host.count(QStringLiteral("closeFile")) == 1));
+        QTRY_VERIFY((clock.advance(0), host.count(QStringLiteral("stop")) == 1));
+        QTRY_VERIFY((clock.advance(0), QFileInfo(chunk).size() > 1000));
     }
 };
 

@@ -75,8 +75,8 @@ struct World {
         awaitTask(services().api().useToken(svc.issueToken(userId)));
         const QJsonObject event = svc.addEvent({{"name", "Weekly"}, {"kind", "MEETING"}});
         sessionId = svc.addSession(event.value("id").toString(), {{"status", "RECORDING"}}).value("id").toString();
-        DesktopAudio::useMessenger(&messenger);
-        uploader = std::make_unique<ApiChunkUploader>(&services().api());
+        services().desktopAudio().useMessenger(&messenger);
+        uploader = std::make_unique<ApiChunkUploader>(services().api());
         toasts.reset();
         restart();
     }
@@ -87,7 +87,7 @@ struct World {
         services().announce().reset();
         services().desktopWindow().reset();
         queue.reset();
-        DesktopAudio::useMessenger(nullptr);
+        services().desktopAudio().useMessenger(nullptr);
         services().setApi(nullptr);
     }
 
@@ -96,12 +96,13 @@ struct World {
     {
         queue = std::make_unique<ChunkQueue>(clock, *uploader, dir.filePath(QStringLiteral("state/recordings")));
         followSignIn(*queue, services().api());
-        toastGivenUpChunks(*queue);
+        toastGivenUpChunks(*queue, services().toasts(), services().i18n());
     }
     LiveRecorder *record()
     {
-        rec = new LiveRecorder(
-            sessionId, 0, 0, {&clock, queue.get(), &wake, [this](const QString &) { return freeBytes; }});
+        rec = new LiveRecorder(sessionId, 0, 0,
+            {&clock, queue.get(), &wake, &services().desktopAudio(), &services().i18n(),
+                [this](const QString &) { return freeBytes; }});
         auto start = rec->start();
         clock.advance(0);
         if (!start.isReady())
@@ -311,7 +312,7 @@ class TestRecorderTable : public QObject {
             awaitTask(services().desktopWindow().enterMini());
             QCOMPARE(view.size(), DesktopWindow::kMini);
         }
-        auto *guard = new QuitGuard(*w.queue, services().api(), w.clock, &view);
+        auto *guard = new QuitGuard(*w.queue, services().api(), w.clock, services().i18n(), &view);
         w.record();
         w.advanceIdle(45000);
         QVERIFY(guard->busy());
@@ -367,7 +368,7 @@ class TestRecorderTable : public QObject {
     // Logout or shutdown: the same stop path, without asking.
     void sessionEndMidChunk(World &w)
     {
-        QuitGuard guard(*w.queue, services().api(), w.clock, nullptr);
+        QuitGuard guard(*w.queue, services().api(), w.clock, services().i18n(), nullptr);
         w.record();
         w.advanceIdle(45000);
         QSignalSpy finished(&guard, &QuitGuard::finished);
@@ -443,7 +444,7 @@ class TestRecorderTable : public QObject {
         // more, so c2 is never closed; its whole fragments are on disk.
         w.advanceIdle(20000);
         w.host.writeOpenFile(20000);
-        DesktopAudio::useMessenger(nullptr);
+        services().desktopAudio().useMessenger(nullptr);
         delete w.rec.data();
         w.clock.advance(0);
         w.restart();
@@ -583,7 +584,7 @@ class TestRecorderTable : public QObject {
     void logoutWithBacklog(World &w)
     {
         outage(w);
-        QuitGuard guard(*w.queue, services().api(), w.clock, nullptr);
+        QuitGuard guard(*w.queue, services().api(), w.clock, services().i18n(), nullptr);
         w.record();
         w.advanceIdle(75000);
         QSignalSpy finished(&guard, &QuitGuard::finished);
@@ -692,7 +693,7 @@ class TestRecorderTable : public QObject {
         view.resize(480, 800);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        auto *guard = new QuitGuard(*w.queue, services().api(), w.clock, &view);
+        auto *guard = new QuitGuard(*w.queue, services().api(), w.clock, services().i18n(), &view);
         QVERIFY(guard->busy());
         QVERIFY(!guard->recording());
         view.close();

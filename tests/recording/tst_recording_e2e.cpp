@@ -184,19 +184,19 @@ private slots:
         // Host side: the real capture service on this test's messenger.
         engine::BinaryMessenger messenger;
         host::DesktopAudio::registerWith(&messenger, std::make_shared<host::DesktopAudio>(audio::makePulseBackend()));
-        app::DesktopAudio::useMessenger(&messenger);
+        app::services().desktopAudio().useMessenger(&messenger);
 
         // A microphone of this test's own, chosen through the saved name.
         PrivateMic mic(48000);
         QVERIFY(mic.ok());
-        const auto inputs = awaitTask(app::DesktopAudio::inputs());
+        const auto inputs = awaitTask(app::services().desktopAudio().inputs());
         QString micName;
         for (const auto &d : inputs)
             if (d.id == qint64(mic.index()))
                 micName = d.name;
         QVERIFY(!micName.isEmpty());
-        app::DesktopAudio::setMicName(micName);
-        app::DesktopAudio::setUseSystem(false);
+        app::services().desktopAudio().setMicName(micName);
+        app::services().desktopAudio().setUseSystem(false);
 
         // Service side.
         fake::FakeService svc;
@@ -212,9 +212,10 @@ private slots:
         mic.writer().play(sine(440, 0.5, 48000 * 12));
         ScaledClock clock(kScale);
         FakeWakeLock wake;
-        app::ApiChunkUploader uploader;
+        app::ApiChunkUploader uploader(app::services().api());
         app::ChunkQueue queue(clock, uploader, dir.filePath(QStringLiteral("recordings")));
-        auto *rec = new app::LiveRecorder(sessionId, 0, 0, {&clock, &queue, &wake});
+        auto *rec = new app::LiveRecorder(
+            sessionId, 0, 0, {&clock, &queue, &wake, &app::services().desktopAudio(), &app::services().i18n()});
         awaitTask(rec->start());
         QCOMPARE(rec->inputName(), micName);
         QVERIFY(!rec->systemAudio());
@@ -266,7 +267,7 @@ private slots:
         QCOMPARE(wake.on, 1);
         QCOMPARE(wake.off, 1);
 
-        app::DesktopAudio::useMessenger(nullptr);
+        app::services().desktopAudio().useMessenger(nullptr);
         app::services().setApi(nullptr);
     }
 
@@ -283,13 +284,13 @@ private slots:
         app::services().usePrefsFile(dir.filePath(QStringLiteral("prefs.ini")));
         engine::BinaryMessenger messenger;
         host::DesktopAudio::registerWith(&messenger, std::make_shared<host::DesktopAudio>(audio::makePulseBackend()));
-        app::DesktopAudio::useMessenger(&messenger);
+        app::services().desktopAudio().useMessenger(&messenger);
         PrivateMic mic(48000, true);
         QVERIFY(mic.ok());
-        for (const auto &d : awaitTask(app::DesktopAudio::inputs()))
+        for (const auto &d : awaitTask(app::services().desktopAudio().inputs()))
             if (d.id == qint64(mic.index()))
-                app::DesktopAudio::setMicName(d.name);
-        app::DesktopAudio::setUseSystem(false);
+                app::services().desktopAudio().setMicName(d.name);
+        app::services().desktopAudio().setUseSystem(false);
 
         fake::FakeService svc;
         app::services().setApi(
@@ -304,9 +305,10 @@ private slots:
         mic.writer().play(signal);
         app::Clock &clock = app::services().clock();
         FakeWakeLock wake;
-        app::ApiChunkUploader uploader;
+        app::ApiChunkUploader uploader(app::services().api());
         app::ChunkQueue queue(clock, uploader, dir.filePath(QStringLiteral("recordings")));
-        app::LiveRecorder rec(sessionId, 0, 0, {&clock, &queue, &wake});
+        app::LiveRecorder rec(
+            sessionId, 0, 0, {&clock, &queue, &wake, &app::services().desktopAudio(), &app::services().i18n()});
         awaitTask(rec.start());
         QTRY_VERIFY_WITH_TIMEOUT(rec.elapsed() >= 35.0, 60000);
         // The host drops what it captures between the pause's close and the
@@ -387,7 +389,7 @@ private slots:
         QVERIFY(double(joined.size()) / 48000.0 > 0.9 * seconds);
         qInfo("recorded for %lld ms; whole test %lld ms", recordMs, wall.elapsed());
 
-        app::DesktopAudio::useMessenger(nullptr);
+        app::services().desktopAudio().useMessenger(nullptr);
         app::services().setApi(nullptr);
     }
     // kill -9 twenty session seconds into the second chunk (the session
@@ -401,11 +403,11 @@ private slots:
         app::services().usePrefsFile(dir.filePath(QStringLiteral("prefs.ini")));
         engine::BinaryMessenger messenger;
         host::DesktopAudio::registerWith(&messenger, std::make_shared<host::DesktopAudio>(audio::makePulseBackend()));
-        app::DesktopAudio::useMessenger(&messenger);
+        app::services().desktopAudio().useMessenger(&messenger);
         PrivateMic mic(48000, true);
         QVERIFY(mic.ok());
         QString micName;
-        for (const auto &d : awaitTask(app::DesktopAudio::inputs()))
+        for (const auto &d : awaitTask(app::services().desktopAudio().inputs()))
             if (d.id == qint64(mic.index()))
                 micName = d.name;
         QVERIFY(!micName.isEmpty());
@@ -441,7 +443,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(svc.chunks(sessionId).size(), 1, 10000); // the first went before
 
         // The next start: the same folder, the same user.
-        app::ApiChunkUploader uploader;
+        app::ApiChunkUploader uploader(app::services().api());
         app::ChunkQueue queue(app::services().clock(), uploader, root);
         app::followSignIn(queue, app::services().api());
         QTRY_COMPARE_WITH_TIMEOUT(svc.chunks(sessionId).size(), 2, 20000);
@@ -477,7 +479,7 @@ private slots:
         QVERIFY2(killedAt - endsAt <= 1.0 + 0.6, qPrintable(QStringLiteral("%1 s lost").arg(killedAt - endsAt)));
         QVERIFY(endsAt <= killedAt + 0.1);
 
-        app::DesktopAudio::useMessenger(nullptr);
+        app::services().desktopAudio().useMessenger(nullptr);
         app::services().setApi(nullptr);
     }
 };

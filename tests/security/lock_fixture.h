@@ -47,7 +47,8 @@ struct LockFixture {
     // A new lock on the same preferences, as after a restart.
     app::AppLock &freshLock()
     {
-        app::services().setAppLock(std::make_unique<app::AppLock>(clock, bio));
+        app::services().setAppLock(
+            std::make_unique<app::AppLock>(app::services().prefs(), app::services().i18n(), *clock, bio));
         return app::services().appLock();
     }
 
@@ -60,7 +61,7 @@ struct LockFixture {
     app::AppLock &started(const QString &pin = QStringLiteral("123456"))
     {
         awaitTask(lock().setPin(pin));
-        awaitTask(freshLock().init(lifecycle.get()));
+        awaitTask(freshLock().init(app::services().api().signedIn(), lifecycle.get()));
         return lock();
     }
 

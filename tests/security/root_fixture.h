@@ -45,7 +45,8 @@ struct RootFixture {
         app::services().prefs().set(QStringLiteral("lang"), QStringLiteral("en"));
         bio = std::make_shared<FakeBiometrics>();
         bio->present = false;
-        app::services().setAppLock(std::make_unique<app::AppLock>(clock, bio));
+        app::services().setAppLock(
+            std::make_unique<app::AppLock>(app::services().prefs(), app::services().i18n(), *clock, bio));
         userId = service->addUser(QStringLiteral("ann@example.com"), QStringLiteral("secret-1"), QStringLiteral("Ann"));
     }
 

@@ -27,7 +27,7 @@ constexpr qint64 kMinute = 60 * 1000;
 int runChild(const QString &prefsPath, const QString &what)
 {
     services().usePrefsFile(prefsPath);
-    AppLock lock(nullptr, nullptr);
+    AppLock lock(services().prefs(), services().i18n(), services().clock(), nullptr);
     // init needs no sign-in here: the PIN record is read straight from the file.
     awaitTask(lock.setPin(kPin));
     const int wrong = what == QLatin1String("lockout") ? 5 : 1;
@@ -79,7 +79,7 @@ private slots:
         // A record made of it verifies that PIN and no other.
         services().prefs().set(QStringLiteral("lock_pin"), salt + QLatin1Char(':') + digest);
         AppLock &lock = m_fx.freshLock();
-        awaitTask(lock.init());
+        awaitTask(lock.init(services().api().signedIn()));
         QVERIFY(awaitTask(lock.verify(pin)));
         QVERIFY(!awaitTask(lock.verify(QStringLiteral("654321"))));
     }
@@ -95,7 +95,7 @@ private slots:
         for (const QString &record : {first, second}) {
             services().prefs().set(QStringLiteral("lock_pin"), record);
             AppLock &again = m_fx.freshLock();
-            awaitTask(again.init());
+            awaitTask(again.init(services().api().signedIn()));
             QVERIFY(awaitTask(again.verify(kPin)));
         }
     }
@@ -202,7 +202,7 @@ private slots:
 
         services().usePrefsFile(m_fx.prefsPath());
         AppLock &lock = m_fx.freshLock();
-        awaitTask(lock.init());
+        awaitTask(lock.init(services().api().signedIn()));
         QVERIFY(lock.locked());
         if (what == QLatin1String("one")) {
             QCOMPARE(lock.fails(), 1);
@@ -248,7 +248,7 @@ private slots:
         if (!signedIn)
             awaitTask(services().api().logout());
         AppLock &lock = m_fx.freshLock();
-        awaitTask(lock.init());
+        awaitTask(lock.init(services().api().signedIn()));
         QCOMPARE(lock.locked(), signedIn);
         QCOMPARE(lock.hasPin(), signedIn);
         QCOMPARE(lock.bioEnabled(), signedIn);
@@ -291,7 +291,7 @@ private slots:
     void noTimerWithoutPinOrAtZero()
     {
         AppLock &lock = m_fx.lock();
-        awaitTask(lock.init(m_fx.lifecycle.get()));
+        awaitTask(lock.init(services().api().signedIn(), m_fx.lifecycle.get()));
         lock.touch();
         QVERIFY(!lock.idleTimerRunning());
         m_fx.started();
@@ -379,7 +379,7 @@ private slots:
         QFETCH(QString, why);
         if (why == QLatin1String("nopin")) {
             AppLock &lock = m_fx.lock();
-            awaitTask(lock.init(m_fx.lifecycle.get()));
+            awaitTask(lock.init(services().api().signedIn(), m_fx.lifecycle.get()));
             awaitTask(lock.setAutolock(0));
             m_fx.lifecycle->send(State::Paused);
             m_fx.lifecycle->send(State::Resumed);
@@ -392,7 +392,7 @@ private slots:
             // Another window taking the focus is no pause.
             QVERIFY(awaitTask(lock.unlockWithPin(kPin)));
             QtAppLifecycle qt;
-            awaitTask(m_fx.freshLock().init(&qt));
+            awaitTask(m_fx.freshLock().init(services().api().signedIn(), &qt));
             QVERIFY(awaitTask(m_fx.lock().unlockWithPin(kPin)));
             qt.applyAppState(Qt::ApplicationInactive);
             m_fx.clock->advance(1000);
@@ -476,7 +476,7 @@ private slots:
 
     void desktopHasNoBiometrics()
     {
-        AppLock lock(m_fx.clock, systemBiometrics());
+        AppLock lock(services().prefs(), services().i18n(), *m_fx.clock, systemBiometrics());
         QVERIFY(!awaitTask(lock.bioAvailable()));
         awaitTask(lock.setPin(kPin));
         QVERIFY(!awaitTask(lock.setBio(true)));

@@ -67,7 +67,7 @@ int main(int argc, char **argv)
     // The host's real capture service (PulseAudio) behind the app's channel.
     engine::BinaryMessenger messenger;
     host::DesktopAudio::registerWith(&messenger);
-    app::DesktopAudio::useMessenger(&messenger);
+    app::services().desktopAudio().useMessenger(&messenger);
     app::services().announce().setEnabled(false);
 
     QQuickView view;
@@ -125,6 +125,6 @@ int main(int argc, char **argv)
         finishes.isEmpty() ? -1 : finishes.last().json().value("durationSec").toInt(),
         qPrintable(service.session(draft).value("status").toString()));
     shot(view, out, QStringLiteral("rec-live-stopped-") + suffix);
-    app::DesktopAudio::useMessenger(nullptr);
+    app::services().desktopAudio().useMessenger(nullptr);
     return 0;
 }

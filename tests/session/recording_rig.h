@@ -61,7 +61,7 @@ struct RecordingRig {
 
     RecordingRig()
     {
-        app::DesktopAudio::useMessenger(&messenger);
+        app::services().desktopAudio().useMessenger(&messenger);
         app::services().desktopWindow().setBackend(window);
         app::services().announce().setClock(&cap);
         queue.setUser(fx.api.userId);
@@ -77,7 +77,7 @@ struct RecordingRig {
         QTest::qWaitFor([this] { return queue.recorders().isEmpty(); });
         app::services().announce().reset();
         app::services().desktopWindow().reset();
-        app::DesktopAudio::useMessenger(nullptr);
+        app::services().desktopAudio().useMessenger(nullptr);
         app::resetPlatformOverride();
     }
 

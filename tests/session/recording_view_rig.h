@@ -38,7 +38,7 @@ struct ViewRig {
 
     ViewRig()
     {
-        DesktopAudio::useMessenger(&messenger);
+        services().desktopAudio().useMessenger(&messenger);
         services().desktopWindow().setBackend(window);
         services().announce().setClock(&cap);
         services().setWakeLock(&wake);
@@ -60,7 +60,7 @@ struct ViewRig {
         QDir(services().chunkQueue().root()).removeRecursively();
         services().announce().reset();
         services().desktopWindow().reset();
-        DesktopAudio::useMessenger(nullptr);
+        services().desktopAudio().useMessenger(nullptr);
         services().setWakeLock(nullptr);
     }
 

@@ -104,7 +104,7 @@ int main(int argc, char **argv)
     engine::BinaryMessenger messenger;
     test::FakeCaptureHost host(&messenger, &hostClock);
     host.setInputs(QVariantList{QVariantMap{{"id", 1}, {"name", "Built-in Audio Analog Stereo"}, {"isDefault", true}}});
-    app::DesktopAudio::useMessenger(&messenger);
+    app::services().desktopAudio().useMessenger(&messenger);
     app::services().announce().setEnabled(false);
 
     QQuickView view;
@@ -201,6 +201,6 @@ int main(int argc, char **argv)
             test::stillFrame(view);
         }
     }
-    app::DesktopAudio::useMessenger(nullptr);
+    app::services().desktopAudio().useMessenger(nullptr);
     return 0;
 }

@@ -54,8 +54,8 @@ int main(int argc, char **argv)
     test::FakeCaptureHost host(&messenger, &clock);
     host.setInputs(QVariantList{QVariantMap{{"id", 1}, {"name", "Built-in Audio Analog Stereo"}, {"isDefault", true}},
         QVariantMap{{"id", 2}, {"name", "Jabra Speak 510 Mono"}, {"isDefault", false}}});
-    app::DesktopAudio::useMessenger(&messenger);
-    app::DesktopAudio::setMicName(QStringLiteral("Jabra Speak 510 Mono"));
+    app::services().desktopAudio().useMessenger(&messenger);
+    app::services().desktopAudio().setMicName(QStringLiteral("Jabra Speak 510 Mono"));
 
     QQuickView view;
     app::initAppLibrary(view.engine());
@@ -102,7 +102,7 @@ int main(int argc, char **argv)
             test::stillFrame(view);
         }
     }
-    app::DesktopAudio::useMessenger(nullptr);
+    app::services().desktopAudio().useMessenger(nullptr);
     app::services().setApi(nullptr);
     return 0;
 }

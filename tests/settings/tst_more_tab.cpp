@@ -81,8 +81,8 @@ private slots:
         clock = std::make_unique<FakeClock>();
         messenger = std::make_unique<quillory::engine::BinaryMessenger>();
         host = std::make_unique<FakeCaptureHost>(messenger.get(), clock.get());
-        DesktopAudio::useMessenger(messenger.get());
-        services().setAppLock(std::make_unique<AppLock>(clock.get(), nullptr));
+        services().desktopAudio().useMessenger(messenger.get());
+        services().setAppLock(std::make_unique<AppLock>(services().prefs(), services().i18n(), *clock, nullptr));
         services().setPush(nullptr);
         dialogs = std::make_shared<ScriptedSettingsDialogs>();
         toasts.reset();
@@ -97,7 +97,7 @@ private slots:
     {
         tab.reset();
         UrlLauncher::setOpener({});
-        DesktopAudio::useMessenger(nullptr);
+        services().desktopAudio().useMessenger(nullptr);
         host.reset();
         messenger.reset();
         services().setPush(nullptr);
@@ -222,7 +222,7 @@ private slots:
         QFETCH(QString, subtitle);
         host->setInputs(inputs);
         if (saved.isValid())
-            DesktopAudio::setMicName(saved.toString());
+            services().desktopAudio().setMicName(saved.toString());
         awaitTask(tab->load());
         QCOMPARE(tab->micSubtitle(), saved.isValid() ? saved.toString() : QStringLiteral("Automatic"));
         dialogs->picks.enqueue(choice.isValid() ? std::optional<QVariant>(choice) : std::nullopt);
@@ -252,7 +252,7 @@ private slots:
         QSignalSpy desk(tab.get(), &MoreTabState::deskChanged);
         tab->setSystemSound(false);
         QVERIFY(!tab->useSystem());
-        QVERIFY(!DesktopAudio::useSystem());
+        QVERIFY(!services().desktopAudio().useSystem());
         QCOMPARE(desk.size(), 1);
         tab->setCue(false);
         QVERIFY(!tab->cueOn());

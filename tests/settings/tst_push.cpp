@@ -118,7 +118,7 @@ private slots:
             messaging->failStart = true;
             messaging->token = QStringLiteral("device-secret-1");
         }
-        services().setPush(std::make_unique<Push>(std::move(messaging)));
+        services().setPush(std::make_unique<Push>(std::move(messaging), quillory::test::pushDeps()));
         awaitTask(services().push().init(&navKey()));
         QVERIFY(!services().push().ready());
         QVERIFY(capturedLog().join('\n').contains(QStringLiteral("quillory.push [push] init failed:")));
@@ -307,7 +307,7 @@ private slots:
         QVERIFY(nav.load());
         auto messaging = std::make_unique<FakePushMessaging>();
         messaging->launch = message({{"type", "session"}, {"kind", "EVENT"}, {"sessionId", "s9"}});
-        services().setPush(std::make_unique<Push>(std::move(messaging)));
+        services().setPush(std::make_unique<Push>(std::move(messaging), quillory::test::pushDeps()));
         const int before = clock->pendingTimers();
         awaitTask(services().push().init(&navKey()));
         QVERIFY(services().push().ready());

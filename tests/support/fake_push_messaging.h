@@ -62,6 +62,13 @@ public:
     }
 };
 
+// What the services' own push is made with.
+inline app::Push::Deps pushDeps()
+{
+    app::AppServices &s = app::services();
+    return {s.api(), s.i18n(), s.currentClock(), s.filesIntent(), s.toasts()};
+}
+
 // Replaces the services' push with a phone-build instance over a fresh fake and
 // starts it on the app's navigator; returns the fake (owned by Push).
 inline FakePushMessaging *startPhonePush(std::optional<QString> deviceToken,
@@ -73,7 +80,7 @@ inline FakePushMessaging *startPhonePush(std::optional<QString> deviceToken,
     fake->token = std::move(deviceToken);
     fake->current = current;
     fake->answer = answer;
-    app::services().setPush(std::make_unique<app::Push>(std::move(messaging)));
+    app::services().setPush(std::make_unique<app::Push>(std::move(messaging), pushDeps()));
     QCoro::waitFor(app::services().push().init(&app::navKey()));
     return fake;
 }

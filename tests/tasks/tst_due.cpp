@@ -104,12 +104,13 @@ private slots:
         QFETCH(QVariant, days);
         QFETCH(QString, state);
         useClock(qPrintable(zone), now);
-        const auto counted = daysUntil(dueAt);
+        const QDate today = fakeClock->now().date();
+        const auto counted = calendarDays(today, dueAt);
         QCOMPARE(counted.has_value(), days.isValid());
         if (counted)
             QCOMPARE(*counted, days.toInt());
-        QCOMPARE(dueState(dueAt, false), state);
-        QCOMPARE(dueState(dueAt, true), QStringLiteral("none"));
+        QCOMPARE(dueState(dueAt, false, today), state);
+        QCOMPARE(dueState(dueAt, true, today), QStringLiteral("none"));
     }
 
     void storedForm()
@@ -136,7 +137,7 @@ private slots:
         QFETCH(QVariant, current);
         QFETCH(QDate, start);
         useClock("Asia/Bangkok", QStringLiteral("2026-03-05 10:00"));
-        const DueRange r = dueRange(current);
+        const DueRange r = dueRange(current, fakeClock->now());
         QCOMPARE(r.first, QDate(2025, 3, 5));
         QCOMPARE(r.last, QDate(2029, 3, 4));
         QCOMPARE(r.start, start);
@@ -173,7 +174,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, tone);
         useClock("Asia/Bangkok", QStringLiteral("2026-03-05 10:00"));
-        const DueBadgeLook look = dueBadge(dueAt, closed, QStringLiteral("en"), services().clock().now().date());
+        const DueBadgeLook look
+            = dueBadge(services().i18n(), dueAt, closed, QStringLiteral("en"), fakeClock->now().date());
         QCOMPARE(look.shown, shown);
         QCOMPARE(look.text, text);
         QCOMPARE(look.tone, tone);
@@ -182,16 +184,16 @@ private slots:
     void badgeThaiYear()
     {
         useClock("Asia/Bangkok", QStringLiteral("2026-03-05 10:00"));
-        const DueBadgeLook look = dueBadge(
-            QStringLiteral("2026-03-20T05:00:00.000Z"), false, QStringLiteral("th"), services().clock().now().date());
+        const DueBadgeLook look = dueBadge(services().i18n(), QStringLiteral("2026-03-20T05:00:00.000Z"), false,
+            QStringLiteral("th"), fakeClock->now().date());
         QVERIFY2(look.text.endsWith(QStringLiteral(" 2569")), qPrintable(look.text));
     }
 
     void losAngelesShowsDayBefore()
     {
         useClock("America/Los_Angeles", QStringLiteral("2026-03-04 10:00"));
-        const DueBadgeLook look = dueBadge(
-            QStringLiteral("2026-03-05T05:00:00.000Z"), false, QStringLiteral("en"), services().clock().now().date());
+        const DueBadgeLook look = dueBadge(services().i18n(), QStringLiteral("2026-03-05T05:00:00.000Z"), false,
+            QStringLiteral("en"), fakeClock->now().date());
         QCOMPARE(look.text, QStringLiteral("Today · 4 Mar 2026"));
     }
 };

@@ -86,14 +86,14 @@ private slots:
     {
         QFETCH(QJsonObject, task);
         QFETCH(QString, status);
-        TaskDetails d(task);
+        TaskDetails d(services().i18n(), task);
         QCOMPARE(d.status(), status);
         QCOMPARE(d.toJson().value("status").toString(), status);
     }
 
     void detailsJson()
     {
-        TaskDetails d(
+        TaskDetails d(services().i18n(),
             obj(R"({"assigneeId":"u1","assignee":"Bob","dueAt":"2026-03-05T05:00:00.000Z","note":"  hi  "})"));
         QCOMPARE(
             d.toJson(), obj(R"({"assigneeId":"u1","dueAt":"2026-03-05T05:00:00.000Z","status":"TODO","note":"hi"})"));
@@ -102,7 +102,7 @@ private slots:
         d.setDueAt(QVariant::fromValue(nullptr));
         d.setNote("   ");
         QCOMPARE(d.toJson(), obj(R"({"assigneeId":null,"dueAt":null,"status":"TODO","note":""})"));
-        TaskDetails fresh({}, "from the summary");
+        TaskDetails fresh(services().i18n(), {}, "from the summary");
         QCOMPARE(fresh.note(), QStringLiteral("from the summary"));
     }
 
@@ -123,7 +123,7 @@ private slots:
     {
         QFETCH(QJsonObject, task);
         QFETCH(QStringList, expected);
-        TaskDetails d(task);
+        TaskDetails d(services().i18n(), task);
         const QVariantList members{QVariantMap{{"id", "u1"}, {"name", "Bob"}, {"email", "bob@example.com"}},
             QVariantMap{{"id", "u2"}, {"name", QVariant::fromValue(nullptr)}, {"email", "cy@example.com"}}};
         QCOMPARE(labels(d.assigneeOptions(members)), expected);

@@ -15,7 +15,7 @@ namespace {
 CreateTaskRow ownRow(bool autoFocus)
 {
     CreateTaskRow r;
-    r.details = new TaskDetails();
+    r.details = new TaskDetails(services().i18n());
     r.own = true;
     r.autoFocus = autoFocus;
     return r;
@@ -90,7 +90,7 @@ void CreateTasksState::start(
         CreateTaskRow r;
         r.text = item.value(QStringLiteral("text")).toString();
         const QVariant note = item.value(QStringLiteral("note"));
-        r.details = new TaskDetails({}, note.isNull() ? QString() : note.toString());
+        r.details = new TaskDetails(services().i18n(), {}, note.isNull() ? QString() : note.toString());
         r.created = existing.contains(normTask(r.text));
         r.picked = !r.created;
         rows << r;

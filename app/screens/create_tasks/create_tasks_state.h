@@ -87,7 +87,7 @@ private:
 
     Api &m_api;
     CreateTaskRows m_rows;
-    TaskMembers m_members;
+    TaskMembers m_members{m_api};
     QString m_eventId;
     QString m_source;
     QString m_sessionId;

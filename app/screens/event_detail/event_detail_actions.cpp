@@ -70,7 +70,7 @@ QCoro::Task<> EventDetailScreenState::record()
 QCoro::Task<> EventDetailScreenState::upload()
 {
     QPointer<EventDetailScreenState> self(this);
-    auto choosing = chooseRecordingFile(m_context.data(), &m_picker);
+    auto choosing = chooseRecordingFile(m_context.data(), m_picker);
     const RecordingFileChoice choice = co_await std::move(choosing);
     if (!self)
         co_return;

@@ -44,6 +44,7 @@ MoreTabState::MoreTabState(AppServices &services, QObject *parent)
     : QObject(parent)
     , m_api(services.api())
     , m_appLock(services.appLock())
+    , m_audio(services.desktopAudio())
     , m_i18n(services.i18n())
     , m_nav(services.navigator())
     , m_push(services.push())
@@ -196,8 +197,8 @@ QCoro::Task<void> MoreTabState::loadNotif()
 void MoreTabState::loadDesk()
 {
     // Read one after the other, applied together.
-    const bool system = DesktopAudio::useSystem();
-    const std::optional<QString> mic = DesktopAudio::micName();
+    const bool system = m_audio.useSystem();
+    const std::optional<QString> mic = m_audio.micName();
     m_useSystem = system;
     m_mic = mic;
     emit deskChanged();
@@ -220,7 +221,7 @@ QCoro::Task<void> MoreTabState::loadStorage()
 
 void MoreTabState::setSystemSound(bool on)
 {
-    DesktopAudio::setUseSystem(on);
+    m_audio.setUseSystem(on);
     loadDesk();
 }
 
@@ -255,7 +256,8 @@ void MoreTabState::openTeam()
 QCoro::Task<void> MoreTabState::pickMicTask()
 {
     QPointer<MoreTabState> self(this);
-    const QList<MicDevice> inputs = co_await DesktopAudio::inputs();
+    auto listing = m_audio.inputs();
+    const QList<MicDevice> inputs = co_await std::move(listing);
     if (!self)
         co_return;
     const QVariantList options = micOptions(inputs, app::tr(QStringLiteral("desk_mic_auto")));
@@ -263,7 +265,7 @@ QCoro::Task<void> MoreTabState::pickMicTask()
     const auto picked = co_await dialogs().pick(options, app::tr(QStringLiteral("desk_mic")), current);
     if (!self || !picked)
         co_return;
-    DesktopAudio::setMicName(micChoice(picked->toString()));
+    m_audio.setMicName(micChoice(picked->toString()));
     loadDesk();
 }
 

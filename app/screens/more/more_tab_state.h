@@ -19,6 +19,7 @@ namespace quillory::app {
 
 class Api;
 class AppLock;
+class DesktopAudio;
 class AppServices;
 class I18n;
 class Navigator;
@@ -135,6 +136,7 @@ private:
 
     Api &m_api;
     AppLock &m_appLock;
+    DesktopAudio &m_audio;
     I18n &m_i18n;
     Navigator &m_nav;
     Push &m_push;

@@ -7,6 +7,7 @@
 #include "api_error.h"
 #include "app_log.h"
 #include "app_services.h"
+#include "desktop_audio.h"
 #include "desktop_window.h"
 #include "i18n.h"
 #include "navigation.h"
@@ -127,7 +128,18 @@ LiveRecorder *RecordingScreenState::recorder()
 {
     if (!m_recorder && !m_disposed) {
         // Not a child: the recorder deletes itself once disposal has ended.
-        m_recorder = new LiveRecorder(sessionId(), m_startIdx, m_startSec, m_deps);
+        LiveRecorder::Deps deps = m_deps;
+        if (!deps.clock)
+            deps.clock = &services().clock();
+        if (!deps.queue)
+            deps.queue = &services().chunkQueue();
+        if (!deps.wakeLock)
+            deps.wakeLock = &services().wakeLock();
+        if (!deps.audio)
+            deps.audio = &services().desktopAudio();
+        if (!deps.i18n)
+            deps.i18n = &services().i18n();
+        m_recorder = new LiveRecorder(sessionId(), m_startIdx, m_startSec, std::move(deps));
         QQmlEngine::setObjectOwnership(m_recorder, QQmlEngine::CppOwnership);
         connect(m_recorder, &LiveRecorder::elapsedChanged, this, &RecordingScreenState::clockTextChanged);
         connect(m_recorder, &LiveRecorder::changed, this, &RecordingScreenState::trackDrain);

@@ -85,7 +85,8 @@ public:
     LiveRecorder *recorder();
     LiveRecorder *recorderOrNull() const { return m_recorder; }
 
-    // What the recorder is made with (null members: the process's own).
+    // What the recorder is made with (null members: the services' own, at
+    // the recorder's making).
     void setRecorderDeps(LiveRecorder::Deps deps) { m_deps = deps; }
     void setDialogs(std::shared_ptr<SessionDialogs> dialogs) { m_dialogs = std::move(dialogs); }
 

@@ -1,5 +1,6 @@
 #include "session_dialogs.h"
 
+#include "app_services.h"
 #include "dialogs.h"
 #include "recording_file_chooser.h"
 
@@ -34,7 +35,7 @@ QCoro::Task<std::optional<QVariantMap>> KitSessionDialogs::editSession(QVariantM
 
 QCoro::Task<ChosenRecording> KitSessionDialogs::chooseRecording()
 {
-    auto choosing = chooseRecordingFile(m_context.data());
+    auto choosing = chooseRecordingFile(m_context.data(), services().filePicker());
     const RecordingFileChoice choice = co_await std::move(choosing);
     ChosenRecording out;
     // A cancelled or failing picker and a file that is not local end silently.

@@ -2,16 +2,17 @@
 
 #include "api.h"
 #include "api_error.h"
-#include "app_services.h"
 #include "task_record.h"
 
 #include <QPointer>
 
 namespace quillory::app {
 
-EditTaskState::EditTaskState(QObject *parent)
+EditTaskState::EditTaskState(Api &api, const I18n &i18n, QObject *parent)
     : QObject(parent)
-    , m_details(new TaskDetails({}, {}, this))
+    , m_api(api)
+    , m_i18n(i18n)
+    , m_details(new TaskDetails(i18n, {}, {}, this))
 {
 }
 
@@ -27,7 +28,7 @@ void EditTaskState::start(const QVariantMap &task)
 {
     m_task = QJsonObject::fromVariantMap(task);
     delete m_details;
-    m_details = new TaskDetails(m_task, {}, this);
+    m_details = new TaskDetails(m_i18n, m_task, {}, this);
     m_text = textOf(m_task.value(QLatin1String("text")));
     emit taskChanged();
     emit textChanged();
@@ -46,7 +47,8 @@ QCoro::Task<bool> EditTaskState::save()
     const QString id = textOf(m_task.value(QLatin1String("id")));
     QPointer<EditTaskState> self(this);
     try {
-        co_await services().api().updateTask(id, body);
+        auto saving = m_api.updateTask(id, body);
+        co_await std::move(saving);
     } catch (const std::exception &e) {
         if (self) {
             m_error = errText(e);

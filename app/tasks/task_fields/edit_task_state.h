@@ -24,7 +24,10 @@ class EditTaskState : public QObject {
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
 
 public:
+    // QML's: over the root's services (defined beside the root).
     explicit EditTaskState(QObject *parent = nullptr);
+    // `api` and `i18n` outlive the state.
+    EditTaskState(Api &api, const I18n &i18n, QObject *parent = nullptr);
 
     TaskDetails *details() const { return m_details; }
     TaskMembers *members() { return &m_members; }
@@ -47,9 +50,11 @@ signals:
     void saved();
 
 private:
+    Api &m_api;
+    const I18n &m_i18n;
     QJsonObject m_task;
     TaskDetails *m_details = nullptr;
-    TaskMembers m_members;
+    TaskMembers m_members{m_api};
     QString m_text;
     QString m_error;
 };

@@ -1,7 +1,6 @@
 #include "task_details.h"
 
 #include "i18n.h"
-#include "shorthands.h"
 #include "task_record.h"
 
 namespace quillory::app {
@@ -13,8 +12,9 @@ QString textValue(const QVariant &v)
 }
 } // namespace
 
-TaskDetails::TaskDetails(const QJsonObject &task, const QString &note, QObject *parent)
+TaskDetails::TaskDetails(const I18n &i18n, const QJsonObject &task, const QString &note, QObject *parent)
     : QObject(parent)
+    , m_i18n(i18n)
 {
     const TaskRecord t = TaskRecord::fromJson(task);
     m_note = task.contains(QLatin1String("note")) && !t.note.isEmpty() ? t.note : note;
@@ -74,7 +74,7 @@ QVariantList TaskDetails::assigneeOptions(const QVariantList &members) const
     auto option = [](const QString &value, const QString &label) {
         return QVariantMap{{QStringLiteral("value"), value}, {QStringLiteral("label"), label}};
     };
-    QVariantList out{option(QString(), app::tr(QStringLiteral("task_unassigned")))};
+    QVariantList out{option(QString(), m_i18n.t(QStringLiteral("task_unassigned")))};
     bool listed = false;
     QVariantList rest;
     for (const QVariant &m : members) {
@@ -88,15 +88,15 @@ QVariantList TaskDetails::assigneeOptions(const QVariantList &members) const
     }
     if (!m_assigneeId.isEmpty() && !listed)
         out << option(
-            m_assigneeId, m_assignee.isEmpty() ? app::tr(QStringLiteral("task_current_assignee")) : m_assignee);
+            m_assigneeId, m_assignee.isEmpty() ? m_i18n.t(QStringLiteral("task_current_assignee")) : m_assignee);
     return out + rest;
 }
 
-QVariantList TaskDetails::statusOptions()
+QVariantList TaskDetails::statusOptions(const I18n &i18n)
 {
     QVariantList out;
     for (const QString &s : taskStatuses())
-        out << QVariantMap{{QStringLiteral("value"), s}, {QStringLiteral("label"), app::tr(taskStatusKey(s))}};
+        out << QVariantMap{{QStringLiteral("value"), s}, {QStringLiteral("label"), i18n.t(taskStatusKey(s))}};
     return out;
 }
 

@@ -8,6 +8,8 @@
 
 namespace quillory::app {
 
+class I18n;
+
 // The editable assignee, due date, status and note of one task, owned by
 // the sheet or row that made it, and the JSON the service takes for them.
 class TaskDetails : public QObject {
@@ -29,8 +31,10 @@ public:
     static constexpr int kNoteMax = 300;
     static constexpr int kTextMax = 500;
 
-    // From a task record (or {} for a new task, whose note is `note`).
-    explicit TaskDetails(const QJsonObject &task = {}, const QString &note = {}, QObject *parent = nullptr);
+    // From a task record (or {} for a new task, whose note is `note`);
+    // `i18n` (outlives it) words the choices.
+    explicit TaskDetails(
+        const I18n &i18n, const QJsonObject &task = {}, const QString &note = {}, QObject *parent = nullptr);
 
     QVariant assigneeId() const { return m_assigneeId.isEmpty() ? QVariant::fromValue(nullptr) : m_assigneeId; }
     void setAssigneeId(const QVariant &id);
@@ -51,7 +55,7 @@ public:
     // "task_current_assignee"), then every member (name, else e-mail).
     Q_INVOKABLE QVariantList assigneeOptions(const QVariantList &members) const;
     // The four statuses as {value, label}.
-    Q_INVOKABLE static QVariantList statusOptions();
+    static QVariantList statusOptions(const I18n &i18n);
 
     // The text a length-limited field keeps after an edit: typing stops at
     // `max`, but a longer text that arrived so (a to-do from a summary) is
@@ -62,6 +66,7 @@ signals:
     void changed();
 
 private:
+    const I18n &m_i18n;
     QString m_assigneeId;
     QString m_assignee;
     QString m_dueAt;

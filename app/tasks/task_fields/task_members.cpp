@@ -2,7 +2,6 @@
 
 #include "api.h"
 #include "app_log.h"
-#include "app_services.h"
 #include "task_record.h"
 
 #include <QJsonArray>
@@ -10,8 +9,9 @@
 
 namespace quillory::app {
 
-TaskMembers::TaskMembers(QObject *parent)
+TaskMembers::TaskMembers(Api &api, QObject *parent)
     : QObject(parent)
+    , m_api(api)
 {
 }
 
@@ -19,7 +19,8 @@ QCoro::Task<> TaskMembers::load()
 {
     QPointer<TaskMembers> self(this);
     try {
-        const QJsonValue reply = co_await services().api().taskMembers();
+        auto asking = m_api.taskMembers();
+        const QJsonValue reply = co_await std::move(asking);
         if (!self)
             co_return;
         QVariantList items;

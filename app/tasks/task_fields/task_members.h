@@ -8,6 +8,8 @@
 
 namespace quillory::app {
 
+class Api;
+
 // The members a task can be assigned to (GET /m/task-members), loaded once
 // by each task sheet and again from its retry button.
 class TaskMembers : public QObject {
@@ -22,7 +24,8 @@ class TaskMembers : public QObject {
     Q_PROPERTY(bool teamError READ teamError NOTIFY changed)
 
 public:
-    explicit TaskMembers(QObject *parent = nullptr);
+    // `api` outlives the list.
+    explicit TaskMembers(Api &api, QObject *parent = nullptr);
 
     QVariantList items() const { return m_items; }
     bool canAssign() const { return m_canAssign; }
@@ -37,6 +40,7 @@ signals:
     void loaded();
 
 private:
+    Api &m_api;
     QVariantList m_items;
     bool m_canAssign = false;
     bool m_teamError = false;

@@ -1,5 +1,4 @@
 // The pickers and card actions of the task list.
-#include "app_services.h"
 #include "task_views_state.h"
 
 #include "api.h"
@@ -7,7 +6,6 @@
 #include "events_entry.h"
 #include "i18n.h"
 #include "qml_flow.h"
-#include "shorthands.h"
 #include "toast_queue.h"
 
 #include <QPointer>
@@ -36,7 +34,7 @@ QCoro::Task<> TaskViewsState::pickSort()
         options << option(key, sortLabel(key) + arrows);
     }
     QPointer<TaskViewsState> self(this);
-    const auto picked = co_await dialogs().pick(options, app::tr(QStringLiteral("task_sort")), m_sort);
+    const auto picked = co_await dialogs().pick(options, m_i18n.t(QStringLiteral("task_sort")), m_sort);
     if (!self || !picked)
         co_return;
     const QString key = picked->toString();
@@ -54,9 +52,9 @@ QCoro::Task<> TaskViewsState::pickPageSize()
 {
     QVariantList options;
     for (int n : {25, 50, 100})
-        options << option(n, app::tr(QStringLiteral("m_per_page"), {{QStringLiteral("n"), n}}));
+        options << option(n, m_i18n.t(QStringLiteral("m_per_page"), {{QStringLiteral("n"), n}}));
     QPointer<TaskViewsState> self(this);
-    const auto picked = co_await dialogs().pick(options, app::tr(QStringLiteral("task_page_size")), m_pageSize);
+    const auto picked = co_await dialogs().pick(options, m_i18n.t(QStringLiteral("task_page_size")), m_pageSize);
     if (!self || !picked)
         co_return;
     m_pageSize = picked->toInt();
@@ -89,19 +87,20 @@ QCoro::Task<> TaskViewsState::deleteTask(int row)
     const TaskRecord task = m_model.tasks().at(row);
     QPointer<TaskViewsState> self(this);
     const bool yes = co_await dialogs().confirm(
-        app::tr(QStringLiteral("delete")), app::tr(QStringLiteral("delete_task")), task.text);
+        m_i18n.t(QStringLiteral("delete")), m_i18n.t(QStringLiteral("delete_task")), task.text);
     if (!self || !yes)
         co_return;
     try {
-        co_await services().api().deleteTask(task.id);
+        auto deleting = m_api.deleteTask(task.id);
+        co_await std::move(deleting);
     } catch (const std::exception &e) {
         if (self)
-            toast(errText(e), true);
+            m_toasts.show(errText(e), true);
         co_return;
     }
     if (!self)
         co_return;
-    toast(app::tr(QStringLiteral("deleted")));
+    m_toasts.show(m_i18n.t(QStringLiteral("deleted")));
     change();
 }
 

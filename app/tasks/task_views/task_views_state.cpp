@@ -3,21 +3,22 @@
 #include "api.h"
 #include "api_error.h"
 #include "app_log.h"
-#include "app_services.h"
 #include "i18n.h"
 #include "json_numbers.h"
 #include "task_record.h"
 
-#include "shorthands.h"
 #include <QJsonArray>
 #include <QPointer>
 
 namespace quillory::app {
 
-TaskViewsState::TaskViewsState(QObject *parent)
+TaskViewsState::TaskViewsState(Api &api, I18n &i18n, ToastQueue &toasts, QObject *parent)
     : QObject(parent)
+    , m_api(api)
+    , m_i18n(i18n)
+    , m_toasts(toasts)
 {
-    connect(&services().i18n(), &I18n::langChanged, this, &TaskViewsState::textsChanged);
+    connect(&m_i18n, &I18n::langChanged, this, &TaskViewsState::textsChanged);
     connect(this, &TaskViewsState::pageChanged, this, &TaskViewsState::textsChanged);
     connect(this, &TaskViewsState::queryChanged, this, &TaskViewsState::textsChanged);
     connect(this, &TaskViewsState::queryChanged, this, &TaskViewsState::pageChanged);
@@ -63,9 +64,9 @@ QVariantList TaskViewsState::segments() const
         return QVariantMap{{QStringLiteral("value"), value}, {QStringLiteral("label"), label}};
     };
     QVariantList out{option(QStringLiteral("all"),
-        app::tr(QStringLiteral("tasks_all")) + QStringLiteral(" (") + count(QStringLiteral("all")) + u')')};
+        m_i18n.t(QStringLiteral("tasks_all")) + QStringLiteral(" (") + count(QStringLiteral("all")) + u')')};
     for (const QString &s : taskStatuses())
-        out << option(s, app::tr(taskStatusKey(s)) + QStringLiteral(" (") + count(s) + u')');
+        out << option(s, m_i18n.t(taskStatusKey(s)) + QStringLiteral(" (") + count(s) + u')');
     return out;
 }
 
@@ -81,19 +82,19 @@ QString TaskViewsState::rangeText() const
     return rangeOf(m_page, m_pageSize, m_total);
 }
 
-QString TaskViewsState::sortLabel(const QString &key)
+QString TaskViewsState::sortLabel(const QString &key) const
 {
     if (key == QLatin1String("createdAt"))
-        return app::tr(QStringLiteral("m_created"));
+        return m_i18n.t(QStringLiteral("m_created"));
     if (key == QLatin1String("dueAt"))
-        return app::tr(QStringLiteral("due_date"));
+        return m_i18n.t(QStringLiteral("due_date"));
     if (key == QLatin1String("status"))
-        return app::tr(QStringLiteral("task_status"));
+        return m_i18n.t(QStringLiteral("task_status"));
     if (key == QLatin1String("text"))
-        return app::tr(QStringLiteral("new_task"));
+        return m_i18n.t(QStringLiteral("new_task"));
     if (key == QLatin1String("event"))
-        return app::tr(QStringLiteral("task_event"));
-    return app::tr(QStringLiteral("task_assignee"));
+        return m_i18n.t(QStringLiteral("task_event"));
+    return m_i18n.t(QStringLiteral("task_assignee"));
 }
 
 QString TaskViewsState::sortText() const
@@ -103,7 +104,7 @@ QString TaskViewsState::sortText() const
 
 QString TaskViewsState::pageSizeText() const
 {
-    return app::tr(QStringLiteral("m_per_page"), {{QStringLiteral("n"), m_pageSize}});
+    return m_i18n.t(QStringLiteral("m_per_page"), {{QStringLiteral("n"), m_pageSize}});
 }
 
 void TaskViewsState::setInputs(const QString &eventId, const QString &who, int reloadCount)
@@ -188,8 +189,8 @@ QCoro::Task<> TaskViewsState::load()
     setLoading(true);
     QPointer<TaskViewsState> self(this);
     try {
-        const QJsonValue reply
-            = co_await services().api().taskPage(m_page, m_pageSize, m_who, m_status, m_sort, m_direction, m_eventId);
+        auto asking = m_api.taskPage(m_page, m_pageSize, m_who, m_status, m_sort, m_direction, m_eventId);
+        const QJsonValue reply = co_await std::move(asking);
         if (!self || seq != m_seq)
             co_return;
         applyPage(reply.toObject());

@@ -16,6 +16,10 @@
 
 namespace quillory::app {
 
+class Api;
+class I18n;
+class ToastQueue;
+
 // State of the task list: one page of tasks filtered by status, sorted, with
 // a count on every status segment (GET /m/tasks), and the edit and delete
 // actions of its cards. Loads are numbered; only the newest one changes
@@ -52,7 +56,10 @@ class TaskViewsState : public QObject {
     Q_PROPERTY(bool empty READ empty NOTIFY pageChanged)
 
 public:
+    // QML's: over the root's services (defined beside the root).
     explicit TaskViewsState(QObject *parent = nullptr);
+    // `api`, `i18n` and `toasts` (the outcome of a delete) outlive the state.
+    TaskViewsState(Api &api, I18n &i18n, ToastQueue &toasts, QObject *parent = nullptr);
 
     TaskListModel *model() { return &m_model; }
     QQuickItem *context() const { return m_context; }
@@ -108,7 +115,7 @@ public:
     Q_INVOKABLE QCoro::QmlTask openEvent(int row);
 
     // The label of a sort key (a translated text).
-    static QString sortLabel(const QString &key);
+    QString sortLabel(const QString &key) const;
     // from–to / total of page `page` of `pageSize` over `total` tasks.
     static QString rangeOf(int page, int pageSize, int total);
 
@@ -134,6 +141,9 @@ private:
     void setError(const QString &error);
     void applyPage(const QJsonObject &reply);
 
+    Api &m_api;
+    I18n &m_i18n;
+    ToastQueue &m_toasts;
     TaskListModel m_model;
     QPointer<QQuickItem> m_context;
     std::shared_ptr<TaskDialogs> m_dialogs;
