@@ -1,6 +1,5 @@
 #include "scrim_guard.h"
 
-#include "app_services.h"
 #include "clock.h"
 
 #include <QPointerEvent>
@@ -10,8 +9,9 @@
 
 namespace quillory::app {
 
-ScrimGuard::ScrimGuard(QObject *parent)
+ScrimGuard::ScrimGuard(Clock &clock, QObject *parent)
     : WindowFilter(parent)
+    , m_clock(clock)
 {
     // The popup just opened: a second press of a double click is no wish to close it.
     touch();
@@ -43,12 +43,12 @@ void ScrimGuard::setBusy(bool busy)
 
 void ScrimGuard::touch()
 {
-    m_touchedAt = services().clock().monotonicMs();
+    m_touchedAt = m_clock.monotonicMs();
 }
 
 bool ScrimGuard::quiet() const
 {
-    return services().clock().monotonicMs() - m_touchedAt >= kQuietMs;
+    return m_clock.monotonicMs() - m_touchedAt >= kQuietMs;
 }
 
 bool ScrimGuard::inScope(QQuickItem *item) const

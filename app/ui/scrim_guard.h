@@ -7,11 +7,13 @@
 
 namespace quillory::app {
 
+class Clock;
+
 // Keeps a press on a popup's dim layer from closing it while that would lose
 // work: while `busy` (its request runs) or for kQuietMs after the popup was
 // typed in, pressed or moved (touch()). Such a press was aimed at a control
 // that just moved, not at closing; it is taken and goes nowhere. Time is the
-// services' clock's. Only the topmost dim layer at the press counts.
+// clock's it is given. Only the topmost dim layer at the press counts.
 class ScrimGuard : public WindowFilter {
     Q_OBJECT
     QML_ELEMENT
@@ -24,7 +26,9 @@ class ScrimGuard : public WindowFilter {
 public:
     static constexpr qint64 kQuietMs = 1000;
 
+    // QML's: on the services' clock (defined beside the root).
     explicit ScrimGuard(QObject *parent = nullptr);
+    ScrimGuard(Clock &clock, QObject *parent);
 
     QQuickItem *scope() const { return m_scope; }
     void setScope(QQuickItem *scope);
@@ -53,6 +57,7 @@ private:
     enum class Hit { Scrim, Above, Other };
     Hit hitAt(const QPointF &scenePos) const;
 
+    Clock &m_clock;
     QPointer<QQuickItem> m_scope;
     QPointer<QQuickItem> m_scrim;
     qint64 m_touchedAt = 0;

@@ -1,8 +1,9 @@
-// The QML-facing constructors of the task screens' states and rules, over
-// the root's services, so that app/tasks itself never reaches the root.
+// The QML-facing constructors of the states, rules and elements below the
+// root, over the root's services, so that their folders never reach it.
 #include "app_services.h"
 #include "due_rules.h"
 #include "edit_task_state.h"
+#include "scrim_guard.h"
 #include "task_rules.h"
 #include "task_views_state.h"
 
@@ -25,6 +26,11 @@ DueRules::DueRules(QObject *parent)
 
 TaskRules::TaskRules(QObject *parent)
     : TaskRules(services().i18n(), parent)
+{
+}
+
+ScrimGuard::ScrimGuard(QObject *parent)
+    : ScrimGuard(services().currentClock(), parent)
 {
 }
 
