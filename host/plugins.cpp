@@ -9,8 +9,8 @@ namespace {
 constexpr PlatformPlugin kPlugins[] = {
     {"AudioSessionPlugin", "audio session configuration", ServedBy::PhoneOnly, nullptr},
     {"WebViewWindowPlugin", "web-view window", ServedBy::NotUsed, nullptr},
-    {"FilePickerPlugin", "file picker", ServedBy::Linux, "quillory::app::QuickFilePicker"},
-    {"FileSelectorPlugin", "file selector (save as)", ServedBy::Linux, "quillory::app::QuickFilePicker"},
+    {"FilePickerPlugin", "file picker", ServedBy::Linux, "quillory::app::AskingFilePicker"},
+    {"FileSelectorPlugin", "file selector (save as)", ServedBy::Linux, "quillory::app::AskingFilePicker"},
     {"IdentitySignInPlugin", "sign-in with outside identity providers", ServedBy::PhoneOnly, nullptr},
     {"AppServicesCorePlugin", "app-services core", ServedBy::PhoneOnly, nullptr},
     {"PushMessagingPlugin", "push messaging", ServedBy::PhoneOnly, nullptr},
