@@ -11,8 +11,8 @@
 #include "chunk_queue.h"
 #include "clipboard.h"
 #include "clock.h"
-#include "desktop_window.h"
 #include "desktop_audio.h"
+#include "desktop_window.h"
 #include "file_picker.h"
 #include "files_intent.h"
 #include "i18n.h"
@@ -32,9 +32,6 @@
 #include "wake_lock.h"
 #include "wake_lock_dbus.h"
 #include "web_auth.h"
-
-#include <typeindex>
-#include <unordered_map>
 
 namespace quillory::app {
 namespace {
@@ -128,7 +125,6 @@ private:
 struct AppServices::Parts {
     Setup setup;
     bool closing = false;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> facades;
 
     // The setup's clock, never a stand-in: for the services that keep their
     // clock for life (toasts, web sign-in) and outlive any stand-in.
@@ -199,7 +195,6 @@ AppServices::~AppServices()
     // Services still reach each other while they go (a queue cancels its
     // timers on the clock): the set stays current until the last is gone,
     // and they go in the reverse order of their making.
-    d->facades.clear();
     // A recorder still alive (one disposed whose deletion never came) goes
     // while what it uses is there: it hands its open chunk to the queue's
     // folder, where the next start finds it, and stops the capture.
@@ -375,8 +370,7 @@ DesktopAudio &AppServices::desktopAudio()
 
 Announce &AppServices::announce()
 {
-    return d->announce.get(
-        d->closing, [this] { return std::make_unique<Announce>(prefs(), i18n(), currentClock()); });
+    return d->announce.get(d->closing, [this] { return std::make_unique<Announce>(prefs(), i18n(), currentClock()); });
 }
 
 DesktopWindow &AppServices::desktopWindow()
@@ -392,13 +386,6 @@ SecureWindow &AppServices::secureWindow()
 SocialLogin &AppServices::socialLogin()
 {
     return d->socialLogin.get(d->closing, [] { return std::make_unique<SocialLogin>(); });
-}
-
-std::shared_ptr<void> &AppServices::facadeSlot(const std::type_info &type)
-{
-    if (d->closing)
-        qFatal("AppServices: a facade was asked for while the services are being destroyed");
-    return d->facades[std::type_index(type)];
 }
 
 void AppServices::setApi(std::unique_ptr<Api> api)

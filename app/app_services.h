@@ -5,7 +5,6 @@
 
 #include <functional>
 #include <memory>
-#include <typeinfo>
 
 class QObject;
 
@@ -124,7 +123,7 @@ public:
     void setWakeLock(WakeLock *lock);
     void setChunkUploader(ChunkUploader *uploader);
 
-    // Process state of the root's own facades.
+    // Process state that the root keeps for its facades.
     // Whether onboarding was finished, read once at start-up.
     bool startOnboarded() const;
     void setStartOnboarded(bool onboarded);
@@ -137,20 +136,7 @@ public:
     AudioPlayer *makeAudioPlayer(QObject *parent);
     void setAudioPlayerFactory(std::function<AudioPlayer *(QObject *parent)> factory);
 
-    // The state behind a static facade (the desktop window, the recording
-    // cue, the secure-window channel, ...): one T per set of services, made
-    // on first use and destroyed before the services themselves.
-    template <class T> T &facadeState()
-    {
-        std::shared_ptr<void> &slot = facadeSlot(typeid(T));
-        if (!slot)
-            slot = std::make_shared<T>();
-        return *static_cast<T *>(slot.get());
-    }
-
 private:
-    std::shared_ptr<void> &facadeSlot(const std::type_info &type);
-
     struct Parts;
     std::unique_ptr<Parts> d;
     AppServices *m_previous = nullptr;
