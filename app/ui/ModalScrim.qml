@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 
 // The dimmed layer behind a modal overlay. A press on it closes `popup`
 // when its close policy asks for that, and goes no further: the control
