@@ -39,9 +39,11 @@ void initAppLibrary(QQmlEngine *engine)
     if (!registered) {
         // QML can then take the coroutines' QmlTask results (`.then(...)`).
         QCoro::Qml::registerTypes();
-        // The screens and the theme are made for the Material controls; the
-        // desktop default style would ignore the theme's colours. An explicit
-        // QT_QUICK_CONTROLS_STYLE still wins.
+        // The screens and the theme are made for the Material controls and
+        // import them by name (qmlcachegen compiles no binding on a control
+        // behind the style-choosing QtQuick.Controls import); this style
+        // serves QML that still imports QtQuick.Controls. An explicit
+        // QT_QUICK_CONTROLS_STYLE still wins there.
         if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE"))
             QQuickStyle::setStyle(QStringLiteral("Material"));
         registered = true;

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import Quillory
 
 // A card of the theme: surface, corner radius 14, 1-point hairline, no

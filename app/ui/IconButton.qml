@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import Quillory
 
 // A tool button (back arrow, bell, row actions) with the focus ring of the

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import Quillory
 
 // The dimmed layer behind a modal overlay. A press on it closes `popup`

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 
 // Holds back the answer of a popup that closed while its request ran, until
 // the request has ended: the opener then acts on what the request did (an

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import Quillory
 
 // The segmented track behind SegTabs and SegSwitch. `position` is in segment

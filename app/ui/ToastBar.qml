@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import Quillory
 
 // The snack bar itself: the theme's snack-bar colours, or C.live for errors.

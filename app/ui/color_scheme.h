@@ -41,9 +41,9 @@ class ColorScheme : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Read it from Theme or C")
-    Q_PROPERTY(bool dark READ dark CONSTANT)
+    Q_PROPERTY(bool dark READ dark CONSTANT FINAL)
     // clang-format off
-#define QUILLORY_ROLE_PROPERTY(name) Q_PROPERTY(QColor name MEMBER m_##name CONSTANT)
+#define QUILLORY_ROLE_PROPERTY(name) Q_PROPERTY(QColor name MEMBER m_##name CONSTANT FINAL)
     QUILLORY_ROLE_PROPERTY(seed) QUILLORY_ROLE_PROPERTY(primary) QUILLORY_ROLE_PROPERTY(onPrimary)
     QUILLORY_ROLE_PROPERTY(primaryContainer) QUILLORY_ROLE_PROPERTY(onPrimaryContainer)
     QUILLORY_ROLE_PROPERTY(secondary) QUILLORY_ROLE_PROPERTY(onSecondary)

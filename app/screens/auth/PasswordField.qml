@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import Quillory
 
 // A password field with the lock icon and an eye button that shows or hides

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Quillory
 
 // While the Drive connection waits for the browser: the waiting notice with

@@ -19,20 +19,20 @@ class AppServices;
 class DocPreviewState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantMap document READ document WRITE setDocument NOTIFY documentChanged)
+    Q_PROPERTY(QVariantMap document READ document WRITE setDocument NOTIFY documentChanged FINAL)
     // "secure", "pdf", "image", "office" or "external".
-    Q_PROPERTY(QString body READ body NOTIFY documentChanged)
-    Q_PROPERTY(QString address READ address NOTIFY documentChanged)
-    Q_PROPERTY(QString officeAddress READ officeAddress NOTIFY documentChanged)
-    Q_PROPERTY(QString downloadAddress READ downloadAddress NOTIFY documentChanged)
-    Q_PROPERTY(QString sourceUrl READ sourceUrl NOTIFY documentChanged)
+    Q_PROPERTY(QString body READ body NOTIFY documentChanged FINAL)
+    Q_PROPERTY(QString address READ address NOTIFY documentChanged FINAL)
+    Q_PROPERTY(QString officeAddress READ officeAddress NOTIFY documentChanged FINAL)
+    Q_PROPERTY(QString downloadAddress READ downloadAddress NOTIFY documentChanged FINAL)
+    Q_PROPERTY(QString sourceUrl READ sourceUrl NOTIFY documentChanged FINAL)
     // "external": why the document shows as a file to open elsewhere, when
     // it could be shown but not here (a translated line), else empty.
-    Q_PROPERTY(QString externalReason READ externalReason NOTIFY documentChanged)
+    Q_PROPERTY(QString externalReason READ externalReason NOTIFY documentChanged FINAL)
     // PDF: the downloaded copy once it is complete.
-    Q_PROPERTY(QUrl pdfFile READ pdfFile NOTIFY pdfChanged)
-    Q_PROPERTY(bool pdfLoading READ pdfLoading NOTIFY pdfChanged)
-    Q_PROPERTY(bool pdfFailed READ pdfFailed NOTIFY pdfChanged)
+    Q_PROPERTY(QUrl pdfFile READ pdfFile NOTIFY pdfChanged FINAL)
+    Q_PROPERTY(bool pdfLoading READ pdfLoading NOTIFY pdfChanged FINAL)
+    Q_PROPERTY(bool pdfFailed READ pdfFailed NOTIFY pdfChanged FINAL)
 
 public:
     // The page's state (QML makes it) takes the current services; a test can

@@ -27,24 +27,24 @@ class WebAuth;
 class EventDocsState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QQuickItem *context READ context WRITE setContext NOTIFY contextChanged)
+    Q_PROPERTY(QQuickItem *context READ context WRITE setContext NOTIFY contextChanged FINAL)
     // Empty: the documents without an event.
-    Q_PROPERTY(QString eventId READ eventId WRITE setEventId NOTIFY eventIdChanged)
+    Q_PROPERTY(QString eventId READ eventId WRITE setEventId NOTIFY eventIdChanged FINAL)
     // The documents in the reply's order.
-    Q_PROPERTY(quillory::app::DocListModel *model READ model CONSTANT)
+    Q_PROPERTY(quillory::app::DocListModel *model READ model CONSTANT FINAL)
     // False while the first load runs.
-    Q_PROPERTY(bool loaded READ loaded NOTIFY documentsChanged)
+    Q_PROPERTY(bool loaded READ loaded NOTIFY documentsChanged FINAL)
     // Progress of a running upload or import; "" when none (the tiles are
     // enabled again).
-    Q_PROPERTY(QString busyText READ busyText NOTIFY busyTextChanged)
+    Q_PROPERTY(QString busyText READ busyText NOTIFY busyTextChanged FINAL)
     // "none", "people" or "everyone".
-    Q_PROPERTY(QString audience READ audience WRITE setAudience NOTIFY audienceChanged)
+    Q_PROPERTY(QString audience READ audience WRITE setAudience NOTIFY audienceChanged FINAL)
     // The addresses typed for "people".
-    Q_PROPERTY(QString emailText READ emailText WRITE setEmailText NOTIFY emailTextChanged)
+    Q_PROPERTY(QString emailText READ emailText WRITE setEmailText NOTIFY emailTextChanged FINAL)
     // The Drive connection waits for the browser (the view offers to cancel).
-    Q_PROPERTY(bool driveWaiting READ driveWaiting NOTIFY driveWaitingChanged)
+    Q_PROPERTY(bool driveWaiting READ driveWaiting NOTIFY driveWaitingChanged FINAL)
     // A phone build: the QR tile shows.
-    Q_PROPERTY(bool scanOffered READ scanOffered CONSTANT)
+    Q_PROPERTY(bool scanOffered READ scanOffered CONSTANT FINAL)
 
 public:
     // The page's state (QML makes it) takes the current services; a test can

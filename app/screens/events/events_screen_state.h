@@ -25,21 +25,21 @@ class AppServices;
 class EventsScreenState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(Status status READ status NOTIFY statusChanged)
+    Q_PROPERTY(Status status READ status NOTIFY statusChanged FINAL)
     // errText of the last failed load; shown only while status is "error".
-    Q_PROPERTY(QString error READ error NOTIFY changed)
-    Q_PROPERTY(QString segment READ segment WRITE setSegment NOTIFY changed)
-    Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY changed)
+    Q_PROPERTY(QString error READ error NOTIFY changed FINAL)
+    Q_PROPERTY(QString segment READ segment WRITE setSegment NOTIFY changed FINAL)
+    Q_PROPERTY(QString filter READ filter WRITE setFilter NOTIFY changed FINAL)
     // Counts over all loaded events, whatever the filter holds.
-    Q_PROPERTY(int totalCount READ totalCount NOTIFY changed)
-    Q_PROPERTY(int upcomingCount READ upcomingCount NOTIFY changed)
-    Q_PROPERTY(int historyCount READ historyCount NOTIFY changed)
+    Q_PROPERTY(int totalCount READ totalCount NOTIFY changed FINAL)
+    Q_PROPERTY(int upcomingCount READ upcomingCount NOTIFY changed FINAL)
+    Q_PROPERTY(int historyCount READ historyCount NOTIFY changed FINAL)
     // Translation key of the placeholder when nothing passes the segment and
     // filter ("search_none", "upcoming_none", "history_none"), else "".
-    Q_PROPERTY(QString emptyKey READ emptyKey NOTIFY changed)
-    Q_PROPERTY(quillory::app::EventsListModel *model READ model CONSTANT)
+    Q_PROPERTY(QString emptyKey READ emptyKey NOTIFY changed FINAL)
+    Q_PROPERTY(quillory::app::EventsListModel *model READ model CONSTANT FINAL)
     // An item of the tab's view: the new event's sheets open over its window.
-    Q_PROPERTY(QQuickItem *context READ context WRITE setContext NOTIFY contextChanged)
+    Q_PROPERTY(QQuickItem *context READ context WRITE setContext NOTIFY contextChanged FINAL)
 
 public:
     using Loader = std::function<QCoro::Task<QList<EventRecord>>()>;

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Quillory
 
@@ -72,7 +72,7 @@ Page {
         model: tab.model
         delegate: FileCard {
             width: list.width - list.leftMargin - list.rightMargin
-            tab: tab
+            tab: root.filesState
             onClicked: NavKey.pushPage("qrc:/qt/qml/Quillory/screens/docs/DocPreviewScreen.qml", {document: doc})
         }
         footer: Item {

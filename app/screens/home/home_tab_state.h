@@ -30,22 +30,22 @@ class HomeTabState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // The item whose window the edit sheet and the confirm dialog open over.
-    Q_PROPERTY(QQuickItem *context READ context WRITE setContext NOTIFY contextChanged)
+    Q_PROPERTY(QQuickItem *context READ context WRITE setContext NOTIFY contextChanged FINAL)
     // A dashboard record has been loaded (nothing below the header shows before).
-    Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
+    Q_PROPERTY(bool loaded READ loaded NOTIFY changed FINAL)
     // errText of the last failed load; empty after a success.
-    Q_PROPERTY(QString error READ error NOTIFY changed)
-    Q_PROPERTY(QString greeting READ greeting NOTIFY changed)
-    Q_PROPERTY(QString avatar READ avatar NOTIFY changed)
+    Q_PROPERTY(QString error READ error NOTIFY changed FINAL)
+    Q_PROPERTY(QString greeting READ greeting NOTIFY changed FINAL)
+    Q_PROPERTY(QString avatar READ avatar NOTIFY changed FINAL)
     // Maps of key, value, label, tone and tab (-1: no tap).
-    Q_PROPERTY(QVariantList figures READ figures NOTIFY changed)
+    Q_PROPERTY(QVariantList figures READ figures NOTIFY changed FINAL)
     // Maps of id, title, status, event, progress and bar (false while recording).
-    Q_PROPERTY(QVariantList active READ active NOTIFY changed)
+    Q_PROPERTY(QVariantList active READ active NOTIFY changed FINAL)
     // Maps of id, name, day, month, sub, pill, pillTone and single.
-    Q_PROPERTY(QVariantList upcoming READ upcoming NOTIFY changed)
+    Q_PROPERTY(QVariantList upcoming READ upcoming NOTIFY changed FINAL)
     // Maps of id, text, dueAt and event.
-    Q_PROPERTY(QVariantList due READ due NOTIFY changed)
-    Q_PROPERTY(int overdue READ overdue NOTIFY changed)
+    Q_PROPERTY(QVariantList due READ due NOTIFY changed FINAL)
+    Q_PROPERTY(int overdue READ overdue NOTIFY changed FINAL)
 
 public:
     static constexpr qint64 kReloadMs = 8000;

@@ -25,19 +25,19 @@ class WebAuth;
 class LoginScreenState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY emailChanged)
-    Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
-    Q_PROPERTY(bool obscure READ obscure WRITE setObscure NOTIFY obscureChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY emailChanged FINAL)
+    Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged FINAL)
+    Q_PROPERTY(bool obscure READ obscure WRITE setObscure NOTIFY obscureChanged FINAL)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged FINAL)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged FINAL)
     // The auth config's links: shown only for a boolean true.
-    Q_PROPERTY(bool showForgot READ showForgot NOTIFY configChanged)
-    Q_PROPERTY(bool showRegister READ showRegister NOTIFY configChanged)
+    Q_PROPERTY(bool showForgot READ showForgot NOTIFY configChanged FINAL)
+    Q_PROPERTY(bool showRegister READ showRegister NOTIFY configChanged FINAL)
     // A browser flow waits for its callback (the view offers to cancel it).
-    Q_PROPERTY(bool browserWaiting READ browserWaiting NOTIFY browserWaitingChanged)
+    Q_PROPERTY(bool browserWaiting READ browserWaiting NOTIFY browserWaitingChanged FINAL)
     // The provider buttons in order: "browser" on the desktop, else
     // "google", "apple", "outlook".
-    Q_PROPERTY(QStringList providers READ providers CONSTANT)
+    Q_PROPERTY(QStringList providers READ providers CONSTANT FINAL)
 
 public:
     // The page's state (QML makes it) takes the current services; a test can

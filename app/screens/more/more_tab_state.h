@@ -32,27 +32,27 @@ class MoreTabState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // An item of the tab: the dialogs open over its window.
-    Q_PROPERTY(QQuickItem *context READ context WRITE setContext NOTIFY contextChanged)
-    Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
-    Q_PROPERTY(QString versionText READ versionText NOTIFY loadedChanged)
-    Q_PROPERTY(QString profileInitial READ profileInitial NOTIFY userChanged)
+    Q_PROPERTY(QQuickItem *context READ context WRITE setContext NOTIFY contextChanged FINAL)
+    Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged FINAL)
+    Q_PROPERTY(QString versionText READ versionText NOTIFY loadedChanged FINAL)
+    Q_PROPERTY(QString profileInitial READ profileInitial NOTIFY userChanged FINAL)
     // name · email
-    Q_PROPERTY(QString profileSubtitle READ profileSubtitle NOTIFY userChanged)
-    Q_PROPERTY(bool showTeam READ showTeam NOTIFY userChanged)
-    Q_PROPERTY(bool useSystem READ useSystem NOTIFY deskChanged)
-    Q_PROPERTY(QString micSubtitle READ micSubtitle NOTIFY deskChanged)
-    Q_PROPERTY(bool cueOn READ cueOn NOTIFY cueChanged)
+    Q_PROPERTY(QString profileSubtitle READ profileSubtitle NOTIFY userChanged FINAL)
+    Q_PROPERTY(bool showTeam READ showTeam NOTIFY userChanged FINAL)
+    Q_PROPERTY(bool useSystem READ useSystem NOTIFY deskChanged FINAL)
+    Q_PROPERTY(QString micSubtitle READ micSubtitle NOTIFY deskChanged FINAL)
+    Q_PROPERTY(bool cueOn READ cueOn NOTIFY cueChanged FINAL)
     // The notifications row (phone builds only) and its subtitle.
-    Q_PROPERTY(bool showNotifications READ showNotifications CONSTANT)
-    Q_PROPERTY(QString notifSubtitle READ notifSubtitle NOTIFY notifChanged)
-    Q_PROPERTY(bool hasStorage READ hasStorage NOTIFY storageChanged)
-    Q_PROPERTY(double storageFraction READ storageFraction NOTIFY storageChanged)
+    Q_PROPERTY(bool showNotifications READ showNotifications CONSTANT FINAL)
+    Q_PROPERTY(QString notifSubtitle READ notifSubtitle NOTIFY notifChanged FINAL)
+    Q_PROPERTY(bool hasStorage READ hasStorage NOTIFY storageChanged FINAL)
+    Q_PROPERTY(double storageFraction READ storageFraction NOTIFY storageChanged FINAL)
     // Above 0.9: the bar is drawn in the live colour.
-    Q_PROPERTY(bool storageLive READ storageLive NOTIFY storageChanged)
-    Q_PROPERTY(QString storageUsedText READ storageUsedText NOTIFY storageChanged)
-    Q_PROPERTY(QString sttText READ sttText NOTIFY storageChanged)
+    Q_PROPERTY(bool storageLive READ storageLive NOTIFY storageChanged FINAL)
+    Q_PROPERTY(QString storageUsedText READ storageUsedText NOTIFY storageChanged FINAL)
+    Q_PROPERTY(QString sttText READ sttText NOTIFY storageChanged FINAL)
     // Empty: no retention notice.
-    Q_PROPERTY(QString retentionText READ retentionText NOTIFY storageChanged)
+    Q_PROPERTY(QString retentionText READ retentionText NOTIFY storageChanged FINAL)
 
 public:
     // The tab's state (QML makes it) takes the current services; a test can

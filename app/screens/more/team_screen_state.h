@@ -27,27 +27,27 @@ class I18n;
 class TeamScreenState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QQuickItem *context READ context WRITE setContext NOTIFY contextChanged)
-    Q_PROPERTY(quillory::app::TeamMembersModel *model READ model CONSTANT)
-    Q_PROPERTY(QString title READ title NOTIFY pageChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-    Q_PROPERTY(bool failed READ failed NOTIFY loadingChanged)
-    Q_PROPERTY(int page READ page NOTIFY pageChanged)
-    Q_PROPERTY(int pageSize READ pageSize NOTIFY pageChanged)
-    Q_PROPERTY(int total READ total NOTIFY pageChanged)
-    Q_PROPERTY(int totalPages READ totalPages NOTIFY pageChanged)
-    Q_PROPERTY(QString sortKey READ sortKey NOTIFY pageChanged)
-    Q_PROPERTY(QString direction READ direction NOTIFY pageChanged)
+    Q_PROPERTY(QQuickItem *context READ context WRITE setContext NOTIFY contextChanged FINAL)
+    Q_PROPERTY(quillory::app::TeamMembersModel *model READ model CONSTANT FINAL)
+    Q_PROPERTY(QString title READ title NOTIFY pageChanged FINAL)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged FINAL)
+    Q_PROPERTY(bool failed READ failed NOTIFY loadingChanged FINAL)
+    Q_PROPERTY(int page READ page NOTIFY pageChanged FINAL)
+    Q_PROPERTY(int pageSize READ pageSize NOTIFY pageChanged FINAL)
+    Q_PROPERTY(int total READ total NOTIFY pageChanged FINAL)
+    Q_PROPERTY(int totalPages READ totalPages NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString sortKey READ sortKey NOTIFY pageChanged FINAL)
+    Q_PROPERTY(QString direction READ direction NOTIFY pageChanged FINAL)
     // first–last / total
-    Q_PROPERTY(QString rangeText READ rangeText NOTIFY pageChanged)
+    Q_PROPERTY(QString rangeText READ rangeText NOTIFY pageChanged FINAL)
     // page / total pages
-    Q_PROPERTY(QString pageText READ pageText NOTIFY pageChanged)
-    Q_PROPERTY(bool canPrev READ canPrev NOTIFY pageChanged)
-    Q_PROPERTY(bool canNext READ canNext NOTIFY pageChanged)
+    Q_PROPERTY(QString pageText READ pageText NOTIFY pageChanged FINAL)
+    Q_PROPERTY(bool canPrev READ canPrev NOTIFY pageChanged FINAL)
+    Q_PROPERTY(bool canNext READ canNext NOTIFY pageChanged FINAL)
     // [{value, label}] of the sort keys and of the page sizes.
-    Q_PROPERTY(QVariantList sortOptions READ sortOptions NOTIFY labelsChanged)
-    Q_PROPERTY(QVariantList pageSizeOptions READ pageSizeOptions NOTIFY labelsChanged)
-    Q_PROPERTY(QString directionTip READ directionTip NOTIFY labelsChanged)
+    Q_PROPERTY(QVariantList sortOptions READ sortOptions NOTIFY labelsChanged FINAL)
+    Q_PROPERTY(QVariantList pageSizeOptions READ pageSizeOptions NOTIFY labelsChanged FINAL)
+    Q_PROPERTY(QString directionTip READ directionTip NOTIFY labelsChanged FINAL)
 
 public:
     static const QList<int> kPageSizes;

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import Quillory
 
 // The bell of the dashboard's app bar: the unread count as a badge, kept

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import Quillory
 
 // One round key of the PIN pad (76 x 76): a digit, or an icon. Never takes

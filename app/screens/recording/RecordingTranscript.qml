@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import Quillory
 
 // The transcript so far, in a card filling the rest of the screen; after the

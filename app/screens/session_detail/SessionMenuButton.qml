@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import Quillory
 
 // The session menu: one entry per row of `entries` ({value, text, icon, danger}).

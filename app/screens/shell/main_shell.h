@@ -15,13 +15,13 @@ namespace quillory::app {
 class MainShellState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
-    Q_PROPERTY(int homeRefresh READ homeRefresh NOTIFY countersChanged)
-    Q_PROPERTY(int eventsRefresh READ eventsRefresh NOTIFY countersChanged)
-    Q_PROPERTY(int tasksRefresh READ tasksRefresh NOTIFY countersChanged)
-    Q_PROPERTY(int filesRefresh READ filesRefresh NOTIFY countersChanged)
+    Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged FINAL)
+    Q_PROPERTY(int homeRefresh READ homeRefresh NOTIFY countersChanged FINAL)
+    Q_PROPERTY(int eventsRefresh READ eventsRefresh NOTIFY countersChanged FINAL)
+    Q_PROPERTY(int tasksRefresh READ tasksRefresh NOTIFY countersChanged FINAL)
+    Q_PROPERTY(int filesRefresh READ filesRefresh NOTIFY countersChanged FINAL)
     // Translation keys of the five destinations, in tab order.
-    Q_PROPERTY(QStringList labelKeys READ labelKeys CONSTANT)
+    Q_PROPERTY(QStringList labelKeys READ labelKeys CONSTANT FINAL)
 
 public:
     enum Tab { Home = 0, Events = 1, Tasks = 2, Files = 3, Settings = 4, TabCount = 5 };
