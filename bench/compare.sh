@@ -311,13 +311,27 @@ awk -F'|' '
     return sprintf("%8.2f %8.2f %8.2f", v[1], med[key], v[n])
   }
   { if (!($1 in seen)) { seen[$1] = 1; order[++count] = $1 } vals[$1 "|" $2] = vals[$1 "|" $2] " " $3 }
+  # The aim of each figure as a bound on its ratio ("<" at most, ">" at least).
+  function aim(f) {
+    if (f ~ /^start/) return (f ~ /Xvfb/) ? "< 1.20" : "< 1.50"
+    if (f ~ /^resident memory/) return (f ~ /Xvfb/) ? "< 1.10" : "< 1.30"
+    if (f ~ /^live capture/) return "< 0.50"
+    if (f ~ /^offline/) return "> 3.21"
+    if (f ~ /^upload .*MiB\/s/) return "> 3.78"
+    if (f ~ /^upload peak/) return "< 1.00"
+    return ""
+  }
   END {
-    printf "%-58s %-26s %-26s %s\n", "figure", "Quillory min/median/max", "reference min/median/max", "ratio"
+    printf "%-58s %-26s %-26s %-7s %-8s %s\n", "figure", "Quillory min/median/max", "reference min/median/max", "ratio", "aim", "met"
     for (i = 1; i <= count; i++) {
       f = order[i]; q = stats(f "|q"); r = stats(f "|r")
-      printf "%-58s %-26s %-26s %6.2fx\n", f, q, r, med[f "|r"] ? med[f "|q"] / med[f "|r"] : 0
+      ratio = med[f "|r"] ? med[f "|q"] / med[f "|r"] : 0
+      a = aim(f); bound = substr(a, 3) + 0
+      met = (a == "") ? "" : ((substr(a, 1, 1) == "<") ? (ratio <= bound ? "yes" : "no") : (ratio >= bound ? "yes" : "no"))
+      printf "%-58s %-26s %-26s %6.2fx %-8s %s\n", f, q, r, ratio, a "x", met
     }
   }' "$RESULTS"
 echo "references: a Qt Quick window with one Material page; parec x2 | ffmpeg amix + AAC 64 kbit/s in 30 s"
 echo "segments; ffmpeg amix + AAC on the same samples; curl sending the same 40 MiB parts to the same server."
-echo "ratio = Quillory / reference (for x realtime and MiB/s, higher is better; for the rest, lower)"
+echo "ratio = Quillory / reference (for x realtime and MiB/s, higher is better; for the rest, lower);"
+echo "aim = the bound on the ratio (the offline and upload aims keep the ratios measured before)"

@@ -6,6 +6,7 @@
 
 #include "docs_view_fixture.h"
 #include "shorthands.h"
+#include "support/find_item.h"
 
 using namespace quillory::app;
 using quillory::fake::Step;
@@ -206,6 +207,8 @@ private slots:
 
         QQuickItem *card = cards().first();
         QVERIFY(!area.contains(fx->centreOf(card)));
+        // A press beside a sheet just opened is held back a moment.
+        QTRY_VERIFY_WITH_TIMEOUT(quillory::test::scrimsQuiet(fx->view.get()), 3000);
         fx->click(card);
         QTRY_COMPARE(fx->shownPopups(), QStringList{});
         QCoreApplication::processEvents();
