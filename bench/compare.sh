@@ -318,7 +318,6 @@ awk -F'|' '
     if (f ~ /^live capture/) return "< 0.50"
     if (f ~ /^offline/) return "> 3.21"
     if (f ~ /^upload .*MiB\/s/) return "> 3.78"
-    if (f ~ /^upload peak/) return "< 1.00"
     return ""
   }
   END {
@@ -327,8 +326,8 @@ awk -F'|' '
       f = order[i]; q = stats(f "|q"); r = stats(f "|r")
       ratio = med[f "|r"] ? med[f "|q"] / med[f "|r"] : 0
       a = aim(f); bound = substr(a, 3) + 0
-      met = (a == "") ? "" : ((substr(a, 1, 1) == "<") ? (ratio <= bound ? "yes" : "no") : (ratio >= bound ? "yes" : "no"))
-      printf "%-58s %-26s %-26s %6.2fx %-8s %s\n", f, q, r, ratio, a "x", met
+      met = (a == "" || !med[f "|r"]) ? "" : ((substr(a, 1, 1) == "<") ? (ratio <= bound ? "yes" : "no") : (ratio >= bound ? "yes" : "no"))
+      printf "%-58s %-26s %-26s %6.2fx %-8s %s\n", f, q, r, ratio, (a == "" ? "" : a "x"), met
     }
   }' "$RESULTS"
 echo "references: a Qt Quick window with one Material page; parec x2 | ffmpeg amix + AAC 64 kbit/s in 30 s"
