@@ -22,6 +22,9 @@
 #include <QSignalSpy>
 #include <QWheelEvent>
 
+#include <list>
+#include <optional>
+
 using namespace quillory::app;
 using quillory::fake::Step;
 using quillory::test::awaitTask;
@@ -186,9 +189,14 @@ private:
         return popup;
     }
 
+    // Where a sheet's answer lands: it outlives the test, since a sheet left
+    // open answers only when the clean-up closes it.
+    std::list<std::optional<bool>> m_answers;
+
 private slots:
     void init()
     {
+        m_answers.clear();
         m_fx.setUp();
         services().prefs().set(QStringLiteral("onboarded_v1"), true);
     }
@@ -354,7 +362,7 @@ private slots:
         const QPoint beside = m_fx.centreOf(button);
         const QColor plain = shot().pixelColor(beside);
         awaitTask(services().appLock().setPin(kPin));
-        std::optional<bool> answer;
+        std::optional<bool> &answer = m_answers.emplace_back();
         QPointer<QObject> sheet = openSheet(QStringLiteral("ProfileSheet.qml"), &answer);
         QVERIFY(sheet);
         QTRY_COMPARE(scrims(m_fx.view.get()).size(), 1);
@@ -412,7 +420,7 @@ private slots:
         startSignedIn();
         QQuickItem *probe = pushProbe();
         const QPoint beside = m_fx.centreOf(m_fx.find("probeButton"));
-        std::optional<bool> answer;
+        std::optional<bool> &answer = m_answers.emplace_back();
         QPointer<QObject> sheet = openSheet(QStringLiteral("ProfileSheet.qml"), &answer);
         QVERIFY(sheet);
         QQuickItem *field = m_fx.findAnywhere("nameField");
@@ -469,7 +477,7 @@ private slots:
     {
         startSignedIn();
         QQuickItem *probe = pushProbe();
-        std::optional<bool> answer;
+        std::optional<bool> &answer = m_answers.emplace_back();
         QPointer<QObject> sheet = openSheet(QStringLiteral("ProfileSheet.qml"), &answer);
         QVERIFY(sheet);
         m_fx.clock->advance(2000);
@@ -520,7 +528,7 @@ private slots:
         m_fx.service->setUserField(
             m_fx.userId, QStringLiteral("org"), QJsonObject{{"id", "org-1"}, {"name", "Org"}, {"role", "OWNER"}});
         startSignedIn();
-        std::optional<bool> answer;
+        std::optional<bool> &answer = m_answers.emplace_back();
         QPointer<QObject> sheet = openSheet(QStringLiteral("AddUserSheet.qml"), &answer);
         QVERIFY(sheet);
         const QStringList fields{"nameField", "Bo", "emailField", "bo@example.com", "passwordField", "password-9"};
